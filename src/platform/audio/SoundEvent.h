@@ -1,0 +1,29 @@
+#pragma once
+// A playable sound: which clip, how loud, how high, through which mixer group.
+// Small and copyable so components can hold them as plain fields.
+
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+enum class AudioGroup { Music, Sounds };
+
+struct SoundEvent {
+    std::string clip;  // name of a clip known to the AudioSystem
+    float volume = 1.f;  // linear gain, 0..1
+    float pitch = 1.f;   // playback rate, 2 = an octave up
+    AudioGroup group = AudioGroup::Sounds;
+
+    // Non-positional, at this event's own pitch.
+    void Play() const;
+    // Pitch multiplied by `pitch` for this play only (rising note sequences).
+    void Play(float pitch) const;
+    // At a point in the world, heard from the listener's position.
+    void PlayAt(Vec3 position) const;
+
+    bool IsSet() const { return !clip.empty(); }
+};
+
+}  // namespace engine
