@@ -1,0 +1,52 @@
+# Helpers shared by every CMakeLists of the project.
+
+# Warnings for our own code only; third-party headers are included as SYSTEM.
+function(pibbet_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(PIBBET_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# pibbet_library(<name> DIRS <dir>... [DEPS <target>...])
+# One static library made of every .cpp directly inside the listed folders, so
+# adding a source file never means editing a CMakeLists.
+function(pibbet_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  pibbet_warnings(${name})
+endfunction()
+
+# pibbet_test(<name> DIRS <dir>... DEPS <target>...)
+# One GoogleTest program per test folder; cases are discovered when CTest runs.
+function(pibbet_test name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} pibbet_testsupport GTest::gtest GTest::gmock)
+  pibbet_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "PIBBET_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,88 @@
+#include "platform/core/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+Application::Info g_Info;
+int g_TargetFrameRate = -1;
+bool g_Quit = false;
+int g_ScreenWidth = 540;
+int g_ScreenHeight = 960;
+ScreenOrientation g_Orientation = ScreenOrientation::Portrait;
+
+bool HasAllowedScheme(std::string_view url) {
+    for (std::string_view scheme : {"https://", "http://", "mailto:"}) {
+        if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
+    }
+    return false;
+}
+}  // namespace
+
+const Application::Info& Application::Get() { return g_Info; }
+void Application::Configure(Info info) { g_Info = std::move(info); }
+const std::string& Application::Version() { return g_Info.version; }
+const std::string& Application::Identifier() { return g_Info.identifier; }
+Platform Application::RunningPlatform() { return g_Info.platform; }
+bool Application::IsDevelopmentBuild() { return g_Info.developmentBuild; }
+bool Application::IsEditor() { return g_Info.platform == Platform::WindowsEditor; }
+bool Application::IsHeadless() { return g_Info.headless; }
+
+int Application::TargetFrameRate() { return g_TargetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { g_TargetFrameRate = fps; }
+
+void Application::Quit() { g_Quit = true; }
+bool Application::QuitRequested() { return g_Quit; }
+void Application::ClearQuitRequest() { g_Quit = false; }
+
+bool Application::OpenURL(std::string_view url) {
+    // The address goes to the opener as one argument, never through a shell,
+    // so nothing in it can become a command. Control characters and unknown
+    // schemes (file:, javascript:, options starting with '-') are refused.
+    if (!HasAllowedScheme(url)) {
+        Log::Warning("Refused to open an address that is not http, https or mailto");
+        return false;
+    }
+    for (char c : url) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            Log::Warning("Refused to open an address with control characters");
+            return false;
+        }
+    }
+    if (g_Info.headless) {
+        Log::Info("Open URL: ", url);
+        return true;
+    }
+    std::string arg(url);
+    char opener[] = "xdg-open";
+    char* argv[] = {opener, arg.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        Log::Warning("Could not start xdg-open: ", std::strerror(rc));
+        return false;
+    }
+    // Reap without blocking the frame; the opener exits on its own.
+    waitpid(pid, nullptr, WNOHANG);
+    return true;
+}
+
+int Application::ScreenWidth() { return g_ScreenWidth; }
+int Application::ScreenHeight() { return g_ScreenHeight; }
+void Application::SetScreenSize(int width, int height) {
+    g_ScreenWidth = width;
+    g_ScreenHeight = height;
+}
+ScreenOrientation Application::Orientation() { return g_Orientation; }
+void Application::SetOrientation(ScreenOrientation orientation) { g_Orientation = orientation; }
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// What the program knows about itself and its host.
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class Platform { Linux, Android, Windows, WindowsEditor, Other };
+enum class ScreenOrientation { Portrait, LandscapeLeft, AutoRotation };
+
+namespace Application {
+struct Info {
+    std::string version = "0.0.0";
+    std::string identifier = "com.tarnwick.pibbet";
+    Platform platform = Platform::Linux;
+    bool developmentBuild = false;
+    bool headless = true;
+    bool tvDevice = false;
+};
+
+const Info& Get();
+void Configure(Info info);
+
+const std::string& Version();
+const std::string& Identifier();
+Platform RunningPlatform();
+bool IsDevelopmentBuild();
+bool IsEditor();
+bool IsHeadless();
+
+int TargetFrameRate();  // -1: the platform default
+void SetTargetFrameRate(int fps);
+
+void Quit();
+bool QuitRequested();
+void ClearQuitRequest();
+
+// Opens an address in the system browser by spawning the opener directly
+// (never through a shell). Only http, https and mailto addresses are opened.
+// Returns false (and logs) when it could not be started.
+bool OpenURL(std::string_view url);
+
+int ScreenWidth();
+int ScreenHeight();
+void SetScreenSize(int width, int height);  // backends report the drawable size
+ScreenOrientation Orientation();
+void SetOrientation(ScreenOrientation orientation);
+}  // namespace Application
+
+}  // namespace engine

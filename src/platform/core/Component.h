@@ -1,0 +1,71 @@
+#pragma once
+// Base of every behaviour. The engine calls, in our own names:
+//   OnCreate      once, when the owner is first active in the hierarchy
+//   OnEnable      each time the component becomes enabled and active
+//   OnDisable     each time it stops being enabled and active (also before destroy)
+//   OnStart       once, before its first OnUpdate (never if disabled before that)
+//   OnUpdate, OnLateUpdate every frame; OnFixedUpdate every physics step
+//   OnTriggerEnter when a trigger contact begins
+//   OnDestroy     once, at the end of the frame of its destruction (if created)
+
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class Collider;
+class SceneObject;
+class World;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& Owner() const { return *m_Owner; }
+    World& GetWorld() const;
+
+    bool Enabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return m_Live; }
+    bool HasStarted() const { return m_Started; }
+
+    // Routines stop when this component is disabled or destroyed.
+    RoutineId StartRoutine(Routine routine);
+    // Tasks stop only when this component is destroyed: for sequences with
+    // wall-clock waits that must finish even if the object is switched off.
+    RoutineId StartTask(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    // Cancelled when this component is destroyed.
+    CancelToken LifetimeToken() const { return m_Lifetime.Token(); }
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnDestroy() {}
+
+public:
+    // For engine modules that deliver contacts (physics triggers).
+    void DispatchTriggerEnter(Collider& other) { OnTriggerEnter(other); }
+
+private:
+    friend class World;
+    friend class SceneObject;
+    SceneObject* m_Owner = nullptr;
+    CancelSource m_Lifetime;
+    bool m_Enabled = true;
+    bool m_Created = false;
+    bool m_Started = false;
+    bool m_Live = false;  // enabled and active in hierarchy, OnEnable delivered
+    bool m_InStartQueue = false;
+    int m_UpdateSlot = -1;
+};
+
+}  // namespace engine

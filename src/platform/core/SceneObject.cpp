@@ -1,0 +1,265 @@
+#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+#include <cassert>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace engine {
+
+Object::Object() : m_Life(std::make_shared<char>(0)) {}
+Object::~Object() = default;
+
+SceneObject::SceneObject(World& world, Scene& scene, std::string name) : m_World(&world), m_Scene(&scene) {
+    SetName(std::move(name));
+}
+
+SceneObject::~SceneObject() = default;
+
+// --- Hierarchy -------------------------------------------------------------
+
+static void EraseOne(std::vector<SceneObject*>& list, SceneObject* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == m_Parent) return;
+    if (parent && (parent == this || parent->IsChildOf(*this))) {
+        Log::Error("SetParent would make '", Name(), "' its own ancestor; ignored");
+        return;
+    }
+    const Vec3 worldPos = Position();
+    const Quat worldRot = Rotation();
+    const Vec3 worldScale = LossyScale();
+
+    if (m_Parent) {
+        EraseOne(m_Parent->m_Children, this);
+    } else {
+        EraseOne(m_Scene->m_Roots, this);
+    }
+    m_Parent = parent;
+    if (parent) {
+        parent->m_Children.push_back(this);
+        if (parent->m_Scene != m_Scene) {
+            // The whole subtree moves to the parent's scene.
+            std::vector<SceneObject*> stack{this};
+            while (!stack.empty()) {
+                SceneObject* o = stack.back();
+                stack.pop_back();
+                o->m_Scene = parent->m_Scene;
+                for (SceneObject* c : o->m_Children) stack.push_back(c);
+            }
+        }
+    } else {
+        m_Scene->m_Roots.push_back(this);
+    }
+
+    if (worldPositionStays) {
+        if (parent) {
+            const Quat parentRot = parent->Rotation();
+            const Vec3 parentScale = parent->LossyScale();
+            m_LocalPosition = parent->InverseTransformPoint(worldPos);
+            m_LocalRotation = glm::inverse(parentRot) * worldRot;
+            m_LocalScale = Vec3(parentScale.x != 0.f ? worldScale.x / parentScale.x : 0.f,
+                                parentScale.y != 0.f ? worldScale.y / parentScale.y : 0.f,
+                                parentScale.z != 0.f ? worldScale.z / parentScale.z : 0.f);
+        } else {
+            m_LocalPosition = worldPos;
+            m_LocalRotation = worldRot;
+            m_LocalScale = worldScale;
+        }
+    }
+    MarkTransformDirty();
+    if (m_Awakened) RefreshActivation(parent ? parent->m_ActiveInHierarchy : true);
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+    const auto slash = path.find('/');
+    if (slash != std::string_view::npos) {
+        const std::string_view head = path.substr(0, slash);
+        for (SceneObject* c : m_Children) {
+            if (c->Name() == head) {
+                if (SceneObject* found = c->Find(path.substr(slash + 1))) return found;
+            }
+        }
+        return nullptr;
+    }
+    for (SceneObject* c : m_Children) {
+        if (c->Name() == path) return c;
+    }
+    for (SceneObject* c : m_Children) {
+        if (SceneObject* found = c->Find(path)) return found;
+    }
+    return nullptr;
+}
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+    for (const SceneObject* o = m_Parent; o; o = o->m_Parent) {
+        if (o == &ancestor) return true;
+    }
+    return false;
+}
+
+SceneObject& SceneObject::Root() {
+    SceneObject* o = this;
+    while (o->m_Parent) o = o->m_Parent;
+    return *o;
+}
+
+// --- Activation ------------------------------------------------------------
+
+void SceneObject::SetActive(bool active) {
+    if (m_ActiveSelf == active) return;
+    m_ActiveSelf = active;
+    if (m_Awakened) RefreshActivation(m_Parent ? m_Parent->m_ActiveInHierarchy : true);
+}
+
+void SceneObject::RefreshActivation(bool parentActive) {
+    const bool now = m_Awakened && m_ActiveSelf && parentActive && !IsDestroying();
+    if (now == m_ActiveInHierarchy) return;
+    m_ActiveInHierarchy = now;
+    if (now) {
+        // Index loops: a callback may add components or children.
+        for (std::size_t i = 0; i < m_Components.size() && m_ActiveInHierarchy; ++i) {
+            Component* c = m_Components[i].get();
+            if (c->IsDestroying()) continue;
+            if (!c->m_Created) {
+                c->m_Created = true;
+                c->OnCreate();
+            }
+            if (m_ActiveInHierarchy && c->m_Enabled && !c->m_Live) m_World->ActivateComponent(*c);
+        }
+    } else {
+        for (std::size_t i = 0; i < m_Components.size(); ++i) {
+            Component* c = m_Components[i].get();
+            if (c->m_Live) m_World->DeactivateComponent(*c);
+        }
+    }
+    for (std::size_t i = 0; i < m_Children.size(); ++i) {
+        SceneObject* child = m_Children[i];
+        child->m_Awakened = child->m_Awakened || m_Awakened;
+        child->RefreshActivation(m_ActiveInHierarchy);
+    }
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->m_Owner = this;
+    m_Components.push_back(std::move(component));
+    if (m_ActiveInHierarchy) {
+        c->m_Created = true;
+        c->OnCreate();
+        if (m_ActiveInHierarchy && c->m_Enabled && !c->m_Live && !c->IsDestroying()) m_World->ActivateComponent(*c);
+    }
+}
+
+// --- Tag and layer ---------------------------------------------------------
+
+void SceneObject::SetTag(std::string_view tag) {
+    if (!Tags::IsKnown(tag)) Log::Warning("Unknown tag '", tag, "' on '", Name(), "'");
+    m_Tag = std::string(tag);
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer >= LayerCount) {
+        Log::Warning("Layer ", layer, " out of range on '", Name(), "'; kept ", m_Layer);
+        return;
+    }
+    m_Layer = layer;
+}
+
+void SceneObject::SetLayerRecursively(int layer) {
+    SetLayer(layer);
+    for (SceneObject* c : m_Children) c->SetLayerRecursively(layer);
+}
+
+// --- Transform -------------------------------------------------------------
+
+void SceneObject::MarkTransformDirty() {
+    // A dirty object's descendants are always dirty too (a child's cache is
+    // only rebuilt through its parent's), so a second move before anyone read
+    // the transform stops here. The version still changed on the first move,
+    // which is all that watchers compare.
+    ++m_TransformVersion;
+    if (m_WorldDirty) return;
+    m_WorldDirty = true;
+    for (SceneObject* c : m_Children) c->MarkTransformDirty();
+}
+
+void SceneObject::UpdateWorldCache() const {
+    if (!m_WorldDirty) return;
+    Mat4 local = glm::translate(Mat4(1.f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
+                 glm::scale(Mat4(1.f), m_LocalScale);
+    if (m_Parent) {
+        m_LocalToWorld = m_Parent->LocalToWorld() * local;
+    } else {
+        m_LocalToWorld = local;
+    }
+    m_WorldDirty = false;
+}
+
+void SceneObject::SetLocalPosition(Vec3 p) {
+    m_LocalPosition = p;
+    MarkTransformDirty();
+}
+void SceneObject::SetLocalRotation(Quat q) {
+    m_LocalRotation = glm::normalize(q);
+    MarkTransformDirty();
+}
+void SceneObject::SetLocalScale(Vec3 s) {
+    m_LocalScale = s;
+    MarkTransformDirty();
+}
+
+const Mat4& SceneObject::LocalToWorld() const {
+    UpdateWorldCache();
+    return m_LocalToWorld;
+}
+
+Mat4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vec3 SceneObject::Position() const {
+    if (!m_Parent) return m_LocalPosition;
+    return Vec3(LocalToWorld()[3]);
+}
+
+Quat SceneObject::Rotation() const {
+    if (!m_Parent) return m_LocalRotation;
+    return m_Parent->Rotation() * m_LocalRotation;
+}
+
+Vec3 SceneObject::LossyScale() const {
+    if (!m_Parent) return m_LocalScale;
+    return m_Parent->LossyScale() * m_LocalScale;
+}
+
+void SceneObject::SetPosition(Vec3 world) {
+    m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+    MarkTransformDirty();
+}
+
+void SceneObject::SetRotation(Quat world) {
+    m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * world) : glm::normalize(world);
+    MarkTransformDirty();
+}
+
+void SceneObject::SetPositionAndRotation(Vec3 world, Quat rotation) {
+    SetRotation(rotation);
+    SetPosition(world);
+}
+
+Vec3 SceneObject::Forward() const { return Rotation() * Vec3(0.f, 0.f, 1.f); }
+Vec3 SceneObject::Up() const { return Rotation() * Vec3(0.f, 1.f, 0.f); }
+Vec3 SceneObject::Right() const { return Rotation() * Vec3(1.f, 0.f, 0.f); }
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.f)); }
+Vec3 SceneObject::InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocal() * Vec4(world, 1.f)); }
+Vec3 SceneObject::TransformDirection(Vec3 local) const { return Rotation() * local; }
+Vec3 SceneObject::InverseTransformDirection(Vec3 world) const { return glm::inverse(Rotation()) * world; }
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// The key-value settings store: int, float and string values in one JSON file
+// ("settings.json") in the data folder. Saved atomically. A missing file is an
+// empty store; a corrupt or unreadable one is an empty store plus one warning.
+// Never throws to its callers.
+
+#include <string>
+#include <string_view>
+
+namespace engine::Settings {
+int GetInt(std::string_view key, int defaultValue = 0);
+float GetFloat(std::string_view key, float defaultValue = 0.f);
+std::string GetString(std::string_view key, std::string_view defaultValue = {});
+void SetInt(std::string_view key, int value);
+void SetFloat(std::string_view key, float value);
+void SetString(std::string_view key, std::string_view value);
+bool HasKey(std::string_view key);
+void DeleteKey(std::string_view key);
+void DeleteAll();
+// Writes the store if it changed since the last save. False on failure.
+bool Save();
+// Reads the store from the data folder's file (called at start-up; later
+// calls reload and drop unsaved changes).
+void Load();
+}  // namespace engine::Settings

@@ -1,0 +1,517 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+World* g_Current = nullptr;
+}
+
+World::World() {
+    m_Previous = g_Current;
+    g_Current = this;
+    m_Persistent.m_Name = "Persistent";
+    m_Persistent.m_Persistent = true;
+    m_ActiveOwned = std::make_unique<Scene>();
+    m_ActiveOwned->m_Name = "Untitled";
+    m_Active = m_ActiveOwned.get();
+    // Steady-state frames must not allocate: size the hot lists up front.
+    m_Updating.reserve(4096);
+    m_StartQueue.reserve(1024);
+    m_Routines.reserve(1024);
+    m_RunningStack.reserve(64);
+    m_PendingDestroy.reserve(256);
+    m_Timers.m_Timers.reserve(64);
+}
+
+World::~World() {
+    // Tear down as a scene unload would, so OnDisable/OnDestroy run and
+    // routines release their frames while the objects still exist.
+    for (auto& entry : m_Routines) {
+        if (entry.handle) entry.handle.destroy();
+        entry.handle = {};
+    }
+    m_Routines.clear();
+    while (!m_Active->m_Roots.empty()) DestroyImmediate(*m_Active->m_Roots.back(), true);
+    while (!m_Persistent.m_Roots.empty()) DestroyImmediate(*m_Persistent.m_Roots.back(), true);
+    m_Objects.clear();
+    while (!m_ServiceOrder.empty()) m_ServiceOrder.pop_back();
+    m_Services.clear();
+    if (g_Current == this) g_Current = m_Previous;
+}
+
+World& World::Current() {
+    assert(g_Current && "no World exists");
+    return *g_Current;
+}
+
+World* World::CurrentOrNull() { return g_Current; }
+
+// --- Objects ---------------------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    Scene& scene = parent ? parent->GetScene() : *m_Active;
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, scene, std::move(name)));
+    SceneObject& obj = *owned;
+    obj.m_OwnerIndex = m_Objects.size();
+    m_Objects.push_back(std::move(owned));
+    ++m_ObjectCount;
+    if (parent) {
+        obj.m_Parent = parent;
+        parent->m_Children.push_back(&obj);
+    } else {
+        scene.m_Roots.push_back(&obj);
+    }
+    if (m_BuildDepth == 0 && (!parent || parent->m_Awakened)) Awaken(obj);
+    return obj;
+}
+
+SceneObject& World::Instantiate(const Template& tmpl, SceneObject* parent) {
+    ++m_BuildDepth;
+    SceneObject* root = nullptr;
+    try {
+        root = &tmpl(parent);
+    } catch (const std::exception& e) {
+        --m_BuildDepth;
+        Log::Error("Template failed: ", e.what());
+        return CreateObject("Broken template", parent);
+    }
+    --m_BuildDepth;
+    if (m_BuildDepth == 0 && (!root->m_Parent || root->m_Parent->m_Awakened)) Awaken(*root);
+    return *root;
+}
+
+void World::Awaken(SceneObject& object) {
+    object.m_Awakened = true;
+    SceneObject* parent = object.m_Parent;
+    object.RefreshActivation(parent ? parent->m_ActiveInHierarchy : true);
+    // Inactive subtrees still count as awakened so a later SetActive(true)
+    // delivers their creation hooks.
+    std::vector<SceneObject*> stack(object.m_Children.begin(), object.m_Children.end());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->m_Awakened = true;
+        stack.insert(stack.end(), o->m_Children.begin(), o->m_Children.end());
+    }
+}
+
+void World::Destroy(SceneObject& object) {
+    if (object.IsDestroying()) return;
+    // The subtree is marked first and deactivated as one unit, so OnDisable
+    // handlers never see a half-destroyed tree.
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->m_Destroying = true;
+        for (auto& c : o->m_Components) c->m_Destroying = true;
+        stack.insert(stack.end(), o->m_Children.begin(), o->m_Children.end());
+    }
+    if (object.m_ActiveInHierarchy) object.RefreshActivation(false);
+    m_PendingDestroy.emplace_back(object);
+}
+
+void World::Destroy(Component& component) {
+    if (component.IsDestroying()) return;
+    component.m_Destroying = true;
+    if (component.m_Live) DeactivateComponent(component);
+    m_PendingComponentDestroy.emplace_back(component);
+}
+
+void World::DestroyNow(SceneObject& object) {
+    if (object.m_ActiveInHierarchy) {
+        object.m_Destroying = true;
+        object.RefreshActivation(false);
+    }
+    DestroyImmediate(object, true);
+}
+
+void World::DestroyImmediate(SceneObject& object, bool detach) {
+    // Children first, so a parent's OnDestroy still sees a consistent (if
+    // shrinking) hierarchy and never a freed child.
+    while (!object.m_Children.empty()) DestroyImmediate(*object.m_Children.back(), true);
+
+    object.m_Destroying = true;
+    for (std::size_t i = 0; i < object.m_Components.size(); ++i) {
+        Component* c = object.m_Components[i].get();
+        c->m_Destroying = true;
+        if (c->m_Live) DeactivateComponent(*c);
+    }
+    object.m_ActiveInHierarchy = false;
+    for (std::size_t i = 0; i < object.m_Components.size(); ++i) {
+        Component* c = object.m_Components[i].get();
+        StopRoutinesOf(c, false);
+        c->m_Lifetime.Cancel();
+        if (c->m_Created) {
+            c->m_Created = false;
+            c->OnDestroy();
+        }
+    }
+    if (detach) {
+        if (object.m_Parent) {
+            auto& siblings = object.m_Parent->m_Children;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+        } else {
+            auto& roots = object.m_Scene->m_Roots;
+            roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+        }
+    }
+    // Free the object: swap it with the last slot of the owning list.
+    const std::size_t index = object.m_OwnerIndex;
+    assert(index < m_Objects.size() && m_Objects[index].get() == &object);
+    if (index + 1 != m_Objects.size()) {
+        std::swap(m_Objects[index], m_Objects.back());
+        m_Objects[index]->m_OwnerIndex = index;
+    }
+    m_Objects.pop_back();
+    --m_ObjectCount;
+}
+
+void World::RunPendingDestroys() {
+    // Handlers may destroy more; keep going until nothing is left.
+    while (!m_PendingDestroy.empty() || !m_PendingComponentDestroy.empty()) {
+        while (!m_PendingComponentDestroy.empty()) {
+            Ref<Component> ref = m_PendingComponentDestroy.back();
+            m_PendingComponentDestroy.pop_back();
+            Component* c = ref.Get();
+            if (!c) continue;
+            SceneObject& owner = c->Owner();
+            StopRoutinesOf(c, false);
+            c->m_Lifetime.Cancel();
+            if (c->m_Created) {
+                c->m_Created = false;
+                c->OnDestroy();
+            }
+            auto& list = owner.m_Components;
+            for (auto it = list.begin(); it != list.end(); ++it) {
+                if (it->get() == c) {
+                    list.erase(it);
+                    break;
+                }
+            }
+        }
+        while (!m_PendingDestroy.empty()) {
+            Ref<SceneObject> ref = m_PendingDestroy.back();
+            m_PendingDestroy.pop_back();
+            if (SceneObject* o = ref.Get()) DestroyImmediate(*o, true);
+        }
+    }
+}
+
+SceneObject* World::FindObject(std::string_view name) const {
+    for (const Scene* scene : {static_cast<const Scene*>(m_Active), static_cast<const Scene*>(&m_Persistent)}) {
+        for (SceneObject* root : scene->m_Roots) {
+            if (root->IsDestroying()) continue;
+            if (root->Name() == name) return root;
+            if (SceneObject* found = root->Find(name)) return found;
+        }
+    }
+    return nullptr;
+}
+
+// --- Component lifecycle ---------------------------------------------------
+
+void World::ActivateComponent(Component& c) {
+    c.m_Live = true;
+    c.m_UpdateSlot = static_cast<int>(m_Updating.size());
+    m_Updating.push_back(&c);
+    if (!c.m_Started) QueueStart(c);
+    c.OnEnable();
+}
+
+void World::DeactivateComponent(Component& c) {
+    c.m_Live = false;
+    if (c.m_UpdateSlot >= 0 && static_cast<std::size_t>(c.m_UpdateSlot) < m_Updating.size() &&
+        m_Updating[static_cast<std::size_t>(c.m_UpdateSlot)] == &c) {
+        m_Updating[static_cast<std::size_t>(c.m_UpdateSlot)] = nullptr;
+        ++m_UpdatingNulls;
+    }
+    c.m_UpdateSlot = -1;
+    StopRoutinesOf(&c, true);
+    c.OnDisable();
+}
+
+void World::QueueStart(Component& c) {
+    if (c.m_InStartQueue) return;
+    c.m_InStartQueue = true;
+    m_StartQueue.emplace_back(c);
+}
+
+// --- Scenes ----------------------------------------------------------------
+
+void World::RegisterScene(std::string name, SceneBuilder builder) { m_SceneBuilders[std::move(name)] = std::move(builder); }
+
+bool World::HasScene(std::string_view name) const { return m_SceneBuilders.count(std::string(name)) != 0; }
+
+void World::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        Log::Error("Scene '", name, "' is not registered; staying in '", m_Active->m_Name, "'");
+        return;
+    }
+    m_PendingScene = std::string(name);
+    m_HasPendingScene = true;
+}
+
+void World::LoadSceneNow(std::string_view name) {
+    if (!HasScene(name)) {
+        Log::Error("Scene '", name, "' is not registered; staying in '", m_Active->m_Name, "'");
+        return;
+    }
+    DoLoadScene(std::string(name));
+}
+
+void World::DoLoadScene(const std::string& name) {
+    RunPendingDestroys();
+    // Unload: every live component of the old scene is disabled before any is
+    // destroyed, as a unit.
+    for (SceneObject* root : m_Active->m_Roots) {
+        root->m_Destroying = true;
+        if (root->m_ActiveInHierarchy) root->RefreshActivation(false);
+    }
+    while (!m_Active->m_Roots.empty()) DestroyImmediate(*m_Active->m_Roots.back(), true);
+    RunPendingDestroys();
+
+    m_ActiveOwned = std::make_unique<Scene>();
+    m_ActiveOwned->m_Name = name;
+    m_Active = m_ActiveOwned.get();
+
+    ++m_BuildDepth;
+    try {
+        m_SceneBuilders.at(name)(*this);
+    } catch (const std::exception& e) {
+        Log::Error("Building scene '", name, "' failed: ", e.what());
+    }
+    --m_BuildDepth;
+    if (m_BuildDepth == 0) {
+        // Copy: creation hooks may add roots.
+        std::vector<SceneObject*> roots(m_Active->m_Roots.begin(), m_Active->m_Roots.end());
+        for (SceneObject* root : roots) {
+            if (!root->m_Awakened) Awaken(*root);
+        }
+    }
+}
+
+void World::MakePersistent(SceneObject& object) {
+    SceneObject& root = object.Root();
+    if (root.m_Scene == &m_Persistent) return;
+    auto& roots = root.m_Scene->m_Roots;
+    roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
+    m_Persistent.m_Roots.push_back(&root);
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->m_Scene = &m_Persistent;
+        stack.insert(stack.end(), o->m_Children.begin(), o->m_Children.end());
+    }
+}
+
+// --- Hooks -----------------------------------------------------------------
+
+HookId World::AddHook(FrameStage stage, std::function<void()> fn, int order) {
+    const HookId id = m_NextHook++;
+    Hook hook{id, stage, order, std::move(fn)};
+    if (m_HookDepth > 0) {
+        // Never reshuffle the list under a running hook; merged after the stage.
+        m_AddedHooks.push_back(std::move(hook));
+        return id;
+    }
+    InsertHook(std::move(hook));
+    return id;
+}
+
+void World::InsertHook(Hook hook) {
+    auto at = std::upper_bound(m_Hooks.begin(), m_Hooks.end(), hook, [](const Hook& a, const Hook& b) {
+        if (a.stage != b.stage) return a.stage < b.stage;
+        return a.order < b.order;
+    });
+    m_Hooks.insert(at, std::move(hook));
+}
+
+void World::RemoveHook(HookId id) {
+    for (auto& h : m_AddedHooks) {
+        if (h.id == id) h.removed = true;
+    }
+    for (auto& h : m_Hooks) {
+        if (h.id == id) h.removed = true;
+    }
+    if (m_HookDepth == 0) {
+        std::erase_if(m_Hooks, [](const Hook& h) { return h.removed; });
+    }
+}
+
+void World::RunHooks(FrameStage stage) {
+    ++m_HookDepth;
+    for (std::size_t i = 0; i < m_Hooks.size(); ++i) {
+        Hook& h = m_Hooks[i];
+        if (h.stage == stage && !h.removed) h.fn();
+    }
+    --m_HookDepth;
+    if (m_HookDepth == 0) {
+        std::erase_if(m_Hooks, [](const Hook& h) { return h.removed; });
+        if (!m_AddedHooks.empty()) {
+            auto added = std::move(m_AddedHooks);
+            m_AddedHooks.clear();
+            for (auto& h : added) {
+                if (!h.removed) InsertHook(std::move(h));
+            }
+        }
+    }
+}
+
+// --- The frame -------------------------------------------------------------
+
+void World::Frame(float unscaledDt) {
+    TimeState& t = m_Time;
+    const float dt = std::clamp(unscaledDt, 0.f, t.maxDeltaTime);
+    t.unscaledDeltaTime = dt;
+    t.deltaTime = dt * t.timeScale;
+    t.time += t.deltaTime;
+    t.realTime += dt;
+    ++t.frameCount;
+
+    // 1. Input.
+    RunHooks(FrameStage::Input);
+
+    // 2. Fixed steps.
+    t.fixedAccumulator += t.deltaTime;
+    int steps = 0;
+    while (t.fixedAccumulator >= t.fixedDeltaTime && steps < t.maxFixedSteps) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        const std::size_t n = m_Updating.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = m_Updating[i];
+            if (c && c->m_Live && c->m_Started) c->OnFixedUpdate();
+        }
+        RunHooks(FrameStage::FixedStep);
+        t.inFixedStep = false;
+        ++steps;
+    }
+    if (steps == t.maxFixedSteps) t.fixedAccumulator = 0.0;  // a long stall never snowballs
+
+    // 3. Start, then update.
+    for (std::size_t i = 0; i < m_StartQueue.size(); ++i) {
+        Component* c = m_StartQueue[i].Get();
+        if (!c) continue;
+        c->m_InStartQueue = false;
+        if (c->m_Live && !c->m_Started) {
+            c->m_Started = true;
+            c->OnStart();
+        }
+    }
+    m_StartQueue.clear();
+    {
+        const std::size_t n = m_Updating.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = m_Updating[i];
+            if (c && c->m_Live && c->m_Started) c->OnUpdate();
+        }
+    }
+
+    // 4. Routines.
+    RunRoutines(false);
+
+    // 5. Tweens.
+    RunHooks(FrameStage::Tween);
+
+    // 6. Late update, camera.
+    {
+        const std::size_t n = m_Updating.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = m_Updating[i];
+            if (c && c->m_Live && c->m_Started) c->OnLateUpdate();
+        }
+    }
+    RunHooks(FrameStage::LateUpdate);
+
+    // 7. Render.
+    RunHooks(FrameStage::Render);
+
+    // 8. Destroys, scene load, wall-clock continuations.
+    RunPendingDestroys();
+    if (m_HasPendingScene) {
+        m_HasPendingScene = false;
+        DoLoadScene(m_PendingScene);
+    }
+    m_Timers.RunDue(t.realTime);
+    RunRoutines(true);
+    RunHooks(FrameStage::EndOfFrame);
+    RunPendingDestroys();
+
+    if (m_UpdatingNulls > 0) {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < m_Updating.size(); ++r) {
+            if (Component* c = m_Updating[r]) {
+                c->m_UpdateSlot = static_cast<int>(w);
+                m_Updating[w++] = c;
+            }
+        }
+        m_Updating.resize(w);
+        m_UpdatingNulls = 0;
+    }
+}
+
+// --- Timers ----------------------------------------------------------------
+
+TimerQueue::TimerId TimerQueue::After(float seconds, std::function<void()> fn, CancelToken token) {
+    const TimerId id = m_NextId++;
+    double now = 0.0;
+    if (World* w = World::CurrentOrNull()) now = w->GetTime().realTime;
+    m_Timers.push_back({now + std::max(0.f, seconds), m_Order++, id, std::move(fn), std::move(token)});
+    return id;
+}
+
+void TimerQueue::Cancel(TimerId id) {
+    for (auto& t : m_Timers) {
+        if (t.id == id) t.fn = nullptr;
+    }
+}
+
+std::size_t TimerQueue::Pending() const {
+    std::size_t n = 0;
+    for (const auto& t : m_Timers) n += (t.fn && !t.token.IsCancelled()) ? 1 : 0;
+    return n;
+}
+
+void TimerQueue::RunDue(double now) {
+    // Due timers run in deadline order (ties: in the order they were set).
+    // Timers added by a continuation wait for the next frame even when due.
+    const std::uint64_t orderLimit = m_Order;
+    for (;;) {
+        std::size_t best = m_Timers.size();
+        for (std::size_t i = 0; i < m_Timers.size(); ++i) {
+            const Timer& t = m_Timers[i];
+            if (t.order >= orderLimit) continue;
+            if (!t.fn || t.token.IsCancelled()) {
+                best = i;  // drop it
+                break;
+            }
+            if (t.due > now) continue;
+            if (best == m_Timers.size() || t.due < m_Timers[best].due ||
+                (t.due == m_Timers[best].due && t.order < m_Timers[best].order)) {
+                best = i;
+            }
+        }
+        if (best == m_Timers.size()) return;
+        std::function<void()> fn = std::move(m_Timers[best].fn);
+        const bool cancelled = m_Timers[best].token.IsCancelled();
+        m_Timers.erase(m_Timers.begin() + static_cast<std::ptrdiff_t>(best));
+        if (fn && !cancelled) {
+            try {
+                fn();
+            } catch (const std::exception& e) {
+                Log::Error("Timer continuation failed: ", e.what());
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,239 @@
+#pragma once
+// The engine instance: owns every scene object, runs the frame, the scenes,
+// the routines and the timer queue. One World is current at a time (the
+// program makes one; each test makes its own).
+//
+// The frame, in order:
+//   1. Input stage hooks (backends pump events, actions fire)
+//   2. fixed steps of FixedDeltaTime as the scaled time asks (at most
+//      MaxFixedSteps): OnFixedUpdate, then the FixedStep hooks (physics)
+//   3. OnStart for components not yet started, then OnUpdate
+//   4. routines waiting for the next frame, game time, real time or a predicate
+//   5. Tween hooks
+//   6. OnLateUpdate, then LateUpdate hooks (camera system)
+//   7. Render hooks
+//   8. deferred destroys, a pending scene load, then wall-clock timers and
+//      routines whose time has come
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+class World;
+
+enum class FrameStage { Input, FixedStep, Tween, LateUpdate, Render, EndOfFrame, Count };
+
+using HookId = std::uint32_t;
+
+// A factory that builds an object tree under `parent` (null: a scene root)
+// and returns its root. Creation hooks run after the whole tree is built, so
+// the factory can wire references between its objects first.
+using Template = std::function<SceneObject&(SceneObject* parent)>;
+using SceneBuilder = std::function<void(World&)>;
+
+class Scene {
+public:
+    const std::string& Name() const { return m_Name; }
+    std::span<SceneObject* const> Roots() const { return m_Roots; }
+    bool IsPersistent() const { return m_Persistent; }
+
+private:
+    friend class World;
+    friend class SceneObject;
+    std::string m_Name;
+    std::vector<SceneObject*> m_Roots;
+    bool m_Persistent = false;
+};
+
+class TimerQueue {
+public:
+    using TimerId = std::uint32_t;
+    // Runs `fn` on the main thread at the end of the first frame whose real
+    // time has reached now + seconds, unless the token is cancelled first.
+    TimerId After(float seconds, std::function<void()> fn, CancelToken token = {});
+    void Cancel(TimerId id);
+    std::size_t Pending() const;
+
+private:
+    friend class World;
+    struct Timer {
+        double due;
+        std::uint64_t order;
+        TimerId id;
+        std::function<void()> fn;
+        CancelToken token;
+    };
+    void RunDue(double now);
+    std::vector<Timer> m_Timers;
+    std::uint64_t m_Order = 0;
+    TimerId m_NextId = 1;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // --- Objects -----------------------------------------------------------
+    // A new object under `parent`, or a root of the active scene.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Builds `tmpl` under `parent` and starts it as one unit.
+    SceneObject& Instantiate(const Template& tmpl, SceneObject* parent = nullptr);
+    // Deferred to the end of the frame; the object (and its subtree) is
+    // inactive meanwhile. Destroying a parent destroys its children.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    // Immediately, outside the frame (tear-down, tests).
+    void DestroyNow(SceneObject& object);
+    std::size_t ObjectCount() const { return m_ObjectCount; }
+    // First object of the active or persistent scene with this name.
+    SceneObject* FindObject(std::string_view name) const;
+
+    // --- Scenes ------------------------------------------------------------
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    // Loads at the end of the frame: every object outside the persistent
+    // scene is destroyed, then the new scene is built. Unknown names log and
+    // keep the current scene.
+    void LoadScene(std::string_view name);
+    // Builds a scene at once (start-up, tests).
+    void LoadSceneNow(std::string_view name);
+    Scene& ActiveScene() { return *m_Active; }
+    Scene& PersistentScene() { return m_Persistent; }
+    void MakePersistent(SceneObject& root);
+
+    // --- The frame ---------------------------------------------------------
+    // One whole frame of `unscaledDt` seconds of real time.
+    void Frame(float unscaledDt);
+    HookId AddHook(FrameStage stage, std::function<void()> fn, int order = 0);
+    void RemoveHook(HookId id);
+
+    TimeState& GetTime() { return m_Time; }
+    const TimeState& GetTime() const { return m_Time; }
+    TimerQueue& Timers() { return m_Timers; }
+
+    // --- Routines ----------------------------------------------------------
+    // Global routines run until they end or StopAllGlobalRoutines.
+    RoutineId StartGlobalRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllGlobalRoutines();
+    std::size_t RoutineCount() const;
+
+    // Per-area services (physics world, input system, ...) keyed by type, so
+    // the core needs no knowledge of them. Owned by the World.
+    template <class T>
+    T* Service() const {
+        auto it = m_Services.find(&TypeKey<T>);
+        return it == m_Services.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T, class... Args>
+    T& AddService(Args&&... args) {
+        auto holder = std::shared_ptr<T>(new T(std::forward<Args>(args)...));
+        T& ref = *holder;
+        m_Services[&TypeKey<T>] = holder;
+        m_ServiceOrder.push_back(std::move(holder));
+        return ref;
+    }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Routine;
+    friend struct Seconds;
+    friend struct RealSeconds;
+    friend struct WallClock;
+
+    template <class T>
+    static inline const char TypeKey = 0;
+
+    struct Hook {
+        HookId id;
+        FrameStage stage;
+        int order;
+        std::function<void()> fn;
+        bool removed = false;
+    };
+    void InsertHook(Hook hook);
+    struct RoutineEntry {
+        Routine::Handle handle;
+        const Component* owner = nullptr;  // null for global routines
+        std::uint32_t id = 0;
+        std::uint32_t parent = 0;
+        bool stopOnDisable = false;
+        bool stopRequested = false;
+        bool done = false;
+    };
+
+    // Lifecycle plumbing used by SceneObject and Component.
+    void Awaken(SceneObject& object);
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void QueueStart(Component& c);
+    void DestroyImmediate(SceneObject& object, bool detach);
+
+    // Routines.
+    RoutineId Launch(Routine routine, const Component* owner, bool stopOnDisable, RoutineId parent = 0);
+    void Resume(std::size_t index);
+    bool IsRunning(RoutineId id) const;
+    void FinishEntry(std::size_t index);
+    void RunRoutines(bool wallClockOnly);
+    void StopRoutinesOf(const Component* owner, bool onlyStopOnDisable);
+    void CompactRoutines();
+    std::size_t IndexOfRoutine(RoutineId id) const;
+    void RunHooks(FrameStage stage);
+    void RunPendingDestroys();
+    void DoLoadScene(const std::string& name);
+
+    TimeState m_Time;
+    TimerQueue m_Timers;
+    Scene m_Persistent;
+    std::unique_ptr<Scene> m_ActiveOwned;
+    Scene* m_Active = nullptr;
+    std::unordered_map<std::string, SceneBuilder> m_SceneBuilders;
+    std::string m_PendingScene;
+    bool m_HasPendingScene = false;
+
+    std::vector<std::unique_ptr<SceneObject>> m_Objects;  // owning, unordered
+    std::size_t m_ObjectCount = 0;
+    std::vector<Ref<SceneObject>> m_PendingDestroy;
+    std::vector<Ref<Component>> m_PendingComponentDestroy;
+    std::vector<Component*> m_Updating;  // live components; null slots compacted per frame
+    std::size_t m_UpdatingNulls = 0;
+    std::vector<Ref<Component>> m_StartQueue;
+    int m_BuildDepth = 0;  // > 0 while a template or scene builds: creation hooks wait
+
+    std::vector<Hook> m_Hooks;
+    std::vector<Hook> m_AddedHooks;
+    int m_HookDepth = 0;
+    HookId m_NextHook = 1;
+
+    std::vector<RoutineEntry> m_Routines;
+    RoutineId m_NextRoutine = 1;
+    std::vector<RoutineId> m_RunningStack;  // routines executing right now, innermost last
+
+    std::unordered_map<const char*, std::shared_ptr<void>> m_Services;
+    std::vector<std::shared_ptr<void>> m_ServiceOrder;  // destroyed in reverse
+    World* m_Previous = nullptr;
+};
+
+// Shorthands for game code.
+inline SceneObject& Instantiate(const Template& tmpl, SceneObject* parent = nullptr) {
+    return World::Current().Instantiate(tmpl, parent);
+}
+inline void Destroy(SceneObject& object) { World::Current().Destroy(object); }
+
+}  // namespace engine
