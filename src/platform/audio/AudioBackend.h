@@ -1,0 +1,55 @@
+#pragma once
+// What the engine needs from a sound device: mono 16-bit clips, voices that
+// play them with a gain, a pitch and an optional position, and two mixer
+// groups whose gains scale every voice in them. Backends (OpenAL, null) keep
+// their state in their own source files.
+
+#include <cstdint>
+#include <span>
+
+#include "platform/audio/SoundEvent.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+using ClipId = std::uint32_t;   // 0: no clip
+using VoiceId = std::uint32_t;  // 0: no voice
+
+inline constexpr int kAudioGroupCount = 2;
+
+struct VoiceParams {
+    ClipId clip = 0;
+    float gain = 1.f;   // linear, before the group gain
+    float pitch = 1.f;  // playback rate
+    AudioGroup group = AudioGroup::Sounds;
+    bool positional = false;
+    Vec3 position{0.f};  // world position when positional
+    bool loop = false;
+};
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+
+    // A short name for log lines ("openal", "null", ...).
+    virtual const char* Name() const = 0;
+
+    // Copies the samples; 0 (and one log line) when the device refuses them.
+    virtual ClipId LoadClip(std::span<const std::int16_t> samples, int sampleRate) = 0;
+
+    // 0 when no voice is free; effects may steal the oldest effect voice.
+    virtual VoiceId Play(const VoiceParams& params) = 0;
+    virtual void Stop(VoiceId voice) = 0;
+    virtual void StopAll() = 0;
+    // Voice ids of finished voices read as not playing, never as another voice.
+    virtual bool IsPlaying(VoiceId voice) const = 0;
+    virtual void SetVoiceGain(VoiceId voice, float gain) = 0;
+
+    virtual void SetGroupGain(AudioGroup group, float gain) = 0;
+    virtual void SetListener(Vec3 position) = 0;
+
+    // Once per frame with the real time elapsed: reclaims finished voices.
+    virtual void Update(float dt) = 0;
+};
+
+}  // namespace engine

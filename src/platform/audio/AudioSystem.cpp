@@ -1,0 +1,152 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/MusicManager.h"
+#include "platform/audio/Synth.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace engine {
+namespace {
+
+// Owned by a World: its hook drives the audio system while that World runs
+// frames, and it vanishes with the World, so a later World attaches anew.
+class AudioFrameLink {
+public:
+    explicit AudioFrameLink(World& world) {
+        world.AddHook(FrameStage::EndOfFrame,
+                      [&world] { AudioSystem::Get().Update(world.GetTime().unscaledDeltaTime); }, 1000);
+    }
+};
+
+constexpr float kMinPitch = 0.05f;
+constexpr float kMaxPitch = 8.f;
+
+}  // namespace
+
+AudioSystem& AudioSystem::Get() {
+    // Never destroyed: static destructors of the sound library may already
+    // have run at exit. Shutdown() releases the device on the way out.
+    static AudioSystem* instance = new AudioSystem();
+    return *instance;
+}
+
+AudioSystem::AudioSystem() {
+    m_Mixer.onChanged = [this] { ApplyGroupGains(); };
+}
+
+void AudioSystem::Install(std::unique_ptr<AudioBackend> backend) {
+    AudioSystem& self = Get();
+    MusicManager::Get().ForgetVoices();
+    if (self.m_Backend) self.m_Backend->StopAll();
+    self.m_Backend = std::move(backend);
+    self.m_ListenerSet = false;
+    for (auto& [name, clip] : self.m_Clips) clip.id = 0;
+    if (self.m_Backend) {
+        self.EnsureStandardClips();
+        for (auto& [name, clip] : self.m_Clips) {
+            clip.id = self.m_Backend->LoadClip(clip.samples, clip.sampleRate);
+        }
+        self.ApplyGroupGains();
+        Log::Info("Audio: ", self.m_Backend->Name());
+    }
+    self.AttachToWorld();
+    MusicManager::Get().ResumeAfterInstall();
+}
+
+void AudioSystem::Shutdown() {
+    AudioSystem& self = Get();
+    MusicManager::Get().StopAllMusic(false);
+    MusicManager::Get().ForgetVoices();
+    if (self.m_Backend) self.m_Backend->StopAll();
+    self.m_Backend.reset();
+    for (auto& [name, clip] : self.m_Clips) clip.id = 0;
+    self.m_Mixer.Reset();
+    self.m_WarnedClips.clear();
+    self.m_ListenerSet = false;
+}
+
+void AudioSystem::EnsureStandardClips() {
+    if (m_StandardClipsMade) return;
+    m_StandardClipsMade = true;
+    for (const synth::NamedClip& named : synth::StandardClips()) {
+        // A clip the game registered under the same name wins.
+        if (m_Clips.count(named.name)) continue;
+        synth::Pcm pcm = named.make();
+        m_Clips[named.name] = Clip{std::move(pcm.samples), pcm.sampleRate, 0};
+    }
+}
+
+void AudioSystem::RegisterClip(std::string name, std::vector<std::int16_t> samples, int sampleRate) {
+    if (name.empty() || samples.empty() || sampleRate <= 0) {
+        Log::Warning("Audio clip \"", name, "\" is empty; not registered");
+        return;
+    }
+    Clip& clip = m_Clips[name];
+    clip.samples = std::move(samples);
+    clip.sampleRate = sampleRate;
+    clip.id = m_Backend ? m_Backend->LoadClip(clip.samples, clip.sampleRate) : 0;
+    m_WarnedClips.erase(name);
+}
+
+bool AudioSystem::HasClip(std::string_view name) const { return m_Clips.count(std::string(name)) > 0; }
+
+float AudioSystem::ClipSeconds(std::string_view name) const {
+    auto it = m_Clips.find(std::string(name));
+    if (it == m_Clips.end()) return 0.f;
+    return static_cast<float>(it->second.samples.size()) / static_cast<float>(it->second.sampleRate);
+}
+
+VoiceId AudioSystem::Play(const SoundEvent& event, float pitchScale, const Vec3* position, bool loop) {
+    AttachToWorld();
+    if (!m_Backend || event.clip.empty()) return 0;
+    auto it = m_Clips.find(event.clip);
+    if (it == m_Clips.end() || it->second.id == 0) {
+        if (m_WarnedClips.insert(event.clip).second) Log::Warning("Unknown sound clip \"", event.clip, "\"");
+        return 0;
+    }
+    VoiceParams params;
+    params.clip = it->second.id;
+    params.gain = std::isfinite(event.volume) ? std::max(0.f, event.volume) : 0.f;
+    const float pitch = event.pitch * pitchScale;
+    params.pitch = std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.f;
+    params.group = event.group;
+    params.positional = position != nullptr && m_ListenerSet;
+    if (position) params.position = *position;
+    params.loop = loop;
+    return m_Backend->Play(params);
+}
+
+void AudioSystem::Stop(VoiceId voice) {
+    if (m_Backend && voice) m_Backend->Stop(voice);
+}
+
+void AudioSystem::SetVoiceGain(VoiceId voice, float gain) {
+    if (m_Backend && voice) m_Backend->SetVoiceGain(voice, std::max(0.f, gain));
+}
+
+void AudioSystem::SetListener(Vec3 position) {
+    m_ListenerSet = true;
+    if (m_Backend) m_Backend->SetListener(position);
+}
+
+void AudioSystem::Update(float dt) {
+    dt = std::isfinite(dt) ? std::max(0.f, dt) : 0.f;
+    MusicManager::Get().Update(dt);
+    if (m_Backend) m_Backend->Update(dt);
+}
+
+void AudioSystem::ApplyGroupGains() {
+    if (!m_Backend) return;
+    m_Backend->SetGroupGain(AudioGroup::Music, m_Mixer.GroupGain(AudioGroup::Music));
+    m_Backend->SetGroupGain(AudioGroup::Sounds, m_Mixer.GroupGain(AudioGroup::Sounds));
+}
+
+void AudioSystem::AttachToWorld() {
+    World* world = World::CurrentOrNull();
+    if (world && !world->Service<AudioFrameLink>()) world->AddService<AudioFrameLink>(*world);
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "platform/backend/headless/NullAudio.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+constexpr std::size_t kHistoryLimit = 4096;
+}
+
+std::unique_ptr<AudioBackend> MakeNullAudio() { return std::make_unique<NullAudio>(); }
+
+ClipId NullAudio::LoadClip(std::span<const std::int16_t> samples, int sampleRate) {
+    if (samples.empty() || sampleRate <= 0) return 0;
+    m_ClipSeconds.push_back(static_cast<float>(samples.size()) / static_cast<float>(sampleRate));
+    return static_cast<ClipId>(m_ClipSeconds.size());
+}
+
+float NullAudio::ClipSeconds(ClipId clip) const {
+    return clip >= 1 && clip <= m_ClipSeconds.size() ? m_ClipSeconds[clip - 1] : 0.f;
+}
+
+VoiceId NullAudio::Play(const VoiceParams& params) {
+    if (ClipSeconds(params.clip) <= 0.f) return 0;
+    Voice voice;
+    voice.id = m_NextVoice++;
+    voice.params = params;
+    m_Voices.push_back(voice);
+    if (m_History.size() >= kHistoryLimit) m_History.erase(m_History.begin(), m_History.begin() + kHistoryLimit / 2);
+    m_History.push_back(params);
+    ++m_PlayCount;
+    return voice.id;
+}
+
+const NullAudio::Voice* NullAudio::Find(VoiceId voice) const {
+    for (const Voice& v : m_Voices) {
+        if (v.id == voice) return &v;
+    }
+    return nullptr;
+}
+
+void NullAudio::Stop(VoiceId voice) {
+    std::erase_if(m_Voices, [voice](const Voice& v) { return v.id == voice; });
+}
+
+void NullAudio::StopAll() { m_Voices.clear(); }
+
+bool NullAudio::IsPlaying(VoiceId voice) const { return Find(voice) != nullptr; }
+
+void NullAudio::SetVoiceGain(VoiceId voice, float gain) {
+    for (Voice& v : m_Voices) {
+        if (v.id == voice) v.params.gain = gain;
+    }
+}
+
+void NullAudio::SetGroupGain(AudioGroup group, float gain) { m_GroupGain[static_cast<int>(group)] = gain; }
+
+float NullAudio::EffectiveGain(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v ? v->params.gain * GroupGain(v->params.group) : 0.f;
+}
+
+void NullAudio::Update(float dt) {
+    for (Voice& v : m_Voices) {
+        const float length = ClipSeconds(v.params.clip);
+        v.seconds += dt * v.params.pitch;
+        if (v.params.loop && length > 0.f) {
+            v.seconds = std::fmod(v.seconds, length);
+        }
+    }
+    std::erase_if(m_Voices, [this](const Voice& v) { return !v.params.loop && v.seconds >= ClipSeconds(v.params.clip); });
+}
+
+}  // namespace engine
