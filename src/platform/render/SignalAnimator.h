@@ -1,0 +1,33 @@
+#pragma once
+// Animation driven by named boolean signals raised for the current frame
+// ("velZForward", "jumping", "onGround", "crouch", "dead", ...). Signals raised
+// during a frame are read by the animation in that frame's late update, then cleared.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+class SignalAnimator : public Component {
+public:
+    // Raises a signal for the current frame. Names are interned once, so
+    // raising a known signal allocates nothing.
+    void SetSignal(std::string_view name);
+    bool HasSignal(std::string_view name) const;
+    // Signals of the last completed frame, for tests and diagnostics.
+    bool HadSignal(std::string_view name) const;
+
+protected:
+    void OnLateUpdate() override;
+
+private:
+    int Intern(std::string_view name);
+    std::vector<std::string> m_Names;
+    std::vector<char> m_Current;
+    std::vector<char> m_Last;
+};
+
+}  // namespace engine
