@@ -36,6 +36,10 @@ public:
 
     // Copies the samples; 0 (and one log line) when the device refuses them.
     virtual ClipId LoadClip(std::span<const std::int16_t> samples, int sampleRate) = 0;
+    // A backend that only keeps time takes a clip's length instead of its
+    // samples, so headless runs never pay for synthesis.
+    virtual bool NeedsSamples() const { return true; }
+    virtual ClipId LoadClipLength(float /*seconds*/) { return 0; }
 
     // 0 when no voice is free; effects may steal the oldest effect voice.
     virtual VoiceId Play(const VoiceParams& params) = 0;

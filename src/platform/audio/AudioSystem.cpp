@@ -35,6 +35,7 @@ AudioSystem& AudioSystem::Get() {
 
 AudioSystem::AudioSystem() {
     m_Mixer.onChanged = [this] { ApplyGroupGains(); };
+    AddStandardClips();
 }
 
 void AudioSystem::Install(std::unique_ptr<AudioBackend> backend) {
@@ -45,10 +46,7 @@ void AudioSystem::Install(std::unique_ptr<AudioBackend> backend) {
     self.m_ListenerSet = false;
     for (auto& [name, clip] : self.m_Clips) clip.id = 0;
     if (self.m_Backend) {
-        self.EnsureStandardClips();
-        for (auto& [name, clip] : self.m_Clips) {
-            clip.id = self.m_Backend->LoadClip(clip.samples, clip.sampleRate);
-        }
+        for (auto& [name, clip] : self.m_Clips) clip.id = self.Load(clip);
         self.ApplyGroupGains();
         Log::Info("Audio: ", self.m_Backend->Name());
     }
@@ -68,15 +66,21 @@ void AudioSystem::Shutdown() {
     self.m_ListenerSet = false;
 }
 
-void AudioSystem::EnsureStandardClips() {
-    if (m_StandardClipsMade) return;
-    m_StandardClipsMade = true;
+void AudioSystem::AddStandardClips() {
     for (const synth::NamedClip& named : synth::StandardClips()) {
-        // A clip the game registered under the same name wins.
-        if (m_Clips.count(named.name)) continue;
-        synth::Pcm pcm = named.make();
-        m_Clips[named.name] = Clip{std::move(pcm.samples), pcm.sampleRate, 0};
+        Clip& clip = m_Clips[named.name];
+        clip.sampleRate = synth::kSampleRate;
+        clip.frames = named.frames;
+        clip.make = named.make;
     }
+}
+
+ClipId AudioSystem::Load(Clip& clip) {
+    if (!m_Backend->NeedsSamples()) {
+        return m_Backend->LoadClipLength(static_cast<float>(clip.frames) / static_cast<float>(clip.sampleRate));
+    }
+    if (clip.samples.empty() && clip.make) clip.samples = clip.make();
+    return m_Backend->LoadClip(clip.samples, clip.sampleRate);
 }
 
 void AudioSystem::RegisterClip(std::string name, std::vector<std::int16_t> samples, int sampleRate) {
@@ -85,9 +89,11 @@ void AudioSystem::RegisterClip(std::string name, std::vector<std::int16_t> sampl
         return;
     }
     Clip& clip = m_Clips[name];
+    clip.frames = samples.size();
     clip.samples = std::move(samples);
     clip.sampleRate = sampleRate;
-    clip.id = m_Backend ? m_Backend->LoadClip(clip.samples, clip.sampleRate) : 0;
+    clip.make = nullptr;
+    clip.id = m_Backend ? Load(clip) : 0;
     m_WarnedClips.erase(name);
 }
 
@@ -96,7 +102,12 @@ bool AudioSystem::HasClip(std::string_view name) const { return m_Clips.count(st
 float AudioSystem::ClipSeconds(std::string_view name) const {
     auto it = m_Clips.find(std::string(name));
     if (it == m_Clips.end()) return 0.f;
-    return static_cast<float>(it->second.samples.size()) / static_cast<float>(it->second.sampleRate);
+    return static_cast<float>(it->second.frames) / static_cast<float>(it->second.sampleRate);
+}
+
+ClipId AudioSystem::FindClip(std::string_view name) const {
+    auto it = m_Clips.find(std::string(name));
+    return it == m_Clips.end() ? 0 : it->second.id;
 }
 
 VoiceId AudioSystem::Play(const SoundEvent& event, float pitchScale, const Vec3* position, bool loop) {

@@ -25,8 +25,8 @@ class AudioSystem {
 public:
     static AudioSystem& Get();
 
-    // Replaces the backend (null: silent) and loads every clip into it; the
-    // standard clips are synthesised on the first install with a backend.
+    // Replaces the backend (null: silent) and loads every clip into it. The
+    // standard clips are synthesised the first time a backend needs samples.
     static void Install(std::unique_ptr<AudioBackend> backend);
     // Stops everything, drops the backend, stops the music and resets the
     // mixer to 0 dB. Call before leaving main(), and between tests.
@@ -40,6 +40,8 @@ public:
     void RegisterClip(std::string name, std::vector<std::int16_t> samples, int sampleRate);
     bool HasClip(std::string_view name) const;
     float ClipSeconds(std::string_view name) const;  // 0 for unknown clips
+    // The clip's id in the current backend; 0 when unknown or silent.
+    ClipId FindClip(std::string_view name) const;
 
     // Plays `event` with its pitch times `pitchScale`; `position` null plays
     // it non-positionally. Unknown clips log once per name and play nothing.
@@ -59,11 +61,14 @@ public:
 private:
     AudioSystem();
     struct Clip {
-        std::vector<std::int16_t> samples;
+        std::vector<std::int16_t> samples;  // empty until needed if `make` is set
         int sampleRate = 0;
+        std::size_t frames = 0;
+        std::vector<std::int16_t> (*make)() = nullptr;
         ClipId id = 0;  // in the current backend
     };
-    void EnsureStandardClips();
+    void AddStandardClips();
+    ClipId Load(Clip& clip);
     void ApplyGroupGains();
     void AttachToWorld();
 
@@ -71,7 +76,6 @@ private:
     AudioMixer m_Mixer;
     std::unordered_map<std::string, Clip> m_Clips;
     std::unordered_set<std::string> m_WarnedClips;
-    bool m_StandardClipsMade = false;
     bool m_ListenerSet = false;
 };
 

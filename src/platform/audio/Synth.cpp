@@ -51,13 +51,26 @@ private:
     std::uint32_t m_State;
 };
 
+// Lengths in seconds; the clip table reports them without synthesising.
+constexpr double kCoinSeconds = 0.35;
+constexpr double kWhooshSeconds = 0.32;
+constexpr double kStumbleSeconds = 0.3;
+constexpr double kCrashSeconds = 0.9;
+constexpr double kPowerUpSeconds = 0.7;
+constexpr double kClickSeconds = 0.045;
+constexpr float kMenuBpm = 92.f;
+constexpr float kGameBpm = 128.f;
+constexpr int kLoopBeats = 16;
+
+std::size_t Frames(double seconds) { return static_cast<std::size_t>(std::lround(seconds * kRate)); }
+std::size_t SamplesPerBeat(float bpm) { return static_cast<std::size_t>(std::lround(kRate * 60.0 / bpm)); }
+
 float Midi(float note) { return 440.f * std::pow(2.f, (note - 69.f) / 12.f); }
 
 // A float mix buffer; a looping one wraps writes past its end onto its start.
 class Mix {
 public:
-    Mix(double seconds, bool loop)
-        : m_Samples(static_cast<std::size_t>(std::lround(seconds * kRate)), 0.f), m_Loop(loop) {}
+    Mix(double seconds, bool loop) : m_Samples(Frames(seconds), 0.f), m_Loop(loop) {}
     explicit Mix(std::size_t samples, bool loop) : m_Samples(samples, 0.f), m_Loop(loop) {}
 
     std::size_t Size() const { return m_Samples.size(); }
@@ -172,23 +185,23 @@ void AddNoise(Mix& mix, const NoiseBurst& n) {
 }  // namespace
 
 Pcm CoinNote() {
-    Mix mix(0.35, false);
+    Mix mix(kCoinSeconds, false);
     // Octave and twelfth partials stay weak enough that the wave crosses zero
     // exactly twice per period, which the pitch tests count on.
-    AddTone(mix, {.start = 0.0, .length = 0.35, .hz = kCoinNoteHz, .amp = 1.f, .attack = 0.002f,
+    AddTone(mix, {.start = 0.0, .length = kCoinSeconds, .hz = kCoinNoteHz, .amp = 1.f, .attack = 0.002f,
                   .decay = 0.09f, .partials = {1.f, 0.3f, 0.12f}});
     return mix.Finish(0.7f);
 }
 
 Pcm LaneWhoosh() {
-    Mix mix(0.32, false);
-    AddNoise(mix, {.start = 0.0, .length = 0.32, .amp = 1.f, .fromHz = 350.f, .toHz = 2600.f,
+    Mix mix(kWhooshSeconds, false);
+    AddNoise(mix, {.start = 0.0, .length = kWhooshSeconds, .amp = 1.f, .fromHz = 350.f, .toHz = 2600.f,
                    .resonance = 0.5f, .seed = 7, .swell = true});
     return mix.Finish(0.6f);
 }
 
 Pcm StumbleThud() {
-    Mix mix(0.3, false);
+    Mix mix(kStumbleSeconds, false);
     AddTone(mix, {.start = 0.0, .length = 0.3, .hz = 110.f, .endHz = 48.f, .amp = 1.f, .attack = 0.003f,
                   .decay = 0.08f, .partials = {1.f, 0.25f}});
     AddNoise(mix, {.start = 0.0, .length = 0.08, .amp = 0.5f, .decay = 0.02f, .fromHz = 900.f, .toHz = 300.f,
@@ -197,7 +210,7 @@ Pcm StumbleThud() {
 }
 
 Pcm CrashHit() {
-    Mix mix(0.9, false);
+    Mix mix(kCrashSeconds, false);
     AddTone(mix, {.start = 0.0, .length = 0.6, .hz = 80.f, .endHz = 35.f, .amp = 1.f, .attack = 0.002f,
                   .decay = 0.15f, .partials = {1.f, 0.4f, 0.1f}});
     AddNoise(mix, {.start = 0.0, .length = 0.9, .amp = 1.4f, .decay = 0.22f, .fromHz = 3000.f, .toHz = 400.f,
@@ -208,7 +221,7 @@ Pcm CrashHit() {
 }
 
 Pcm PowerUpChime() {
-    Mix mix(0.7, false);
+    Mix mix(kPowerUpSeconds, false);
     const float notes[] = {72.f, 76.f, 79.f, 84.f};  // C major, rising to the octave
     for (int i = 0; i < 4; ++i) {
         AddTone(mix, {.start = 0.07 * i, .length = 0.7 - 0.07 * i, .hz = Midi(notes[i]), .amp = 0.6f,
@@ -218,24 +231,17 @@ Pcm PowerUpChime() {
 }
 
 Pcm UiClick() {
-    Mix mix(0.045, false);
+    Mix mix(kClickSeconds, false);
     AddTone(mix, {.start = 0.0, .length = 0.045, .hz = 1800.f, .endHz = 1200.f, .amp = 1.f, .attack = 0.0005f,
                   .decay = 0.008f, .partials = {1.f, 0.2f}});
     return mix.Finish(0.5f);
 }
 
-namespace {
-
-std::size_t SamplesPerBeat(float bpm) { return static_cast<std::size_t>(std::lround(kRate * 60.0 / bpm)); }
-
-}  // namespace
-
 Pcm MenuLoop() {
     // Four bars of a slow, soft progression: Cmaj7, Am7, Fmaj7, G6.
-    constexpr float kBpm = 92.f;
-    const std::size_t beat = SamplesPerBeat(kBpm);
+    const std::size_t beat = SamplesPerBeat(kMenuBpm);
     const double beatSec = static_cast<double>(beat) / kRate;
-    Mix mix(beat * 16, true);
+    Mix mix(beat * kLoopBeats, true);
     const float chords[4][4] = {{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 64}};
     const int arpOrder[8] = {0, 1, 2, 3, 2, 1, 2, 3};
     for (int bar = 0; bar < 4; ++bar) {
@@ -258,10 +264,9 @@ Pcm MenuLoop() {
 
 Pcm GameLoop() {
     // Four driving bars: Am, F, C, G with kick, hats, bass and a quick arpeggio.
-    constexpr float kBpm = 128.f;
-    const std::size_t beat = SamplesPerBeat(kBpm);
+    const std::size_t beat = SamplesPerBeat(kGameBpm);
     const double beatSec = static_cast<double>(beat) / kRate;
-    Mix mix(beat * 16, true);
+    Mix mix(beat * kLoopBeats, true);
     const float chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
     const int arpOrder[8] = {0, 1, 2, 1, 0, 2, 1, 2};
     for (int bar = 0; bar < 4; ++bar) {
@@ -290,10 +295,14 @@ Pcm GameLoop() {
 
 std::span<const NamedClip> StandardClips() {
     static const NamedClip clips[] = {
-        {clipnames::Coin, &CoinNote},        {clipnames::Whoosh, &LaneWhoosh},
-        {clipnames::Stumble, &StumbleThud},  {clipnames::Crash, &CrashHit},
-        {clipnames::PowerUp, &PowerUpChime}, {clipnames::Click, &UiClick},
-        {clipnames::MenuMusic, &MenuLoop},   {clipnames::GameMusic, &GameLoop},
+        {clipnames::Coin, [] { return CoinNote().samples; }, Frames(kCoinSeconds)},
+        {clipnames::Whoosh, [] { return LaneWhoosh().samples; }, Frames(kWhooshSeconds)},
+        {clipnames::Stumble, [] { return StumbleThud().samples; }, Frames(kStumbleSeconds)},
+        {clipnames::Crash, [] { return CrashHit().samples; }, Frames(kCrashSeconds)},
+        {clipnames::PowerUp, [] { return PowerUpChime().samples; }, Frames(kPowerUpSeconds)},
+        {clipnames::Click, [] { return UiClick().samples; }, Frames(kClickSeconds)},
+        {clipnames::MenuMusic, [] { return MenuLoop().samples; }, SamplesPerBeat(kMenuBpm) * kLoopBeats},
+        {clipnames::GameMusic, [] { return GameLoop().samples; }, SamplesPerBeat(kGameBpm) * kLoopBeats},
     };
     return clips;
 }

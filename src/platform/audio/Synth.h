@@ -3,6 +3,7 @@
 // system starts, so the repository carries no audio files. Everything here is
 // deterministic: the same samples on every run and machine.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -46,8 +47,10 @@ Pcm GameLoop();
 
 struct NamedClip {
     const char* name;
-    Pcm (*make)();
+    std::vector<std::int16_t> (*make)();
+    std::size_t frames;  // what make() returns, known without calling it
 };
+// Every clip above under its clip name.
 std::span<const NamedClip> StandardClips();
 
 }  // namespace synth

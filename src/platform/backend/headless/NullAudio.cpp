@@ -12,7 +12,12 @@ std::unique_ptr<AudioBackend> MakeNullAudio() { return std::make_unique<NullAudi
 
 ClipId NullAudio::LoadClip(std::span<const std::int16_t> samples, int sampleRate) {
     if (samples.empty() || sampleRate <= 0) return 0;
-    m_ClipSeconds.push_back(static_cast<float>(samples.size()) / static_cast<float>(sampleRate));
+    return LoadClipLength(static_cast<float>(samples.size()) / static_cast<float>(sampleRate));
+}
+
+ClipId NullAudio::LoadClipLength(float seconds) {
+    if (!(seconds > 0.f)) return 0;
+    m_ClipSeconds.push_back(seconds);
     return static_cast<ClipId>(m_ClipSeconds.size());
 }
 

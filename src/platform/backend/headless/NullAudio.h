@@ -20,6 +20,8 @@ public:
 
     const char* Name() const override { return "null"; }
     ClipId LoadClip(std::span<const std::int16_t> samples, int sampleRate) override;
+    bool NeedsSamples() const override { return false; }
+    ClipId LoadClipLength(float seconds) override;
     VoiceId Play(const VoiceParams& params) override;
     void Stop(VoiceId voice) override;
     void StopAll() override;

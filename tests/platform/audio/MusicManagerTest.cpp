@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "AudioFixture.h"
+#include "platform/audio/Synth.h"
+
+using engine::MusicManager;
+using engine::MusicTrack;
+namespace clipnames = engine::clipnames;
+
+namespace {
+const char* ClipOf(MusicTrack track) {
+    return track == MusicTrack::InGame ? clipnames::GameMusic : clipnames::MenuMusic;
+}
+float VolumeOf(MusicTrack track) {
+    const MusicManager& m = MusicManager::Get();
+    return track == MusicTrack::InGame ? m.inGameMusic.volume : m.mainMenuMusic.volume;
+}
+}  // namespace
+
+using MusicManagerTest = AudioTest;
+
+TEST_F(MusicManagerTest, StartsLoopingMusicInTheMusicGroup) {
+    MusicManager& music = MusicManager::Get();
+    music.PlayInGameMusic();
+    ASSERT_EQ(music.Playing(), MusicTrack::InGame);
+    const auto* voice = VoiceOf(clipnames::GameMusic);
+    ASSERT_NE(voice, nullptr);
+    EXPECT_TRUE(voice->params.loop);
+    EXPECT_EQ(voice->params.group, engine::AudioGroup::Music);
+    EXPECT_FALSE(voice->params.positional);
+    // Nothing was playing, so there is nothing to fade from: full level at once.
+    EXPECT_FLOAT_EQ(GainOf(clipnames::GameMusic), music.inGameMusic.volume);
+
+    // Long after the loop's length it still plays.
+    testsupport::StepSeconds(world, engine::AudioSystem::Get().ClipSeconds(clipnames::GameMusic) * 2.5f);
+    EXPECT_EQ(VoicesOf(clipnames::GameMusic), 1);
+}
+
+TEST_F(MusicManagerTest, RepeatedRequestsChangeNothing) {
+    struct Case {
+        const char* name;
+        void (*first)(MusicManager&);
+        void (*again)(MusicManager&);
+        MusicTrack expected;
+        std::size_t plays;
+    };
+    const Case cases[] = {
+        {"in-game twice", [](MusicManager& m) { m.PlayInGameMusic(); }, [](MusicManager& m) { m.PlayInGameMusic(); },
+         MusicTrack::InGame, 1},
+        {"menu twice", [](MusicManager& m) { m.PlayMainMenuMusic(); },
+         [](MusicManager& m) { m.PlayMainMenuMusic(false); }, MusicTrack::MainMenu, 1},
+        {"stop with nothing playing", [](MusicManager&) {}, [](MusicManager& m) { m.StopAllMusic(); },
+         MusicTrack::None, 0},
+        {"stop twice", [](MusicManager& m) { m.PlayInGameMusic(); m.StopAllMusic(false); },
+         [](MusicManager& m) { m.StopAllMusic(); }, MusicTrack::None, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MusicManager& music = MusicManager::Get();
+        music.StopAllMusic(false);
+        null->StopAll();
+        const std::size_t before = null->PlayCount();
+        c.first(music);
+        testsupport::StepFrames(world, 30);
+        const auto voices = null->Voices();
+        c.again(music);
+        testsupport::StepFrames(world, 1);
+        EXPECT_EQ(music.Playing(), c.expected);
+        EXPECT_EQ(null->PlayCount() - before, c.plays);
+        ASSERT_EQ(null->Voices().size(), voices.size());
+        for (std::size_t i = 0; i < voices.size(); ++i) EXPECT_EQ(null->Voices()[i].id, voices[i].id);
+        EXPECT_FALSE(music.IsFadingOut());
+    }
+}
+
+TEST_F(MusicManagerTest, SwitchingFadesOverRealTimeOnlyWhenAllowed) {
+    struct Case {
+        const char* name;
+        MusicTrack from;
+        MusicTrack to;
+        bool allowFadeOut;
+    };
+    const Case cases[] = {
+        {"menu to game, faded", MusicTrack::MainMenu, MusicTrack::InGame, true},
+        {"game to menu, faded", MusicTrack::InGame, MusicTrack::MainMenu, true},
+        {"game to silence, faded", MusicTrack::InGame, MusicTrack::None, true},
+        {"menu to game, cut", MusicTrack::MainMenu, MusicTrack::InGame, false},
+        {"game to silence, cut", MusicTrack::InGame, MusicTrack::None, false},
+    };
+    auto request = [](MusicTrack track, bool fade) {
+        MusicManager& m = MusicManager::Get();
+        if (track == MusicTrack::InGame) m.PlayInGameMusic(fade);
+        else if (track == MusicTrack::MainMenu) m.PlayMainMenuMusic(fade);
+        else m.StopAllMusic(fade);
+    };
+    MusicManager& music = MusicManager::Get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        music.StopAllMusic(false);
+        request(c.from, false);
+        const float fromFull = GainOf(ClipOf(c.from));
+        ASSERT_GT(fromFull, 0.f);
+        // A paused game still fades: fades run on real time.
+        world.GetTime().timeScale = 0.f;
+        request(c.to, c.allowFadeOut);
+        EXPECT_EQ(music.Playing(), c.to);
+
+        testsupport::StepSeconds(world, 0.5f);
+        if (c.allowFadeOut) {
+            EXPECT_NEAR(GainOf(ClipOf(c.from)), 0.5f * fromFull, 0.03f);
+            if (c.to != MusicTrack::None) {
+                EXPECT_NEAR(GainOf(ClipOf(c.to)), 0.5f * VolumeOf(c.to), 0.03f);
+            }
+        } else {
+            EXPECT_EQ(VoiceOf(ClipOf(c.from)), nullptr);
+        }
+
+        testsupport::StepSeconds(world, 0.6f);
+        EXPECT_EQ(VoiceOf(ClipOf(c.from)), nullptr) << "the old tune must be stopped after its fade";
+        EXPECT_FALSE(music.IsFadingOut());
+        if (c.to != MusicTrack::None) {
+            EXPECT_FLOAT_EQ(GainOf(ClipOf(c.to)), VolumeOf(c.to));
+            EXPECT_EQ(null->Voices().size(), 1u);
+        } else {
+            EXPECT_TRUE(null->Voices().empty());
+        }
+        world.GetTime().timeScale = 1.f;
+    }
+}
+
+TEST_F(MusicManagerTest, ReturningToAFadingTuneReversesTheFade) {
+    MusicManager& music = MusicManager::Get();
+    music.PlayInGameMusic();
+    const engine::VoiceId gameVoice = VoiceOf(clipnames::GameMusic)->id;
+    music.PlayMainMenuMusic();
+    testsupport::StepSeconds(world, 0.25f);
+    music.PlayInGameMusic();
+    // The same voice carries on from where its fade had got to.
+    ASSERT_NE(VoiceOf(clipnames::GameMusic), nullptr);
+    EXPECT_EQ(VoiceOf(clipnames::GameMusic)->id, gameVoice);
+    EXPECT_EQ(VoicesOf(clipnames::GameMusic), 1);
+    EXPECT_NEAR(music.Level(), 0.75f, 0.03f);
+    testsupport::StepSeconds(world, 1.f);
+    EXPECT_EQ(VoiceOf(clipnames::MenuMusic), nullptr);
+    EXPECT_FLOAT_EQ(music.Level(), 1.f);
+}
+
+TEST_F(MusicManagerTest, AThirdSwitchMidFadeKeepsAtMostTwoTunes) {
+    MusicManager& music = MusicManager::Get();
+    music.PlayMainMenuMusic();
+    music.PlayInGameMusic();
+    testsupport::StepFrames(world, 5);
+    music.StopAllMusic();
+    testsupport::StepFrames(world, 5);
+    music.PlayMainMenuMusic();
+    EXPECT_LE(null->Voices().size(), 2u);
+    testsupport::StepSeconds(world, 1.1f);
+    ASSERT_EQ(null->Voices().size(), 1u);
+    EXPECT_NE(VoiceOf(clipnames::MenuMusic), nullptr);
+}
+
+TEST_F(MusicManagerTest, MusicCarriesOnAcrossSceneLoads) {
+    world.RegisterScene("A", [](engine::World& w) { w.CreateObject("a"); });
+    world.RegisterScene("B", [](engine::World& w) { w.CreateObject("b"); });
+    world.LoadSceneNow("A");
+    MusicManager::Get().PlayMainMenuMusic();
+    const engine::VoiceId voice = VoiceOf(clipnames::MenuMusic)->id;
+    world.LoadScene("B");
+    testsupport::StepFrames(world, 3);
+    ASSERT_NE(world.FindObject("b"), nullptr);
+    ASSERT_NE(VoiceOf(clipnames::MenuMusic), nullptr);
+    EXPECT_EQ(VoiceOf(clipnames::MenuMusic)->id, voice);
+    EXPECT_EQ(MusicManager::Get().Playing(), MusicTrack::MainMenu);
+}
+
+TEST_F(MusicManagerTest, ANewBackendPicksUpTheCurrentTune) {
+    MusicManager::Get().PlayInGameMusic();
+    auto backend = std::make_unique<engine::NullAudio>();
+    null = backend.get();
+    engine::AudioSystem::Install(std::move(backend));
+    ASSERT_NE(VoiceOf(clipnames::GameMusic), nullptr);
+    EXPECT_FLOAT_EQ(GainOf(clipnames::GameMusic), MusicManager::Get().inGameMusic.volume);
+}
+
+TEST(MusicManagerSilentTest, KeepsItsStateWithoutABackend) {
+    engine::AudioSystem::Shutdown();
+    engine::World world;
+    MusicManager& music = MusicManager::Get();
+    music.PlayInGameMusic();
+    EXPECT_EQ(music.Playing(), MusicTrack::InGame);
+    music.StopAllMusic();
+    EXPECT_TRUE(music.IsFadingOut());
+    testsupport::StepSeconds(world, music.fadeSeconds + 0.1f);
+    EXPECT_FALSE(music.IsFadingOut());
+    EXPECT_EQ(music.Playing(), MusicTrack::None);
+}
