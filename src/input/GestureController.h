@@ -1,13 +1,60 @@
 #pragma once
-// Turns pointer contacts into presses, swipes and taps.
+// Tracks one gesture per pointer and decides, by thresholds, what it is: a
+// swipe (fast, far and straight enough), a tap (short and still), or neither.
+// A gesture qualifies as a swipe while the pointer is still down, so
+// listeners can act before the release.
 
+#include <unordered_map>
+
+#include "input/ActiveGesture.h"
+#include "input/PointerInput.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+
+class PointerInputManager;
+
+namespace engine {
+class UITextLabel;
+}
 
 class GestureController : public engine::Component {
 public:
-    float maxTapDuration = 0.2f;
-    float maxTapDrift = 5.f;
-    float maxSwipeDuration = 0.5f;
-    float minSwipeDistance = 10.f;
+    GestureController();
+    ~GestureController() override;
+
+    engine::Ref<PointerInputManager> inputManager;
+    float maxTapDuration = 0.2f;     // seconds
+    float maxTapDrift = 5.f;         // pixels
+    float maxSwipeDuration = 0.5f;   // seconds
+    float minSwipeDistance = 10.f;   // pixels; 10% of the screen width from the first frame on
     float swipeDirectionSamenessThreshold = 0.6f;
+    engine::Ref<engine::UITextLabel> label;  // optional diagnostic text
+
+    std::unordered_map<int, ActiveGesture> activeGestures;
+
+    engine::Event<const SwipeInput&> Pressed;
+    engine::Event<const SwipeInput&> PotentiallySwiped;  // a drag sample after which the gesture is a swipe
+    engine::Event<const SwipeInput&> Swiped;             // a released swipe
+    engine::Event<const TapInput&> Tapped;
+    engine::Event<> OnReleasedEvent;
+
+    void OnPressed(const PointerInput& input, double time);
+    void OnDragged(const PointerInput& input, double time);
+    void OnReleased(const PointerInput& input, double time);
+
+    bool IsValidSwipe(const ActiveGesture& gesture) const;
+    bool IsValidTap(const ActiveGesture& gesture) const;
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void UpdateLabel(const ActiveGesture& gesture);
+
+    engine::Subscription m_PressedSub;
+    engine::Subscription m_DraggedSub;
+    engine::Subscription m_ReleasedSub;
 };
