@@ -2,7 +2,9 @@
 // The application's persistent data folder: --data-dir DIR, else
 // $XDG_DATA_HOME/pibbet, else ~/.local/share/pibbet.
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace engine::DataFolder {
@@ -18,4 +20,11 @@ bool Ensure();
 // leaves either the old or the new content. Creates parent folders. Never
 // throws; false (and one log line) on failure, with the old file untouched.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+
+enum class ReadStatus { Ok, Missing, Failed };
+// Reads a whole regular file of at most `maxBytes` into `out`. Missing: nothing
+// is there. Failed: something is there but it is not a readable file of an
+// acceptable size (a folder, no permission, too large); `reason` says why in
+// a few words. Logs nothing, so each caller can word its own single line.
+ReadStatus ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out, std::string& reason);
 }  // namespace engine::DataFolder

@@ -22,4 +22,10 @@ bool Save();
 // Reads the store from the data folder's file (called at start-up; later
 // calls reload and drop unsaved changes).
 void Load();
+// Replaces the store with the content of `text` as Load does with the file's
+// (tests and fuzzing). False, with an empty store and one warning, when the
+// text is not a valid store.
+bool LoadFromText(std::string_view text);
+// The store's file name inside the data folder.
+inline constexpr std::string_view FileName = "settings.json";
 }  // namespace engine::Settings

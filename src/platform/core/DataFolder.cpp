@@ -1,0 +1,183 @@
+#include "platform/core/DataFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "platform/core/Log.h"
+
+namespace engine::DataFolder {
+namespace {
+std::filesystem::path g_Path;
+bool g_PathSet = false;
+
+std::string Describe(int error) { return std::strerror(error); }
+
+// Log lines name files below the data folder by their relative path.
+std::string DisplayName(const std::filesystem::path& file) {
+    if (g_PathSet) {
+        const auto relative = file.lexically_relative(g_Path);
+        if (!relative.empty() && *relative.begin() != "..") return relative.string();
+    }
+    return file.filename().string();
+}
+
+// Writes all of `bytes`, riding out short writes and signals.
+bool WriteAll(int fd, std::string_view bytes, int& error) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        if (n == 0) {
+            error = EIO;
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The rename is only durable once the folder's entry is on disk too. A folder
+// that cannot be synced (some file systems refuse) does not fail the write:
+// the new content is already complete either way.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+}  // namespace
+
+std::filesystem::path Default() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // Relative values are to be ignored, so a stray setting cannot scatter
+    // saves into whatever the working folder happens to be.
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "pibbet";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "pibbet";
+    return std::filesystem::path("pibbet-data");
+}
+
+void Set(std::filesystem::path path) {
+    g_Path = std::move(path);
+    g_PathSet = true;
+}
+
+const std::filesystem::path& Path() {
+    if (!g_PathSet) Set(Default());
+    return g_Path;
+}
+
+bool Ensure() {
+    std::error_code ec;
+    std::filesystem::create_directories(Path(), ec);
+    if (ec || !std::filesystem::is_directory(Path(), ec)) {
+        Log::Warning("The data folder ", Path().string(), " cannot be created: ",
+                     ec ? ec.message() : std::string("not a folder"));
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);  // a failure shows up at open
+
+    // One fixed temporary name per file: a write cut short by a crash leaves
+    // at most one stray file beside it, which the next save reuses.
+    const std::filesystem::path temp = folder / ("." + file.filename().string() + ".saving");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Warning("Cannot save ", DisplayName(file), ": ", Describe(errno));
+        return false;
+    }
+    int error = 0;
+    bool ok = WriteAll(fd, bytes, error);
+    if (ok && ::fsync(fd) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        Log::Warning("Cannot save ", DisplayName(file), ": ", Describe(error), "; the old file is kept");
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+}  // namespace engine::DataFolder
+
+namespace engine::DataFolder {
+
+ReadStatus ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out, std::string& reason) {
+    out.clear();
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        reason = Describe(errno);
+        return ReadStatus::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a plain file";
+        return ReadStatus::Failed;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        reason = "it is too large";
+        return ReadStatus::Failed;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = Describe(errno);
+        return ReadStatus::Failed;
+    }
+    // Read to the end rather than trusting the size: the file may have
+    // changed since the stat, and a growing file must still stop at the cap.
+    char buffer[16384];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            reason = Describe(errno);
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            reason = "it is too large";
+            ok = false;
+            break;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) {
+        out.clear();
+        return ReadStatus::Failed;
+    }
+    return ReadStatus::Ok;
+}
+
+}  // namespace engine::DataFolder

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/core/DataFolderFixture.h"
+#include "platform/core/Log.h"
+
+namespace {
+namespace DataFolder = engine::DataFolder;
+using engine::LogCapture;
+using testsupport::Entries;
+using testsupport::ReadAll;
+using testsupport::WriteAll;
+
+// Sets an environment variable for the scope and puts the old value back.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : m_Name(name) {
+        if (const char* old = std::getenv(name)) m_Old = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~EnvVar() {
+        if (m_Old) ::setenv(m_Name, m_Old->c_str(), 1);
+        else ::unsetenv(m_Name);
+    }
+
+private:
+    const char* m_Name;
+    std::optional<std::string> m_Old;
+};
+
+TEST(DataFolderDefault, FollowsXdgDataHomeThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/home/p", "/data/xdg/pibbet"},
+        {nullptr, "/home/p", "/home/p/.local/share/pibbet"},
+        {"", "/home/p", "/home/p/.local/share/pibbet"},
+        {"relative/dir", "/home/p", "/home/p/.local/share/pibbet"},
+        {nullptr, nullptr, "pibbet-data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EnvVar xdg("XDG_DATA_HOME", c.xdg);
+        EnvVar home("HOME", c.home);
+        EXPECT_EQ(DataFolder::Default(), std::filesystem::path(c.expected));
+    }
+}
+
+class AtomicWrite : public testsupport::DataFolderTest {};
+
+TEST_F(AtomicWrite, ReplacesTheWholeFileAndLeavesNothingBeside) {
+    const auto file = Root() / "a" / "b" / "record";
+    ASSERT_TRUE(DataFolder::WriteFileAtomic(file, "first, and longer"));
+    ASSERT_TRUE(DataFolder::WriteFileAtomic(file, "second"));
+    EXPECT_EQ(ReadAll(file), "second");
+    EXPECT_EQ(Entries(file.parent_path()), std::vector<std::string>{"record"});
+    ASSERT_TRUE(DataFolder::WriteFileAtomic(file, ""));
+    EXPECT_EQ(ReadAll(file), "");
+}
+
+TEST_F(AtomicWrite, FailuresKeepTheOldFileAndCleanUp) {
+    const auto file = Root() / "record";
+    const std::string old(3000, 'o');
+    ASSERT_TRUE(DataFolder::WriteFileAtomic(file, old));
+
+    struct Case {
+        const char* name;
+        std::function<bool()> write;
+    };
+    const Case cases[] = {
+        {"disk fills up half-way",
+         [&] {
+             testsupport::FileSizeLimit limit(1000);
+             return DataFolder::WriteFileAtomic(file, std::string(6000, 'n'));
+         }},
+        {"disk full before the first byte",
+         [&] {
+             testsupport::FileSizeLimit limit(0);
+             return DataFolder::WriteFileAtomic(file, "n");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_FALSE(c.write());
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("record"));
+        EXPECT_EQ(ReadAll(file), old);
+        EXPECT_EQ(Entries(Root()), std::vector<std::string>{"record"});
+    }
+}
+
+TEST_F(AtomicWrite, AFolderInTheWayIsNotReplaced) {
+    const auto file = Root() / "record";
+    std::filesystem::create_directories(file / "kept");
+    LogCapture log;
+    EXPECT_FALSE(DataFolder::WriteFileAtomic(file, "x"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(file / "kept"));
+    EXPECT_EQ(Entries(Root()), std::vector<std::string>{"record"});
+}
+
+TEST_F(AtomicWrite, AFileWhereAFolderShouldBeFailsCleanly) {
+    WriteAll(Root() / "Pibbet", "not a folder");
+    LogCapture log;
+    EXPECT_FALSE(DataFolder::WriteFileAtomic(Root() / "Pibbet" / "coins", "x"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(ReadAll(Root() / "Pibbet"), "not a folder");
+}
+
+TEST_F(AtomicWrite, EnsureReportsADataFolderThatCannotBeMade) {
+    WriteAll(Root() / "blocker", "file");
+    DataFolder::Set(Root() / "blocker" / "data");
+    LogCapture log;
+    EXPECT_FALSE(DataFolder::Ensure());
+    EXPECT_EQ(log.Lines().size(), 1u);
+    DataFolder::Set(Root() / "fresh" / "data");
+    EXPECT_TRUE(DataFolder::Ensure());
+    EXPECT_TRUE(std::filesystem::is_directory(Root() / "fresh" / "data"));
+}
+
+TEST_F(AtomicWrite, ReadFileSortsWhatItFinds) {
+    std::string out;
+    std::string reason;
+    EXPECT_EQ(DataFolder::ReadFile(Root() / "none", 100, out, reason), DataFolder::ReadStatus::Missing);
+    WriteAll(Root() / "ok", "12345");
+    EXPECT_EQ(DataFolder::ReadFile(Root() / "ok", 5, out, reason), DataFolder::ReadStatus::Ok);
+    EXPECT_EQ(out, "12345");
+    EXPECT_EQ(DataFolder::ReadFile(Root() / "ok", 4, out, reason), DataFolder::ReadStatus::Failed);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(DataFolder::ReadFile(Root(), 100, out, reason), DataFolder::ReadStatus::Failed);
+    EXPECT_EQ(reason, "it is a folder");
+}
+
+}  // namespace
