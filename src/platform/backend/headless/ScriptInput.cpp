@@ -1,0 +1,90 @@
+#include "platform/backend/headless/ScriptInput.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/backend/headless/Script.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+
+namespace engine {
+
+namespace {
+
+float Number(const nlohmann::json& e, const char* key, float fallback) {
+    auto it = e.find(key);
+    return it != e.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+std::string Text(const nlohmann::json& e, const char* key) {
+    auto it = e.find(key);
+    return it != e.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+void Send(const DeviceEvent& event) {
+    World* world = World::CurrentOrNull();
+    if (!world) return;
+    InputSystem::Of(*world).Queue(event);
+}
+
+void Pointer(DeviceEvent::Type type, const nlohmann::json& e) {
+    DeviceKind device = DeviceKind::Touchscreen;
+    const std::string deviceName = Text(e, "device");
+    if (!deviceName.empty() && !DeviceKindFromName(deviceName, device)) {
+        Log::Warning("Script: unknown pointer device \"", deviceName, "\"; using touch");
+        device = DeviceKind::Touchscreen;
+    }
+    auto id = e.find("id");
+    DeviceEvent ev = DeviceEvent::Pointer(type, device, Number(e, "t", 0.f),
+                                          id != e.end() && id->is_number_integer() ? id->get<int>() : 0,
+                                          Vec2{Number(e, "x", 0.f), Number(e, "y", 0.f)});
+    const bool contact = type != DeviceEvent::Type::PointerUp;
+    // Fingers and pen tips press with some force; a script need not say so.
+    ev.pressure = Number(e, "pressure", contact && device != DeviceKind::Mouse ? 1.f : 0.f);
+    const float r = Number(e, "radius", 0.f);
+    ev.radius = Vec2{r, r};
+    ev.tilt = Vec2{Number(e, "tiltX", 0.f), Number(e, "tiltY", 0.f)};
+    ev.twist = Number(e, "twist", 0.f);
+    Send(ev);
+}
+
+void KeyEvent(bool down, const nlohmann::json& e) {
+    const std::string name = Text(e, "key");
+    const Key key = KeyFromName(name);
+    if (key == Key::Unknown) {
+        Log::Warning("Script: unknown key \"", name, "\"");
+        return;
+    }
+    Send(DeviceEvent::KeyEvent(down, key, Number(e, "t", 0.f)));
+}
+
+void PadButton(bool down, const nlohmann::json& e) {
+    const std::string name = Text(e, "button");
+    for (int i = 0; i < static_cast<int>(GamepadButton::Count); ++i) {
+        const auto b = static_cast<GamepadButton>(i);
+        if (name == GamepadButtonName(b)) {
+            Send(DeviceEvent::PadButton(down, b, Number(e, "t", 0.f)));
+            return;
+        }
+    }
+    Log::Warning("Script: unknown pad button \"", name, "\"");
+}
+
+}  // namespace
+
+void RegisterScriptInput() {
+    using T = DeviceEvent::Type;
+    Script::RegisterEvent("pointer_down", [](const nlohmann::json& e) { Pointer(T::PointerDown, e); });
+    Script::RegisterEvent("pointer_move", [](const nlohmann::json& e) { Pointer(T::PointerMove, e); });
+    Script::RegisterEvent("pointer_up", [](const nlohmann::json& e) { Pointer(T::PointerUp, e); });
+    Script::RegisterEvent("key_down", [](const nlohmann::json& e) { KeyEvent(true, e); });
+    Script::RegisterEvent("key_up", [](const nlohmann::json& e) { KeyEvent(false, e); });
+    Script::RegisterEvent("pad_down", [](const nlohmann::json& e) { PadButton(true, e); });
+    Script::RegisterEvent("pad_up", [](const nlohmann::json& e) { PadButton(false, e); });
+    Script::RegisterEvent("pad_stick", [](const nlohmann::json& e) {
+        Send(DeviceEvent::PadStick(Vec2{Number(e, "x", 0.f), Number(e, "y", 0.f)}, Number(e, "t", 0.f)));
+    });
+}
+
+}  // namespace engine
