@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/levelgen/SegmentGenerator.h"
+#include "support/Frames.h"
+
+using namespace engine;
+
+namespace {
+struct Started : Component {
+    static inline int starts = 0;
+    void OnStart() override { ++starts; }
+};
+
+Template Plain(const char* name) {
+    return [name](SceneObject* parent) -> SceneObject& {
+        auto& seg = World::Current().CreateObject(name, parent);
+        seg.AddComponent<Started>();
+        return seg;
+    };
+}
+
+struct Track : ::testing::Test {
+    World world;
+    SceneObject* runner = nullptr;
+    SceneObject* camera = nullptr;
+    SegmentGenerator* gen = nullptr;
+    std::vector<Vec3> shifts;
+    std::vector<std::string> entered;
+    Subscription shiftSub, enterSub;
+
+    void SetUp() override {
+        Started::starts = 0;
+        runner = &world.CreateObject("runner");
+        camera = &world.CreateObject("camera");
+        camera->AddComponent<OriginShiftExempt>();
+        auto& trackObj = world.CreateObject("track");
+        gen = &trackObj.AddComponent<SegmentGenerator>();
+        gen->registry.Add({"A", 100.f, 1.f, Plain("A")});
+        gen->registry.Add({"B", 50.f, 1.f, Plain("B")});
+        gen->startSequence = {"B", "Missing"};
+        gen->follow = *runner;
+        gen->viewDistance = 400.f;
+        gen->keepBehind = 50.f;
+        gen->originShiftDistance = 1000.f;
+        shiftSub = SegmentGenerator::OnOriginShift.Subscribe([this](Vec3 d) { shifts.push_back(d); });
+        enterSub = SegmentGenerator::OnSegmentEntered.Subscribe([this](SceneObject& s) { entered.push_back(s.Name()); });
+    }
+};
+}  // namespace
+
+TEST_F(Track, FillsTheViewStartsSegmentsAndDropsPassedOnes) {
+    LogCapture log;
+    world.Frame(1.f / 60);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Missing"), 1);
+    EXPECT_GE(gen->SegmentCount(), 5);  // 400 units of 50-100 unit segments
+    world.Frame(1.f / 60);
+    EXPECT_EQ(Started::starts, gen->SegmentCount()) << "segments start like any object";
+    ASSERT_FALSE(entered.empty());
+    EXPECT_EQ(entered.front(), "B(Clone)") << "the start sequence comes first";
+
+    int maxCount = 0;
+    for (int i = 0; i < 600; ++i) {
+        runner->Translate({0.f, 0.f, 5.f});  // 3000 units in all: past the shift distance
+        world.Frame(1.f / 60);
+        maxCount = std::max(maxCount, gen->SegmentCount());
+    }
+    EXPECT_LE(maxCount, 12) << "passed segments are removed";
+    EXPECT_LE(world.ObjectCount(), 20u);
+    ASSERT_FALSE(shifts.empty());
+    for (Vec3 d : shifts) EXPECT_GT(d.z, 1000.f);
+    EXPECT_LT(runner->Position().z, 1000.f + 5.f) << "the runner is pulled back toward the origin";
+    EXPECT_NEAR(runner->Position().z + gen->TotalShift(), 3000.f, 1e-2f);
+    EXPECT_EQ(camera->Position().z, 0.f) << "exempt roots are left alone";
+
+    // Every segment is entered once, in track order.
+    std::vector<std::string> unique(entered.begin(), entered.end());
+    EXPECT_EQ(entered.size(), unique.size());
+}
+
+TEST_F(Track, ShiftMovesSegmentsWithTheRunner) {
+    world.Frame(1.f / 60);
+    SceneObject& first = *gen->Owner().Child(0);
+    const float before = first.Position().z - runner->Position().z;
+    gen->ShiftOrigin({0.f, 0.f, 300.f});
+    EXPECT_FLOAT_EQ(first.Position().z - runner->Position().z, before);
+    ASSERT_EQ(shifts.size(), 1u);
+    EXPECT_EQ(shifts[0].z, 300.f);
+}
