@@ -1,19 +1,40 @@
 #pragma once
 // A virtual camera: a pose the camera system may make live. The live camera
-// is the active one of highest priority; the system blends to a newly live one.
+// is the active one of highest priority (the most recently raised wins a
+// tie); the system blends to a newly live one.
+//
+// Each frame the camera runs its pipeline: Body (position: the object's own,
+// or `follow` plus `followOffset`), Aim (orientation: the object's own, or
+// toward `lookAt`), Noise (the CameraNoise on the same object, if any) and
+// Finalize. Extensions on the same object are called after every stage. The
+// raw pose is then written back to the object, so smoothing done by an
+// extension carries over to the next frame.
 
+#include <vector>
+
+#include "platform/camera/CameraState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
+
+class CameraExtension;
+class CameraNoise;
+class SceneObject;
 
 class VirtualCamera : public Component {
 public:
     int priority = 0;
     float fieldOfView = 60.f;  // vertical, degrees
+    Ref<SceneObject> follow;   // optional: the Body stage places the camera at follow + followOffset
+    Vec3 followOffset{0.f};
+    Ref<SceneObject> lookAt;  // optional: the Aim stage turns toward it
+    Vec3 lookAtOffset{0.f};
+    float blendInTime = -1.f;  // seconds to blend when this camera goes live; < 0 the system's default
 
     int Priority() const { return priority; }
-    void SetPriority(int p) { priority = p; }
+    void SetPriority(int p);
 
     // Jumps to a pose without blending or smoothing from the old one (a
     // floating-origin shift must not look like movement).
@@ -21,8 +42,28 @@ public:
     // Incremented by each forced move; the camera system resets its smoothing when it changes.
     unsigned ForcedVersion() const { return m_ForcedVersion; }
 
+    // The state computed by the last pipeline run.
+    const CameraState& State() const { return m_State; }
+    CameraNoise* Noise() const;
+    // Runs the pipeline once (the camera system does this every frame).
+    void UpdatePipeline(float deltaTime);
+    bool IsLive() const;
+
+    // Extensions join and leave through these (they do it themselves when enabled).
+    void AddExtension(CameraExtension& extension);
+    void RemoveExtension(CameraExtension& extension);
+    std::uint64_t ActivationOrder() const { return m_ActivationOrder; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    void RunExtensions(CameraStage stage, float deltaTime);
     unsigned m_ForcedVersion = 0;
+    std::uint64_t m_ActivationOrder = 0;
+    CameraState m_State;
+    std::vector<CameraExtension*> m_Extensions;
 };
 
 }  // namespace engine

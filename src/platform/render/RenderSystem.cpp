@@ -1,0 +1,147 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
+
+namespace engine {
+
+RenderSystem& RenderSystem::Of(World& world) {
+    if (RenderSystem* existing = world.Service<RenderSystem>()) return *existing;
+    return world.AddService<RenderSystem>();
+}
+
+RenderSystem* RenderSystem::Find(World& world) { return world.Service<RenderSystem>(); }
+
+void RenderSystem::Add(MeshRenderer& r) {
+    if (r.m_Slot != static_cast<std::size_t>(-1)) return;
+    if (!m_FreeSlots.empty()) {
+        r.m_Slot = m_FreeSlots.back();
+        m_FreeSlots.pop_back();
+        m_Renderers[r.m_Slot] = &r;
+    } else {
+        r.m_Slot = m_Renderers.size();
+        m_Renderers.push_back(&r);
+    }
+}
+
+void RenderSystem::Remove(MeshRenderer& r) {
+    if (r.m_Slot >= m_Renderers.size() || m_Renderers[r.m_Slot] != &r) return;
+    m_Renderers[r.m_Slot] = nullptr;
+    m_FreeSlots.push_back(r.m_Slot);
+    r.m_Slot = static_cast<std::size_t>(-1);
+}
+
+void RenderSystem::Add(ParticleBurst& b) {
+    if (std::find(m_Bursts.begin(), m_Bursts.end(), &b) == m_Bursts.end()) m_Bursts.push_back(&b);
+}
+
+void RenderSystem::Remove(ParticleBurst& b) { std::erase(m_Bursts, &b); }
+
+std::size_t RenderSystem::RendererCount() const { return m_Renderers.size() - m_FreeSlots.size(); }
+
+RenderSystem::Group& RenderSystem::GroupFor(MeshId mesh, MaterialId material) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(material) << 32) | mesh;
+    auto it = m_GroupIndex.find(key);
+    if (it != m_GroupIndex.end()) return m_Groups[it->second];
+    m_GroupIndex.emplace(key, m_Groups.size());
+    m_Groups.push_back({mesh, material, Materials::Find(material).transparent, {}});
+    return m_Groups.back();
+}
+
+float RenderSystem::MeshRadius(MeshId mesh) {
+    if (mesh >= m_MeshRadius.size()) m_MeshRadius.resize(mesh + 1, -1.f);
+    if (m_MeshRadius[mesh] < 0.f) {
+        Vec3 lo, hi;
+        Meshes::Get(mesh).Bounds(lo, hi);
+        m_MeshRadius[mesh] = std::max(glm::length(lo), glm::length(hi));
+    }
+    return m_MeshRadius[mesh];
+}
+
+ViewData RenderSystem::ComputeView(int width, int height) {
+    ViewData v;
+    v.width = std::max(width, 1);
+    v.height = std::max(height, 1);
+    Quat rotation = IdentityQuat();
+    if (const Camera* cam = Camera::main.Get()) {
+        v.cameraPosition = cam->Owner().Position();
+        rotation = cam->Owner().Rotation();
+        v.fieldOfView = cam->fieldOfView;
+        v.nearClip = cam->nearClip;
+        v.farClip = cam->farClip;
+    }
+    v.cameraForward = rotation * Vec3(0, 0, 1);
+    // Camera space with +Z ahead, mirrored so the camera looks down -Z as the
+    // projection expects.
+    const Mat4 cameraToWorld = glm::translate(Mat4(1.f), v.cameraPosition) * glm::mat4_cast(rotation);
+    v.view = glm::scale(Mat4(1.f), Vec3(1.f, 1.f, -1.f)) * glm::inverse(cameraToWorld);
+    v.projection = glm::perspective(glm::radians(v.fieldOfView),
+                                    static_cast<float>(v.width) / static_cast<float>(v.height), v.nearClip, v.farClip);
+    v.viewProjection = v.projection * v.view;
+    return v;
+}
+
+const DrawList& RenderSystem::BuildDrawList(int width, int height) {
+    m_List.view = ComputeView(width, height);
+    m_List.environment = environment;
+    m_List.bend = CurvedWorldController::Applied();
+    m_Stats = {};
+    for (Group& g : m_Groups) g.instances.clear();
+
+    const Vec3 cam = m_List.view.cameraPosition;
+    const Vec3 fwd = m_List.view.cameraForward;
+    const float farClip = m_List.view.farClip;
+    for (MeshRenderer* r : m_Renderers) {
+        if (!r) continue;
+        const Mat4 model = r->Owner().LocalToWorld() * r->localMatrix;
+        // Cheap culling against a sphere around the mesh: behind the camera
+        // or past the far plane. The bend only lowers distant things, so it
+        // never brings a culled object back into view.
+        const Vec3 centre(model[3]);
+        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        const float radius = MeshRadius(r->mesh) * scale;
+        const float ahead = glm::dot(centre - cam, fwd);
+        if (ahead < -radius || ahead - radius > farClip) {
+            ++m_Stats.culled;
+            continue;
+        }
+        GroupFor(r->mesh, r->material).instances.push_back({model, r->tint});
+    }
+    for (ParticleBurst* b : m_Bursts) {
+        if (b->IsPlaying()) b->AppendInstances(GroupFor(b->mesh, b->material).instances);
+    }
+
+    // Opaque groups first (front-to-back order does not matter much for
+    // flat colours), transparent ones last so they blend over everything.
+    m_Order.clear();
+    for (std::size_t i = 0; i < m_Groups.size(); ++i) {
+        if (!m_Groups[i].instances.empty()) m_Order.push_back(i);
+    }
+    std::stable_sort(m_Order.begin(), m_Order.end(),
+                     [this](std::size_t a, std::size_t b) { return !m_Groups[a].transparent && m_Groups[b].transparent; });
+
+    m_List.batches.clear();
+    m_List.instances.clear();
+    for (std::size_t i : m_Order) {
+        const Group& g = m_Groups[i];
+        DrawBatch batch{g.mesh, g.material, static_cast<std::uint32_t>(m_List.instances.size()),
+                        static_cast<std::uint32_t>(g.instances.size())};
+        m_List.instances.insert(m_List.instances.end(), g.instances.begin(), g.instances.end());
+        m_List.batches.push_back(batch);
+        m_Stats.triangles += Meshes::Get(g.mesh).TriangleCount() * g.instances.size();
+    }
+    m_Stats.drawCalls = static_cast<int>(m_List.batches.size());
+    m_Stats.instances = m_List.instances.size();
+    return m_List;
+}
+
+}  // namespace engine
