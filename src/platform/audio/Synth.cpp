@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <tuple>
 
 namespace engine::synth {
 namespace {
@@ -18,10 +20,9 @@ public:
     SineTable() {
         for (int i = 0; i <= kSize; ++i) m_Table[i] = static_cast<float>(std::sin(kTwoPi * i / kSize));
     }
-    // `phase` in cycles, any non-negative value.
+    // `phase` in cycles, within [0, 1).
     float operator()(double phase) const {
-        double cycles = phase - std::floor(phase);
-        double pos = cycles * kSize;
+        double pos = phase * kSize;
         int i = static_cast<int>(pos);
         float frac = static_cast<float>(pos - i);
         return m_Table[i] + (m_Table[i + 1] - m_Table[i]) * frac;
@@ -75,8 +76,10 @@ public:
 
     std::size_t Size() const { return m_Samples.size(); }
     void Add(std::size_t index, float value) {
-        if (m_Loop) index %= m_Samples.size();
-        else if (index >= m_Samples.size()) return;
+        if (index >= m_Samples.size()) {
+            if (!m_Loop) return;
+            index %= m_Samples.size();
+        }
         m_Samples[index] += value;
     }
 
@@ -117,25 +120,37 @@ void AddTone(Mix& mix, const Tone& t) {
     const SineTable& sine = Sine();
     const auto first = static_cast<std::size_t>(std::lround(t.start * kRate));
     const auto count = static_cast<std::size_t>(std::lround(t.length * kRate));
-    const double releaseFrom = t.length - kRelease;
-    const float glideTo = t.endHz > 0.f ? t.endHz : t.hz;
+    const auto attackEnd = static_cast<std::size_t>(t.attack * kRate);
+    const auto release = static_cast<std::size_t>(kRelease * kRate);
+    const std::size_t releaseFrom = count > release ? count - release : 0;
+    const double glideTo = t.endHz > 0.f ? t.endHz : t.hz;
     const float decayPerSample = std::exp(-1.f / (t.decay * static_cast<float>(kRate)));
-    double phase = 0.0;
+    // Partials keep their own wrapped phase: no floor per sample, and a
+    // partial that is off costs nothing.
+    double phases[std::tuple_size_v<decltype(t.partials)>] = {};
+    int harmonics[std::size(phases)] = {};
+    float amps[std::size(phases)] = {};
+    int partialCount = 0;
+    for (std::size_t h = 0; h < t.partials.size(); ++h) {
+        if (t.partials[h] == 0.f) continue;
+        harmonics[partialCount] = static_cast<int>(h) + 1;
+        amps[partialCount] = t.partials[h] * t.amp;
+        ++partialCount;
+    }
     float level = 1.f;
     for (std::size_t i = 0; i < count; ++i) {
-        const double time = static_cast<double>(i) / kRate;
-        const double progress = static_cast<double>(i) / static_cast<double>(count);
         float env = level;
-        if (time < t.attack) env *= static_cast<float>(time / t.attack);
-        if (time > releaseFrom) env *= static_cast<float>(std::max(0.0, (t.length - time) / kRelease));
+        if (i < attackEnd) env *= static_cast<float>(i) / static_cast<float>(attackEnd);
+        if (i >= releaseFrom) env *= static_cast<float>(count - i) / static_cast<float>(release);
+        const double hz = t.hz + (glideTo - t.hz) * (static_cast<double>(i) / static_cast<double>(count));
+        const double step = hz / kRate;
         float value = 0.f;
-        int harmonic = 1;
-        for (float a : t.partials) {
-            if (a != 0.f) value += a * sine(phase * harmonic);
-            ++harmonic;
+        for (int p = 0; p < partialCount; ++p) {
+            value += amps[p] * sine(phases[p]);
+            phases[p] += step * harmonics[p];
+            if (phases[p] >= 1.0) phases[p] -= 1.0;
         }
-        mix.Add(first + i, value * env * t.amp);
-        phase += (t.hz + (glideTo - t.hz) * progress) / kRate;
+        mix.Add(first + i, value * env);
         level *= decayPerSample;
     }
 }
