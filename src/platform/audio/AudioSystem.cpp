@@ -48,7 +48,6 @@ void AudioSystem::Install(std::unique_ptr<AudioBackend> backend) {
     if (self.m_Backend) {
         for (auto& [name, clip] : self.m_Clips) clip.id = self.Load(clip);
         self.ApplyGroupGains();
-        Log::Info("Audio: ", self.m_Backend->Name());
     }
     self.AttachToWorld();
     MusicManager::Get().ResumeAfterInstall();

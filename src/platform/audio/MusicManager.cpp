@@ -6,6 +6,11 @@
 #include "platform/audio/AudioSystem.h"
 
 namespace engine {
+namespace {
+// Frame times summed over a fade fall short of it by rounding; a fade that
+// is this close to its end is over.
+constexpr float kLevelEpsilon = 1e-4f;
+}  // namespace
 
 MusicManager& MusicManager::Get() {
     static MusicManager* instance = new MusicManager();
@@ -32,14 +37,20 @@ void MusicManager::SwitchTo(MusicTrack track, bool allowFadeOut) {
         return;
     }
     // Only one tune fades out at a time; a third switch mid-fade cuts the
-    // oldest one rather than stacking voices.
-    audio.Stop(m_Outgoing.voice);
-    m_Outgoing = {};
+    // oldest one rather than stacking voices. An instant switch cuts both.
     if (m_Playing != MusicTrack::None) {
-        if (fade) m_Outgoing = m_Current;
-        else audio.Stop(m_Current.voice);
+        if (fade) {
+            audio.Stop(m_Outgoing.voice);
+            m_Outgoing = m_Current;
+        } else {
+            audio.Stop(m_Current.voice);
+        }
     }
-    const bool crossFade = fade && m_Playing != MusicTrack::None;
+    if (!fade) {
+        audio.Stop(m_Outgoing.voice);
+        m_Outgoing = {};
+    }
+    const bool crossFade = fade && m_Outgoing.track != MusicTrack::None;
     m_Current = {};
     m_Playing = track;
     if (track != MusicTrack::None) {
@@ -63,7 +74,7 @@ void MusicManager::Update(float dt) {
     const float step = fadeSeconds > 0.f ? dt / fadeSeconds : 1.f;
     if (m_Outgoing.track != MusicTrack::None) {
         m_Outgoing.level = std::max(0.f, m_Outgoing.level - step);
-        if (m_Outgoing.level <= 0.f) {
+        if (m_Outgoing.level <= kLevelEpsilon) {
             AudioSystem::Get().Stop(m_Outgoing.voice);
             m_Outgoing = {};
         } else {
@@ -71,7 +82,7 @@ void MusicManager::Update(float dt) {
         }
     }
     if (m_Current.track != MusicTrack::None && m_Current.level < 1.f) {
-        m_Current.level = std::min(1.f, m_Current.level + step);
+        m_Current.level = m_Current.level + step >= 1.f - kLevelEpsilon ? 1.f : m_Current.level + step;
         ApplyGain(m_Current);
     }
 }

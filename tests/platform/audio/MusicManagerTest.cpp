@@ -194,3 +194,19 @@ TEST(MusicManagerSilentTest, KeepsItsStateWithoutABackend) {
     EXPECT_FALSE(music.IsFadingOut());
     EXPECT_EQ(music.Playing(), MusicTrack::None);
 }
+
+TEST_F(MusicManagerTest, StartingDuringAFadeToSilenceCrossFades) {
+    MusicManager& music = MusicManager::Get();
+    music.PlayInGameMusic(false);
+    music.StopAllMusic();
+    testsupport::StepSeconds(world, 0.5f);
+    music.PlayMainMenuMusic();
+    // The fading tune carries on down from half; the new one rises from zero.
+    EXPECT_NEAR(GainOf(clipnames::GameMusic), 0.5f * VolumeOf(MusicTrack::InGame), 0.03f);
+    EXPECT_FLOAT_EQ(GainOf(clipnames::MenuMusic), 0.f);
+    testsupport::StepSeconds(world, 0.5f);
+    EXPECT_EQ(VoiceOf(clipnames::GameMusic), nullptr);
+    music.PlayInGameMusic(false);
+    EXPECT_EQ(null->Voices().size(), 1u) << "an instant switch leaves no tune behind";
+    EXPECT_FLOAT_EQ(GainOf(clipnames::GameMusic), VolumeOf(MusicTrack::InGame));
+}

@@ -260,6 +260,8 @@ std::unique_ptr<AudioBackend> MakeOpenAlAudio(const char* deviceName) {
     }
     ALCint rate = 0;
     alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
+    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    Log::Info("Sound device: ", name ? name : "default", " at ", rate, " Hz");
     return std::make_unique<OpenAlAudio>(device, context, false, rate);
 }
 
