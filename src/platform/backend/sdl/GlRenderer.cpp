@@ -1,0 +1,311 @@
+#include "platform/backend/sdl/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderSystem.h"
+
+namespace engine::sdl {
+namespace {
+
+// The bend below must match BendPoint() in the render layer (kBendScale).
+constexpr const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aTint;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec4 uBend;  // vertical size, vertical offset, horizontal size, horizontal offset
+uniform float uBendOn;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vTint;
+out float vDistance;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    float d = world.z - uCamPos.z;
+    float v = max(d - uBend.y, 0.0);
+    float h = max(d - uBend.w, 0.0);
+    world.y -= uBendOn * uBend.x * v * v * 0.001;
+    world.x += uBendOn * uBend.z * h * h * 0.001;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = aUv;
+    vTint = aTint;
+    vDistance = distance(world.xyz, uCamPos);
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kFragment = R"(#version 300 es
+precision highp float;
+uniform vec4 uColor;
+uniform float uUnlit;
+uniform float uFog;
+uniform float uBlob;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vTint;
+in float vDistance;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vTint;
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    vec3 c = mix(lit, base.rgb, uUnlit);
+    float f = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1.0), 0.0, 1.0) * uFog;
+    c = mix(c, uFogColor, f);
+    float a = base.a;
+    if (uBlob > 0.5) {
+        float r = length(vUv - vec2(0.5)) * 2.0;
+        a *= 1.0 - smoothstep(0.25, 1.0, r);
+    }
+    fragColor = vec4(c, a);
+}
+)";
+
+// One triangle covering the screen; the colour runs from the horizon haze up to the sky.
+constexpr const char* kSkyVertex = R"(#version 300 es
+out float vHeight;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 300 es
+precision mediump float;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+in float vHeight;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(mix(uSkyHorizon, uSkyTop, smoothstep(0.35, 1.0, vHeight)), 1.0);
+}
+)";
+
+unsigned Compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::Error("Shader did not compile: ", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+unsigned Link(const char* vs, const char* fs) {
+    const unsigned v = Compile(GL_VERTEX_SHADER, vs);
+    const unsigned f = Compile(GL_FRAGMENT_SHADER, fs);
+    if (!v || !f) return 0;
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Log::Error("Shader program did not link: ", log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace
+
+GlRenderer::~GlRenderer() { Shutdown(); }
+
+bool GlRenderer::Init() {
+    m_Program = Link(kVertex, kFragment);
+    m_SkyProgram = Link(kSkyVertex, kSkyFragment);
+    if (!m_Program || !m_SkyProgram) return false;
+    const auto loc = [this](const char* name) { return glGetUniformLocation(m_Program, name); };
+    u_ViewProj = loc("uViewProj");
+    u_CamPos = loc("uCamPos");
+    u_Bend = loc("uBend");
+    u_BendOn = loc("uBendOn");
+    u_Color = loc("uColor");
+    u_Unlit = loc("uUnlit");
+    u_Fog = loc("uFog");
+    u_Blob = loc("uBlob");
+    u_LightDir = loc("uLightDir");
+    u_LightColor = loc("uLightColor");
+    u_Ambient = loc("uAmbient");
+    u_FogColor = loc("uFogColor");
+    u_FogRange = loc("uFogRange");
+    u_SkyTop = glGetUniformLocation(m_SkyProgram, "uSkyTop");
+    u_SkyHorizon = glGetUniformLocation(m_SkyProgram, "uSkyHorizon");
+    glGenVertexArrays(1, &m_SkyVao);
+    glGenBuffers(1, &m_InstanceBuffer);
+    return true;
+}
+
+void GlRenderer::Shutdown() {
+    for (MeshBuffers& m : m_Meshes) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    }
+    m_Meshes.clear();
+    if (m_InstanceBuffer) glDeleteBuffers(1, &m_InstanceBuffer);
+    if (m_SkyVao) glDeleteVertexArrays(1, &m_SkyVao);
+    if (m_Program) glDeleteProgram(m_Program);
+    if (m_SkyProgram) glDeleteProgram(m_SkyProgram);
+    m_InstanceBuffer = m_SkyVao = m_Program = m_SkyProgram = 0;
+}
+
+GlRenderer::MeshBuffers& GlRenderer::Buffers(std::uint32_t id) {
+    if (id >= m_Meshes.size()) m_Meshes.resize(id + 1);
+    MeshBuffers& b = m_Meshes[id];
+    if (b.vao) return b;
+    const MeshData& mesh = Meshes::Get(id);
+    glGenVertexArrays(1, &b.vao);
+    glBindVertexArray(b.vao);
+    glGenBuffers(1, &b.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    for (GLuint i = 3; i <= 7; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+    glGenBuffers(1, &b.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    b.indexCount = static_cast<int>(mesh.indices.size());
+    glBindVertexArray(0);
+    return b;
+}
+
+void GlRenderer::Draw(const DrawList& list) {
+    const ViewData& view = list.view;
+    const RenderEnvironment& env = list.environment;
+    m_LastDrawCalls = 0;
+    glViewport(0, 0, view.width, view.height);
+    glDepthMask(GL_TRUE);
+    glClearColor(env.fogColor.r, env.fogColor.g, env.fogColor.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // Sky first, without depth, so the scene covers it.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(m_SkyProgram);
+    glUniform3fv(u_SkyTop, 1, glm::value_ptr(env.skyTop));
+    glUniform3fv(u_SkyHorizon, 1, glm::value_ptr(env.fogColor));
+    glBindVertexArray(m_SkyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_LastDrawCalls;
+
+    if (list.batches.empty()) {
+        glBindVertexArray(0);
+        return;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view mirrors Z (X right, Y up, Z ahead), so outward faces arrive clockwise.
+    glFrontFace(GL_CW);
+
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+    const std::size_t bytes = list.instances.size() * sizeof(InstanceData);
+    if (bytes > m_InstanceCapacity) {
+        m_InstanceCapacity = bytes + bytes / 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_InstanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.instances.data());
+
+    glUseProgram(m_Program);
+    glUniformMatrix4fv(u_ViewProj, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(u_CamPos, 1, glm::value_ptr(view.cameraPosition));
+    const BendParameters& bend = list.bend;
+    glUniform4f(u_Bend, bend.verticalSize, bend.verticalOffset, bend.horizontalSize, bend.horizontalOffset);
+    const Vec3 light = glm::normalize(env.lightDirection);
+    glUniform3fv(u_LightDir, 1, glm::value_ptr(light));
+    glUniform3fv(u_LightColor, 1, glm::value_ptr(env.lightColor));
+    glUniform3fv(u_Ambient, 1, glm::value_ptr(env.ambient));
+    glUniform3fv(u_FogColor, 1, glm::value_ptr(env.fogColor));
+    glUniform2f(u_FogRange, env.fogStart, env.fogEnd);
+
+    bool blending = false;
+    for (const DrawBatch& batch : list.batches) {
+        const Material& mat = Materials::Find(batch.material);
+        if (mat.transparent != blending) {
+            blending = mat.transparent;
+            if (blending) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                // Shadows lie flat on the ground they darken.
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-2.f, -2.f);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+                glDisable(GL_POLYGON_OFFSET_FILL);
+            }
+        }
+        glUniform4fv(u_Color, 1, glm::value_ptr(mat.color));
+        glUniform1f(u_Unlit, mat.unlit);
+        glUniform1f(u_Fog, mat.fog);
+        glUniform1f(u_Blob, mat.blob ? 1.f : 0.f);
+        glUniform1f(u_BendOn, mat.bend ? 1.f : 0.f);
+
+        MeshBuffers& mesh = Buffers(batch.mesh);
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+        const std::size_t base = static_cast<std::size_t>(batch.firstInstance) * sizeof(InstanceData);
+        for (GLuint i = 0; i < 4; ++i) {
+            glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<void*>(base + offsetof(InstanceData, model) + i * sizeof(Vec4)));
+        }
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instanceCount));
+        ++m_LastDrawCalls;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,49 @@
+#pragma once
+// Draws a render-layer draw list with OpenGL ES 3.0: a sky gradient, then one
+// instanced draw per batch, with diffuse light, ambient, distance fog and the
+// curved-world bend in the vertex shader. Needs a current GL context.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+struct DrawList;
+}
+
+namespace engine::sdl {
+
+class GlRenderer {
+public:
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the programs. False (after one log line) if the context cannot.
+    bool Init();
+    void Shutdown();
+    void Draw(const DrawList& list);
+    // Draw calls issued by the last Draw, the sky included.
+    int LastDrawCalls() const { return m_LastDrawCalls; }
+
+private:
+    struct MeshBuffers {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+    };
+    MeshBuffers& Buffers(std::uint32_t mesh);
+
+    unsigned m_Program = 0, m_SkyProgram = 0, m_SkyVao = 0;
+    unsigned m_InstanceBuffer = 0;
+    std::size_t m_InstanceCapacity = 0;
+    std::vector<MeshBuffers> m_Meshes;
+    int m_LastDrawCalls = 0;
+    // Uniform locations.
+    int u_ViewProj = -1, u_CamPos = -1, u_Bend = -1, u_BendOn = -1, u_Color = -1, u_Unlit = -1, u_Fog = -1,
+        u_Blob = -1, u_LightDir = -1, u_LightColor = -1, u_Ambient = -1, u_FogColor = -1, u_FogRange = -1;
+    int u_SkyTop = -1, u_SkyHorizon = -1;
+};
+
+}  // namespace engine::sdl

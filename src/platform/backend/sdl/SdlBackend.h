@@ -1,0 +1,62 @@
+#pragma once
+// The windowed program: an SDL window with an OpenGL ES 3.0 context, the
+// one event loop, frame pacing and screenshots. No SDL types here.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace engine::sdl {
+
+struct WindowOptions {
+    int width = 540, height = 960;  // window size in screen units (the drawable may be larger on high-DPI)
+    bool offscreen = false;  // SDL's offscreen driver: real GL, no display; frames use a fixed step
+    bool fullscreen = false;
+    std::string screenshotPath;  // empty: none
+    int screenshotFrame = -1;    // 1-based frame to capture; -1 the last frame (or at quit)
+    long frames = -1;            // frames to run; -1 until quit
+    std::string title = "Pibbet";
+};
+
+// Opens the window, the GL ES 3.0 context and the renderer; runs
+// world.Frame(dt) until quit or `frames`: dt is the measured real time in a
+// window and a fixed 1 / target frame rate offscreen, so offscreen pictures
+// are reproducible. Paces to Application::TargetFrameRate() (60 when unset);
+// F11 toggles fullscreen; losing focus or going to the background calls
+// onFocusLost(). `beforeFrame` runs before each frame. Writes the screenshot.
+// Returns the process exit code: 0, or 1 when the window, the context or the
+// screenshot failed.
+int Run(World& world, const WindowOptions& options, std::function<void()> onFocusLost,
+        std::function<void()> beforeFrame = {});
+
+// Rendering into an offscreen window for tests and benchmarks: opens a hidden
+// offscreen window with a context, draws the world's render list, reads the
+// pixels back. One at a time.
+class OffscreenRenderer {
+public:
+    OffscreenRenderer(int width, int height);
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    bool Ok() const { return m_Ok; }
+    // Builds the draw list of `world` and draws it; returns the draw calls issued.
+    int Render(World& world);
+    // RGBA, top row first.
+    void ReadPixels(std::vector<unsigned char>& rgba) const;
+    bool Save(const std::string& path) const;
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+
+private:
+    struct Impl;
+    Impl* m_Impl = nullptr;
+    int m_Width, m_Height;
+    bool m_Ok = false;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,86 @@
+#include "platform/backend/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+
+namespace engine::sdl {
+namespace {
+SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
+}  // namespace
+
+SdlWindow::SdlWindow(const Options& o) {
+    // Must be chosen before video starts; SDL otherwise reaches the offscreen
+    // driver only after failing on the missing display, with an error line.
+    if (o.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("SDL video could not start: ", SDL_GetError());
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                          o.height, flags);
+    if (!window) {
+        Log::Error("The window could not be opened: ", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        Log::Error("No OpenGL ES 3.0 context: ", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    // Without real vsync (offscreen, some X servers) this fails; the run loop paces itself.
+    SDL_GL_SetSwapInterval(o.offscreen ? 0 : 1);
+    m_Window = window;
+    m_Context = context;
+    Log::Info("OpenGL ES: ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " (",
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ")");
+}
+
+SdlWindow::~SdlWindow() {
+    if (m_Context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
+    if (m_Window) {
+        SDL_DestroyWindow(Win(m_Window));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+void SdlWindow::DrawableSize(int& w, int& h) const {
+    w = h = 0;
+    if (m_Window) SDL_GL_GetDrawableSize(Win(m_Window), &w, &h);
+}
+
+void SdlWindow::Swap() {
+    if (m_Window) SDL_GL_SwapWindow(Win(m_Window));
+}
+
+bool SdlWindow::IsFullscreen() const {
+    return m_Window && (SDL_GetWindowFlags(Win(m_Window)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (!m_Window) return;
+    if (SDL_SetWindowFullscreen(Win(m_Window), IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warning("Fullscreen could not be toggled: ", SDL_GetError());
+    }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,37 @@
+#pragma once
+// The SDL window and its GL ES 3.0 context, shared by the windowed program
+// and the offscreen renderer used by tests. No SDL types here.
+
+#include <string>
+
+namespace engine::sdl {
+
+class SdlWindow {
+public:
+    struct Options {
+        int width = 540, height = 960;
+        bool offscreen = false;
+        bool fullscreen = false;
+        bool hidden = false;
+        std::string title = "Pibbet";
+    };
+    // Initialises SDL video (choosing the offscreen driver if asked), opens the
+    // window and makes a GL ES 3.0 context current. Check Ok().
+    explicit SdlWindow(const Options& options);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool Ok() const { return m_Context != nullptr; }
+    void DrawableSize(int& width, int& height) const;
+    void Swap();
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+    void* Handle() const { return m_Window; }  // SDL_Window*
+
+private:
+    void* m_Window = nullptr;
+    void* m_Context = nullptr;
+};
+
+}  // namespace engine::sdl
