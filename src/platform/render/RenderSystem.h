@@ -39,8 +39,8 @@ struct DrawBatch {
 
 struct RenderEnvironment {
     Vec3 lightDirection{-0.35f, -0.85f, 0.4f};  // toward which the sun shines
-    Vec3 lightColor{1.f, 0.97f, 0.9f};
-    Vec3 ambient{0.5f, 0.55f, 0.65f};
+    Vec3 lightColor{0.72f, 0.7f, 0.65f};
+    Vec3 ambient{0.42f, 0.45f, 0.52f};
     Vec3 skyTop{0.33f, 0.62f, 0.95f};
     Vec3 fogColor{0.78f, 0.88f, 0.98f};  // also the sky at the horizon
     float fogStart = 350.f;  // world units from the camera

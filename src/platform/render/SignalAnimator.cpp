@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Time.h"
+
 namespace engine {
 
 int SignalAnimator::Intern(std::string_view name) {
@@ -31,6 +33,7 @@ bool SignalAnimator::HadSignal(std::string_view name) const {
 }
 
 void SignalAnimator::OnLateUpdate() {
+    Animate(Time::DeltaTime());
     m_Last = m_Current;  // same size: no allocation
     std::fill(m_Current.begin(), m_Current.end(), 0);
 }

@@ -2,6 +2,7 @@
 // Animation driven by named boolean signals raised for the current frame
 // ("velZForward", "jumping", "onGround", "crouch", "dead", ...). Signals raised
 // during a frame are read by the animation in that frame's late update, then cleared.
+// An animation set derives from this and poses its model in Animate().
 
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ public:
     bool HadSignal(std::string_view name) const;
 
 protected:
+    // Poses the animation from this frame's signals; called in the late
+    // update just before the signals are cleared.
+    virtual void Animate(float /*deltaTime*/) {}
     void OnLateUpdate() override;
 
 private:

@@ -1,0 +1,50 @@
+#pragma once
+// Poses the blocky runner from the animation signals of the frame:
+//   running      "velZForward" with "onGround"
+//   idle         "onGround" without forward motion
+//   jumping      "jumping" / "velYUp"
+//   falling      "velYDown" without "onGround"
+//   rolling      "crouch" (tucked into a spinning ball)
+//   crashed      "dead" (lies on its back)
+// Joints ease toward the pose of the frame, so changes never snap.
+
+#include <array>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/render/SignalAnimator.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace Tarnwick::Art {
+
+enum class RunnerPose { Idle, Run, Jump, Fall, Roll, Dead };
+
+class RunnerAnimator : public engine::SignalAnimator {
+public:
+    enum Joint { Body, Spine, Head, ShoulderL, ShoulderR, ElbowL, ElbowR, HipL, HipR, KneeL, KneeR, JointCount };
+
+    float strideRate = 2.3f;  // run cycles per second
+    float easeRate = 16.f;    // per second; higher follows the pose faster
+
+    RunnerPose Pose() const { return m_Pose; }
+    // The pose the signals of a frame ask for (what Animate uses).
+    static RunnerPose PoseFor(const engine::SignalAnimator& signals);
+    void SetJoint(Joint joint, engine::SceneObject& object) { m_Joints[joint] = &object; }
+
+protected:
+    void Animate(float deltaTime) override;
+
+private:
+    std::array<engine::Ref<engine::SceneObject>, JointCount> m_Joints;
+    std::array<engine::Vec3, JointCount> m_Angles{};  // current Euler degrees
+    engine::Vec3 m_BodyOffset{0.f};
+    float m_BodyScale = 1.f;
+    float m_Phase = 0.f;
+    float m_Spin = 0.f;
+    RunnerPose m_Pose = RunnerPose::Idle;
+};
+
+}  // namespace Tarnwick::Art
