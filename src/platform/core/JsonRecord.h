@@ -6,7 +6,8 @@
 //   // in SaveFloat.cpp, at global scope, with the fully qualified type name:
 //   PIBBET_JSON_RECORD(Tarnwick::SaveFloat, value);
 //
-// The line defines engine::Json::ToString<Type> and FromString<Type>. Fields
+// The line defines engine::Json::ToString<Type> and FromString<Type>; the
+// record's header announces them with PIBBET_JSON_DECLARE. Fields
 // may be bool, integers, float, double, enums (as their number),
 // std::string, std::vector of these, or another record declared earlier in
 // the same file. Members are written in field order, without spaces.
@@ -169,8 +170,9 @@ bool Parse(std::string_view text, ojson& out);
 std::string Dump(const ojson& j);
 }  // namespace detail
 
+namespace detail {
 template <class T>
-std::string ToString(const T& value) {
+std::string ToStringImpl(const T& value) {
     try {
         detail::ojson j = detail::ojson::object();
         if (!Fields<T>::Write(j, value)) return {};
@@ -181,7 +183,7 @@ std::string ToString(const T& value) {
 }
 
 template <class T>
-bool FromString(std::string_view text, T& out) {
+bool FromStringImpl(std::string_view text, T& out) {
     try {
         detail::ojson j;
         if (!detail::Parse(text, j)) {
@@ -204,6 +206,7 @@ bool FromString(std::string_view text, T& out) {
         return false;
     }
 }
+}  // namespace detail
 
 }  // namespace engine::Json
 
@@ -239,5 +242,12 @@ bool FromString(std::string_view text, T& out) {
             return true;                                                                        \
         }                                                                                       \
     };                                                                                          \
-    template std::string engine::Json::ToString<Type>(const Type&);                             \
-    template bool engine::Json::FromString<Type>(std::string_view, Type&)
+    template <>                                                                                 \
+    std::string engine::Json::ToString<Type>(const Type& value) {                               \
+        return ::engine::Json::detail::ToStringImpl(value);                                     \
+    }                                                                                           \
+    template <>                                                                                 \
+    bool engine::Json::FromString<Type>(std::string_view text, Type & out) {                    \
+        return ::engine::Json::detail::FromStringImpl(text, out);                               \
+    }                                                                                           \
+    static_assert(true, "")

@@ -1,8 +1,9 @@
 #pragma once
 // The two calls for reading and writing a plain record as compact JSON,
-// without the JSON library. Records declare their fields with
-// PIBBET_JSON_RECORD in a .cpp (see JsonRecord.h); that line also provides
-// these two functions for the type, so any file may call them on it.
+// without the JSON library. A record's header announces them with
+//   PIBBET_JSON_DECLARE(Tarnwick::SaveFloat);   // at global scope
+// and its .cpp defines them with PIBBET_JSON_RECORD (see JsonRecord.h), so
+// any file that includes the header may call them on the record.
 
 #include <string>
 #include <string_view>
@@ -24,3 +25,9 @@ bool FromString(std::string_view text, T& out);
 // Why the last FromString on this thread failed, for log lines.
 const char* LastError();
 }  // namespace engine::Json
+
+#define PIBBET_JSON_DECLARE(Type)                                         \
+    template <>                                                           \
+    std::string engine::Json::ToString<Type>(const Type&);                \
+    template <>                                                           \
+    bool engine::Json::FromString<Type>(std::string_view, Type&)
