@@ -1,23 +1,71 @@
 #include "character/CameraShake.h"
 
+#include <algorithm>
+
+#include "platform/camera/CameraNoise.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/Application.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
 
 namespace Tarnwick {
 
 engine::Ref<CameraShake> CameraShake::Get;
 
-void CameraShake::OnCreate() { Get = this; }
+void CameraShake::OnCreate() {
+    Get = this;
+    if (!virtualCamera) virtualCamera = Owner().GetComponent<engine::VirtualCamera>();
+    if (virtualCamera && !virtualCamera->Noise()) virtualCamera->Owner().AddComponent<engine::CameraNoise>();
+}
 
 void CameraShake::OnDestroy() {
     if (Get.Get() == this) Get.Reset();
 }
 
+engine::CameraNoise* CameraShake::Noise() const { return virtualCamera ? virtualCamera->Noise() : nullptr; }
+
 void CameraShake::ShakeCamera(float shakeTime) {
-    if (shakeTime > m_ShakeLeft) m_ShakeLeft = shakeTime;
+    if (engine::CameraNoise* noise = Noise()) noise->m_AmplitudeGain = ShakeIntensity;
+    timer = shakeTime;
+}
+
+void CameraShake::StopShake() {
+    StartRoutine(FadeOut());
+    timer = 0.f;
 }
 
 void CameraShake::OnUpdate() {
-    if (m_ShakeLeft > 0.f) m_ShakeLeft -= engine::Time::UnscaledDeltaTime();
+    if (engine::Application::IsDevelopmentBuild()) {
+        if (const engine::InputSystem* input = engine::InputSystem::Find(GetWorld());
+            input && input->GetKeyboard().WasPressedThisFrame(engine::Key::Space)) {
+            ShakeCamera(1.f);
+        }
+    }
+    if (timer > 0.f) {
+        timer -= engine::Time::DeltaTime();
+        if (timer <= 0.f) {
+            StartRoutine(FadeOut());
+            timer = 0.f;
+        }
+    }
+}
+
+engine::Routine CameraShake::FadeOut() {
+    engine::Ref<engine::CameraNoise> noise = Noise();
+    if (!noise) co_return;
+    const float start = noise->m_AmplitudeGain;
+    const float end = 0.f;
+    const float duration = 1.f;
+    float elapsed = 0.f;
+    while (elapsed < duration) {
+        if (!noise) co_return;
+        noise->m_AmplitudeGain = start + (end - start) * std::min(elapsed / duration, 1.f);
+        co_await engine::NextFrame{};
+        elapsed += engine::Time::DeltaTime();
+    }
+    if (noise) noise->m_AmplitudeGain = 0.f;
 }
 
 }  // namespace Tarnwick

@@ -1,8 +1,16 @@
 #pragma once
-// Shakes the live gameplay camera for a while (crashes, stumbles, the end of a run).
+// The one shake service (crashes, stumbles, the end of a run): raises the
+// noise amplitude of a virtual camera for a while, then fades it out over one
+// second. In development builds the Space key shakes the camera.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+class CameraNoise;
+class VirtualCamera;
+}  // namespace engine
 
 namespace Tarnwick {
 
@@ -10,8 +18,20 @@ class CameraShake : public engine::Component {
 public:
     static engine::Ref<CameraShake> Get;
 
+    // The camera on the same object, found at creation when the scene left it empty.
+    engine::Ref<engine::VirtualCamera> virtualCamera;
+    float ShakeIntensity = 1.f;  // noise amplitude gain during a shake
+    float ShakeTimer = 0.2f;     // not used
+    float timer = 0.f;           // seconds of shake left
+    engine::Ref<engine::CameraNoise> _cmbcp;  // not used
+
+    // Starts or restarts a shake of `shakeTime` seconds.
     void ShakeCamera(float shakeTime);
-    bool IsShaking() const { return m_ShakeLeft > 0.f; }
+    // Starts the fade-out at once.
+    void StopShake();
+    bool IsShaking() const { return timer > 0.f; }
+    // The noise stage the shake drives (the camera's; one is added if it has none).
+    engine::CameraNoise* Noise() const;
 
 protected:
     void OnCreate() override;
@@ -19,7 +39,7 @@ protected:
     void OnUpdate() override;
 
 private:
-    float m_ShakeLeft = 0.f;
+    engine::Routine FadeOut();
 };
 
 }  // namespace Tarnwick

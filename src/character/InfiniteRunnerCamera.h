@@ -1,0 +1,31 @@
+#pragma once
+// Keeps the gameplay camera on the runner: follows its lane with a short
+// critically damped lag, stays a fixed distance behind it along Z, and holds
+// its height through jumps and falls, following the runner's true height only
+// once it lands or while it rolls. Sits on the gameplay virtual camera's
+// object and acts after one stage of that camera's pipeline.
+
+#include "platform/camera/CameraExtension.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace Tarnwick {
+
+class Character;
+
+class InfiniteRunnerCamera : public engine::CameraExtension {
+public:
+    engine::Ref<Character> character;  // empty: Character::main
+    engine::CameraStage m_ApplyAfter = engine::CameraStage::Aim;
+    engine::Vec3 m_Offset{0.f};  // camera offset from the followed point, world units
+    float smoothTimeX = 0.3f;    // seconds
+    float xPos = 0.f;            // velocity state of the lateral smoothing
+    float smoothTimeY = 0.3f;    // seconds
+    float yPos = 0.f;            // velocity state of the vertical smoothing
+    float lastGroundPos = 0.f;   // the runner's height when it was last grounded
+
+    void PostPipelineStageCallback(engine::VirtualCamera& vcam, engine::CameraStage stage,
+                                   engine::CameraState& state, float deltaTime) override;
+};
+
+}  // namespace Tarnwick
