@@ -1,0 +1,229 @@
+// The virtual camera system: who is live, how it blends, what reaches the
+// rendering camera, extensions and noise.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraExtension.h"
+#include "platform/camera/CameraNoise.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "support/Frames.h"
+
+namespace {
+using namespace engine;
+using testsupport::StepFrames;
+
+class CameraSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneObject& obj = world.CreateObject("Main Camera");
+        main = &obj.AddComponent<Camera>();
+    }
+    VirtualCamera& Vcam(const char* name, Vec3 position, int priority) {
+        SceneObject& o = world.CreateObject(name);
+        o.SetPosition(position);
+        VirtualCamera& v = o.AddComponent<VirtualCamera>();
+        v.SetPriority(priority);
+        return v;
+    }
+    Vec3 Rendered() const { return main->Owner().Position(); }
+
+    World world;
+    Camera* main = nullptr;
+};
+
+TEST_F(CameraSystemTest, LiveCameraIsHighestPriorityAndTheLatestRaisedWinsATie) {
+    struct Case {
+        const char* name;
+        int a, b, c;     // priorities set in this order
+        int raiseLater;  // -1 none, else the index raised to 20 after all were set
+        int expected;
+    };
+    const Case cases[] = {
+        {"distinct priorities", 0, 10, 5, -1, 1},
+        {"all equal: the last enabled", 3, 3, 3, -1, 2},
+        {"raised above the others", 10, 0, 0, 2, 2},
+        {"negative priorities still pick the highest", -5, -1, -3, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        std::vector<VirtualCamera*> cams;
+        for (int p : {c.a, c.b, c.c}) {
+            VirtualCamera& v = w.CreateObject("v").AddComponent<VirtualCamera>();
+            v.SetPriority(p);
+            cams.push_back(&v);
+        }
+        if (c.raiseLater >= 0) cams[static_cast<std::size_t>(c.raiseLater)]->SetPriority(20);
+        w.Frame(1.f / 60.f);
+        EXPECT_EQ(CameraSystem::Of(w).LiveCamera(), cams[static_cast<std::size_t>(c.expected)]);
+    }
+}
+
+TEST_F(CameraSystemTest, RenderingCameraCutsToTheFirstLiveCameraAndFollowsIt) {
+    VirtualCamera& a = Vcam("A", {0.f, 20.f, -40.f}, 10);
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(Rendered(), Vec3(0.f, 20.f, -40.f));
+    a.Owner().SetPosition({5.f, 20.f, 100.f});
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(Rendered(), Vec3(5.f, 20.f, 100.f));
+    EXPECT_FALSE(CameraSystem::Of(world).IsBlending());
+}
+
+TEST_F(CameraSystemTest, SwitchingBlendsOverTheBlendTimeEvenWhilePaused) {
+    VirtualCamera& a = Vcam("A", {0.f, 0.f, 0.f}, 10);
+    VirtualCamera& b = Vcam("B", {100.f, 0.f, 0.f}, 0);
+    CameraSystem& system = CameraSystem::Of(world);
+    system.defaultBlendTime = 1.f;
+    world.Frame(1.f / 60.f);
+    ASSERT_EQ(system.LiveCamera(), &a);
+
+    Time::SetTimeScale(0.f);  // blends run on real time
+    b.SetPriority(20);
+    a.SetPriority(0);
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(system.LiveCamera(), &b);
+    EXPECT_TRUE(system.IsBlending());
+    EXPECT_NEAR(Rendered().x, 0.f, 1e-3f);
+
+    StepFrames(world, 30);  // half way: eased, so exactly the middle
+    EXPECT_NEAR(Rendered().x, 50.f, 1.f);
+    float last = Rendered().x;
+    for (int i = 0; i < 29; ++i) {
+        world.Frame(1.f / 60.f);
+        EXPECT_GE(Rendered().x, last - 1e-4f);
+        last = Rendered().x;
+    }
+    StepFrames(world, 2);
+    EXPECT_FALSE(system.IsBlending());
+    EXPECT_NEAR(Rendered().x, 100.f, 1e-3f);
+    Time::SetTimeScale(1.f);
+}
+
+TEST_F(CameraSystemTest, BlendTracksAMovingOutgoingCamera) {
+    VirtualCamera& a = Vcam("A", {0.f, 0.f, 0.f}, 10);
+    VirtualCamera& b = Vcam("B", {0.f, 0.f, 0.f}, 0);
+    CameraSystem::Of(world).defaultBlendTime = 1.f;
+    world.Frame(1.f / 60.f);
+    b.SetPriority(20);
+    world.Frame(1.f / 60.f);
+    // Both move forward together: the blend must not lag behind them.
+    for (int i = 0; i < 30; ++i) {
+        const float z = static_cast<float>(i + 1) * 10.f;
+        a.Owner().SetPosition({0.f, 0.f, z});
+        b.Owner().SetPosition({0.f, 0.f, z});
+        world.Frame(1.f / 60.f);
+        EXPECT_NEAR(Rendered().z, z, 1e-3f);
+    }
+}
+
+TEST_F(CameraSystemTest, ForcedPositionMovesWithoutABlend) {
+    VirtualCamera& a = Vcam("A", {0.f, 20.f, 500.f}, 10);
+    world.Frame(1.f / 60.f);
+    const unsigned before = a.ForcedVersion();
+    a.ForceCameraPosition({0.f, 20.f, -1500.f}, IdentityQuat());
+    world.Frame(1.f / 60.f);
+    EXPECT_EQ(a.ForcedVersion(), before + 1);
+    EXPECT_EQ(Rendered(), Vec3(0.f, 20.f, -1500.f));
+    EXPECT_FALSE(CameraSystem::Of(world).IsBlending());
+}
+
+// Records the stages and moves the raw position after the aim stage.
+class StageRecorder : public CameraExtension {
+public:
+    std::vector<CameraStage> stages;
+    CameraStage applyAfter = CameraStage::Aim;
+    Vec3 push{0.f, 0.f, 1.f};
+    void PostPipelineStageCallback(VirtualCamera&, CameraStage stage, CameraState& state, float) override {
+        stages.push_back(stage);
+        if (stage == applyAfter) state.rawPosition += push;
+    }
+};
+
+TEST_F(CameraSystemTest, ExtensionsRunAfterEveryStageAndTheirRawPoseCarriesOver) {
+    VirtualCamera& a = Vcam("A", {0.f, 0.f, 0.f}, 10);
+    StageRecorder& ext = a.Owner().AddComponent<StageRecorder>();
+    world.Frame(1.f / 60.f);
+    const std::vector<CameraStage> once = {CameraStage::Body, CameraStage::Aim, CameraStage::Noise, CameraStage::Finalize};
+    EXPECT_EQ(ext.stages, once);
+    StepFrames(world, 4);
+    // Five pushes accumulate because the raw pose is written back each frame.
+    EXPECT_NEAR(a.Owner().Position().z, 5.f, 1e-5f);
+    EXPECT_NEAR(Rendered().z, 5.f, 1e-5f);
+
+    ext.SetEnabled(false);
+    world.Frame(1.f / 60.f);
+    EXPECT_NEAR(Rendered().z, 5.f, 1e-5f);
+}
+
+TEST_F(CameraSystemTest, LookAtAimsTheCamera) {
+    VirtualCamera& a = Vcam("A", {0.f, 10.f, 0.f}, 10);
+    SceneObject& target = world.CreateObject("target");
+    target.SetPosition({50.f, 10.f, 0.f});
+    a.lookAt = target;
+    world.Frame(1.f / 60.f);
+    const Vec3 forward = main->Owner().Rotation() * Vec3(0.f, 0.f, 1.f);
+    EXPECT_NEAR(forward.x, 1.f, 1e-4f);
+    EXPECT_NEAR(forward.z, 0.f, 1e-4f);
+}
+
+TEST_F(CameraSystemTest, NoiseIsSilentAtZeroGainAndScalesWithGain) {
+    VirtualCamera& a = Vcam("A", {0.f, 0.f, 0.f}, 10);
+    CameraNoise& noise = a.Owner().AddComponent<CameraNoise>();
+    noise.m_AmplitudeGain = 0.f;
+    StepFrames(world, 30);
+    EXPECT_EQ(Rendered(), Vec3(0.f));
+    EXPECT_EQ(a.Owner().Position(), Vec3(0.f));  // noise never feeds back into the raw pose
+
+    struct Case {
+        float gain;
+    };
+    const Case cases[] = {{0.5f}, {1.f}, {3.f}};
+    Vec3 unitPos, unitRot;
+    noise.m_AmplitudeGain = 1.f;
+    noise.Sample(unitPos, unitRot);
+    ASSERT_GT(glm::length(unitPos) + glm::length(unitRot), 0.01f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gain);
+        noise.m_AmplitudeGain = c.gain;
+        Vec3 p, r;
+        noise.Sample(p, r);
+        EXPECT_NEAR(p.x, unitPos.x * c.gain, 1e-5f);
+        EXPECT_NEAR(p.y, unitPos.y * c.gain, 1e-5f);
+        EXPECT_NEAR(r.z, unitRot.z * c.gain, 1e-5f);
+    }
+    noise.m_AmplitudeGain = 1.f;
+    StepFrames(world, 10);
+    EXPECT_GT(glm::length(Rendered()), 0.f);
+    EXPECT_EQ(a.Owner().Position(), Vec3(0.f));
+}
+
+TEST(PerlinNoise, ZeroAtLatticePointsBoundedAndContinuous) {
+    for (std::uint32_t seed : {1u, 7u, 12345u}) {
+        SCOPED_TRACE(seed);
+        float prev = PerlinNoise1D(0.f, seed);
+        float maxAbs = 0.f;
+        for (int i = 1; i <= 4000; ++i) {
+            const float x = static_cast<float>(i) * 0.005f;
+            const float v = PerlinNoise1D(x, seed);
+            maxAbs = std::max(maxAbs, std::abs(v));
+            EXPECT_LT(std::abs(v - prev), 0.05f) << "jump at " << x;
+            prev = v;
+        }
+        EXPECT_LE(maxAbs, 1.01f);
+        EXPECT_GT(maxAbs, 0.2f);  // not flat
+        for (int k = -3; k <= 3; ++k) EXPECT_NEAR(PerlinNoise1D(static_cast<float>(k), seed), 0.f, 1e-6f);
+    }
+    EXPECT_NE(PerlinNoise1D(0.5f, 1u), PerlinNoise1D(0.5f, 2u));
+}
+
+}  // namespace

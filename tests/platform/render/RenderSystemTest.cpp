@@ -1,0 +1,266 @@
+// The render layer without a GPU: draw lists, instancing, culling, particles,
+// the bend and the built-in meshes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/render/CurvedWorld.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/RenderSystem.h"
+#include "support/Frames.h"
+
+namespace {
+using namespace engine;
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneObject& cam = world.CreateObject("Main Camera");
+        cam.AddComponent<Camera>();
+        cam.SetPosition({0.f, 20.f, -40.f});
+    }
+    MeshRenderer& Add(MeshKind mesh, MaterialId material, Vec3 position) {
+        SceneObject& o = world.CreateObject("r");
+        o.SetPosition(position);
+        return o.AddComponent<MeshRenderer>(mesh, material);
+    }
+    const DrawList& Build() {
+        world.Frame(1.f / 60.f);
+        return RenderSystem::Of(world).BuildDrawList(540, 960);
+    }
+    const RenderStats& Stats() const { return RenderSystem::Of(const_cast<World&>(world)).Stats(); }
+
+    World world;
+};
+
+TEST_F(RenderSystemTest, DrawCallsStayFlatAsInstancesAreAdded) {
+    const MaterialId gold = Materials::Color(0xffd21f);
+    const MaterialId red = Materials::Color(0xff0000);
+    struct Case {
+        int coins;
+    };
+    const Case cases[] = {{1}, {10}, {500}};
+    int added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        for (; added < c.coins; ++added) Add(MeshKind::Cylinder, gold, {0.f, 5.f, static_cast<float>(added)});
+        Add(MeshKind::Box, red, {0.f, 0.f, 10.f});
+        const DrawList& list = Build();
+        EXPECT_EQ(Stats().drawCalls, 2);
+        ASSERT_EQ(list.batches.size(), 2u);
+        const std::size_t boxes = static_cast<std::size_t>(&c - cases) + 1;
+        EXPECT_EQ(Stats().instances, static_cast<std::size_t>(c.coins) + boxes);
+        EXPECT_EQ(Stats().triangles, static_cast<std::size_t>(c.coins) * Meshes::Get(MeshOf(MeshKind::Cylinder)).TriangleCount() +
+                                         boxes * 12u);
+    }
+}
+
+TEST_F(RenderSystemTest, BatchesCoverEveryInstanceOnceAndTransparentComeLast) {
+    Material glass;
+    glass.color = Vec4(1.f, 1.f, 1.f, 0.3f);
+    glass.transparent = true;
+    const MaterialId clear = Materials::Get(glass);
+    Add(MeshKind::Quad, clear, {0.f, 0.f, 5.f});
+    Add(MeshKind::Box, Materials::Color(0x00ff00), {0.f, 0.f, 5.f});
+    Add(MeshKind::Sphere, Materials::Color(0x0000ff), {0.f, 0.f, 5.f});
+    Add(MeshKind::Box, Materials::Color(0x00ff00), {3.f, 0.f, 5.f});
+    const DrawList& list = Build();
+    ASSERT_EQ(list.batches.size(), 3u);
+    EXPECT_TRUE(Materials::Find(list.batches.back().material).transparent);
+    std::uint32_t next = 0;
+    for (const DrawBatch& b : list.batches) {
+        EXPECT_EQ(b.firstInstance, next);
+        next += b.instanceCount;
+    }
+    EXPECT_EQ(next, list.instances.size());
+    EXPECT_EQ(list.instances.size(), 4u);
+}
+
+TEST_F(RenderSystemTest, OnlyActiveEnabledRenderersInViewAreDrawn) {
+    const MaterialId m = Materials::Color(0x336699);
+    MeshRenderer& shown = Add(MeshKind::Box, m, {0.f, 0.f, 0.f});
+    MeshRenderer& disabled = Add(MeshKind::Box, m, {1.f, 0.f, 0.f});
+    MeshRenderer& inactive = Add(MeshKind::Box, m, {2.f, 0.f, 0.f});
+    MeshRenderer& destroyed = Add(MeshKind::Box, m, {3.f, 0.f, 0.f});
+    Add(MeshKind::Box, m, {0.f, 0.f, -200.f});  // behind the camera
+    Add(MeshKind::Box, m, {0.f, 0.f, 5000.f});  // past the far plane
+    disabled.SetEnabled(false);
+    inactive.Owner().SetActive(false);
+    world.Destroy(destroyed.Owner());
+    Build();
+    EXPECT_EQ(Stats().instances, 1u);
+    EXPECT_EQ(Stats().culled, 2u);
+    EXPECT_EQ(RenderSystem::Of(world).LastDrawList().instances[0].model[3].x, shown.Owner().Position().x);
+
+    disabled.SetEnabled(true);
+    inactive.Owner().SetActive(true);
+    Build();
+    EXPECT_EQ(Stats().instances, 3u);
+}
+
+TEST_F(RenderSystemTest, InstanceCarriesTheTransformTintAndLocalMatrix) {
+    MeshRenderer& r = Add(MeshKind::Box, Materials::Color(0xffffff), {4.f, 5.f, 6.f});
+    r.Owner().SetLocalScale({2.f, 3.f, 4.f});
+    r.tint = Vec4(0.5f, 0.25f, 1.f, 1.f);
+    r.localMatrix[3] = Vec4(0.f, 0.5f, 0.f, 1.f);  // lift by half a unit before scaling
+    const DrawList& list = Build();
+    ASSERT_EQ(list.instances.size(), 1u);
+    const Mat4& m = list.instances[0].model;
+    EXPECT_NEAR(m[3].x, 4.f, 1e-5f);
+    EXPECT_NEAR(m[3].y, 5.f + 1.5f, 1e-5f);
+    EXPECT_NEAR(m[0].x, 2.f, 1e-5f);
+    EXPECT_EQ(list.instances[0].tint, r.tint);
+}
+
+TEST_F(RenderSystemTest, ViewLooksDownPositiveZWithXToTheRight) {
+    const ViewData v = RenderSystem::ComputeView(540, 960);
+    auto clip = [&](Vec3 p) {
+        const Vec4 c = v.viewProjection * Vec4(p, 1.f);
+        return Vec3(c) / c.w;
+    };
+    const Vec3 ahead = clip({0.f, 20.f, 100.f});
+    EXPECT_NEAR(ahead.x, 0.f, 1e-4f);
+    EXPECT_GT(ahead.z, -1.f);
+    EXPECT_LT(ahead.z, 1.f);
+    EXPECT_GT(clip({10.f, 20.f, 100.f}).x, 0.f);
+    EXPECT_GT(clip({0.f, 30.f, 100.f}).y, 0.f);
+    // Farther things are deeper.
+    EXPECT_GT(clip({0.f, 20.f, 1000.f}).z, ahead.z);
+}
+
+TEST(CurvedWorld, BendPointTable) {
+    struct Case {
+        const char* name;
+        BendParameters bend;
+        Vec3 point;
+        Vec3 expected;
+    };
+    const Vec3 cam(0.f, 20.f, 100.f);
+    const Case cases[] = {
+        {"no bend", {}, {5.f, 1.f, 1100.f}, {5.f, 1.f, 1100.f}},
+        {"down by size x d^2 / 1000", {0.1f, 0.f, 0.f, 0.f}, {0.f, 0.f, 1100.f}, {0.f, -100.f, 1100.f}},
+        {"sideways by the sign of its size", {0.f, 0.f, -0.1f, 0.f}, {0.f, 0.f, 1100.f}, {-100.f, 0.f, 1100.f}},
+        {"offset delays the bend", {0.1f, 500.f, 0.f, 0.f}, {0.f, 0.f, 1100.f}, {0.f, -25.f, 1100.f}},
+        {"inside the offset nothing moves", {0.1f, 500.f, 0.1f, 2000.f}, {0.f, 0.f, 400.f}, {0.f, 0.f, 400.f}},
+        {"behind the camera nothing moves", {0.1f, 0.f, 0.1f, 0.f}, {3.f, 2.f, 50.f}, {3.f, 2.f, 50.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec3 got = BendPoint(c.point, cam, c.bend);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(got.y, c.expected.y, 1e-3f);
+        EXPECT_NEAR(got.z, c.expected.z, 1e-3f);
+    }
+}
+
+TEST(CurvedWorld, ValuesReachTheRendererOnlyOnManualUpdate) {
+    CurvedWorldController::ResetApplied();
+    World world;
+    CurvedWorldController& c = world.CreateObject("bend").AddComponent<CurvedWorldController>();
+    c.bendVerticalSize = 0.2f;
+    c.bendHorizontalOffset = 30.f;
+    EXPECT_EQ(CurvedWorldController::Applied().verticalSize, 0.f);
+    c.ManualUpdate();
+    const DrawList& list = RenderSystem::Of(world).BuildDrawList(10, 10);
+    EXPECT_EQ(list.bend.verticalSize, 0.2f);
+    EXPECT_EQ(list.bend.horizontalOffset, 30.f);
+    CurvedWorldController::ResetApplied();
+}
+
+TEST(Meshes, BuiltInShapesAreClosedOutwardFacingAndUnitSized) {
+    struct Case {
+        MeshKind kind;
+        Vec3 extent;  // expected size of the bounds
+        bool closed;
+    };
+    const Case cases[] = {
+        {MeshKind::Box, {1.f, 1.f, 1.f}, true},     {MeshKind::Cylinder, {1.f, 1.f, 1.f}, true},
+        {MeshKind::Capsule, {1.f, 2.f, 1.f}, true}, {MeshKind::Wedge, {1.f, 1.f, 1.f}, true},
+        {MeshKind::Quad, {1.f, 0.f, 1.f}, false},   {MeshKind::Sphere, {1.f, 1.f, 1.f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const MeshData& mesh = Meshes::Get(MeshOf(c.kind));
+        ASSERT_GT(mesh.TriangleCount(), 0u);
+        Vec3 lo, hi;
+        mesh.Bounds(lo, hi);
+        EXPECT_NEAR(hi.x - lo.x, c.extent.x, 0.02f);
+        EXPECT_NEAR(hi.y - lo.y, c.extent.y, 0.02f);
+        EXPECT_NEAR(hi.z - lo.z, c.extent.z, 0.02f);
+        // Winding agrees with the normals, and (for the convex closed shapes)
+        // faces point away from the centre: culling keeps the outside.
+        double volume = 0.0;
+        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+            const Vertex& a = mesh.vertices[mesh.indices[t]];
+            const Vertex& b = mesh.vertices[mesh.indices[t + 1]];
+            const Vertex& d = mesh.vertices[mesh.indices[t + 2]];
+            const Vec3 n = glm::cross(b.position - a.position, d.position - a.position);
+            if (glm::length(n) < 1e-7f) continue;
+            EXPECT_GT(glm::dot(n, a.normal + b.normal + d.normal), 0.f) << "triangle " << t / 3;
+            volume += glm::dot(a.position, glm::cross(b.position, d.position)) / 6.0;
+        }
+        if (c.closed) {
+            EXPECT_GT(volume, 0.0);
+        }
+    }
+}
+
+TEST(Meshes, NamedRegistrationIsIdempotent) {
+    MeshData m;
+    MeshBuilder::AddBox(m, Vec3(0.f), Vec3(2.f));
+    const MeshId a = Meshes::Register(m, "test.two-box");
+    const MeshId b = Meshes::Register(MeshData{}, "test.two-box");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(Meshes::Find("test.two-box"), a);
+    EXPECT_EQ(Meshes::Get(a).TriangleCount(), 12u);
+    EXPECT_EQ(Meshes::Find("test.missing", 99u), 99u);
+}
+
+TEST(ParticleBurst, BurstLivesForItsLifetimeAndIsDrawnWhileAlive) {
+    World world;
+    world.CreateObject("cam").AddComponent<Camera>();
+    SceneObject& o = world.CreateObject("sparks");
+    o.SetPosition({0.f, 5.f, 20.f});
+    ParticleBurst& burst = o.AddComponent<ParticleBurst>();
+    burst.count = 12;
+    burst.lifetime = 0.5f;
+    burst.material = Materials::Color(0xffee00);
+    world.Frame(1.f / 60.f);
+    EXPECT_FALSE(burst.IsPlaying());
+    burst.Play();
+    ASSERT_EQ(burst.Particles().size(), 12u);
+    testsupport::StepFrames(world, 6);
+    RenderSystem::Of(world).BuildDrawList(100, 100);
+    EXPECT_EQ(RenderSystem::Of(world).Stats().instances, 12u);
+    for (const auto& p : burst.Particles()) EXPECT_GT(glm::length(p.position - Vec3(0.f, 5.f, 20.f)), 0.5f);
+    testsupport::StepFrames(world, 30);
+    EXPECT_FALSE(burst.IsPlaying());
+    RenderSystem::Of(world).BuildDrawList(100, 100);
+    EXPECT_EQ(RenderSystem::Of(world).Stats().instances, 0u);
+}
+
+TEST(ParticleBurst, SameSeedSameBurst) {
+    World world;
+    auto make = [&](std::uint32_t seed) -> ParticleBurst& {
+        ParticleBurst& b = world.CreateObject("b").AddComponent<ParticleBurst>();
+        b.seed = seed;
+        b.Play();
+        return b;
+    };
+    ParticleBurst& a = make(3);
+    ParticleBurst& b = make(3);
+    ParticleBurst& c = make(4);
+    for (std::size_t i = 0; i < a.Particles().size(); ++i) EXPECT_EQ(a.Particles()[i].velocity, b.Particles()[i].velocity);
+    EXPECT_NE(a.Particles()[0].velocity, c.Particles()[0].velocity);
+}
+
+}  // namespace
