@@ -1,0 +1,29 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+
+int Collider::Layer() const { return Owner().Layer(); }
+
+Bounds Collider::Bounds() const { return geom::ShapeBounds(ComputeShape()); }
+
+void Collider::OnEnable() { PhysicsWorld::Of(GetWorld()).Register(*this); }
+
+void Collider::OnDisable() {
+    if (PhysicsWorld* physics = GetWorld().Service<PhysicsWorld>()) physics->Unregister(*this);
+}
+
+bool Collider::Refresh(bool force) {
+    const std::uint32_t version = Owner().TransformVersion();
+    if (!force && version == m_Version && !ParametersChanged()) return false;
+    m_Version = version;
+    CaptureParameters();
+    m_Shape = ComputeShape();
+    m_Bounds = geom::ShapeBounds(m_Shape);
+    return true;
+}
+
+}  // namespace engine

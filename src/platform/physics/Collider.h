@@ -1,0 +1,58 @@
+#pragma once
+// Base of every collider. A collider takes part in physics while it is
+// enabled and its object is active: it joins its World's PhysicsWorld in
+// OnEnable and leaves it in OnDisable. Its layer is its object's layer.
+//
+// Shapes follow their object's transform. The physics world picks up moved
+// objects at SyncTransforms (run by every fixed step, every Move of a
+// character mover, and on request), comparing transform versions so objects
+// that did not move cost one comparison.
+
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/core/Tags.h"
+#include "platform/physics/Bounds.h"
+#include "platform/physics/Shape.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;      // overlaps are reported as trigger contacts; nothing is blocked
+    bool detectTriggers = false;  // this collider starts trigger contacts with the triggers it touches
+
+    int Layer() const;
+    // World-space box around the shape, from the current transform.
+    engine::Bounds Bounds() const;
+    // The shape as the physics world last synchronised it.
+    const WorldShape& Shape() const { return m_Shape; }
+    bool InPhysicsWorld() const { return m_Proxy >= 0; }
+
+    // Builds the world shape from the current transform and parameters.
+    virtual WorldShape ComputeShape() const = 0;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    // True when a shape parameter changed since the last CaptureParameters.
+    virtual bool ParametersChanged() const = 0;
+    virtual void CaptureParameters() = 0;
+
+private:
+    friend class PhysicsWorld;
+    friend class CharacterController;
+    // Rebuilds the shape when the transform or the parameters changed.
+    bool Refresh(bool force);
+
+    WorldShape m_Shape;
+    engine::Bounds m_Bounds;
+    std::uint32_t m_Version = 0;
+    std::uint32_t m_Serial = 0;
+    int m_Proxy = -1;
+    bool m_WarnedOutside = false;
+};
+
+}  // namespace engine

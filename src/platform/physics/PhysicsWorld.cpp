@@ -1,0 +1,452 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+
+namespace engine {
+
+namespace {
+
+// Colliders longer than this along Z (ground strips, long trains) are kept
+// apart from the Z-sorted list, so one long collider cannot widen the search
+// window of every query.
+constexpr float kLargeZ = 64.f;
+// Above this many moved colliders a full re-sort is cheaper than moving
+// entries one by one (a floating-origin shift moves everything).
+constexpr std::size_t kResortAfter = 32;
+constexpr float kMaxCast = 1.0e6f;
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool BoxesOverlap(Vec3 a0, Vec3 a1, Vec3 b0, Vec3 b1) {
+    return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+}
+
+bool EntryLess(float minZ, int proxy, float otherMinZ, int otherProxy) {
+    return minZ < otherMinZ || (minZ == otherMinZ && proxy < otherProxy);
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+    if (PhysicsWorld* existing = world.Service<PhysicsWorld>()) return *existing;
+    PhysicsWorld& physics = world.AddService<PhysicsWorld>(world);
+    physics.m_Hook = world.AddHook(FrameStage::FixedStep, [&physics] { physics.Step(); });
+    return physics;
+}
+
+PhysicsWorld& Physics() { return PhysicsWorld::Of(World::Current()); }
+
+PhysicsWorld::PhysicsWorld(World& world) : m_World(&world) {
+    // A long track holds a few thousand colliders; size the hot lists once.
+    m_Proxies.reserve(4096);
+    m_Sorted.reserve(4096);
+    m_Large.reserve(256);
+    m_Moved.reserve(4096);
+    m_Detectors.reserve(16);
+    m_Fresh.reserve(256);
+    m_Touching.reserve(64);
+    m_Current.reserve(64);
+    m_Swept.reserve(256);
+    m_Begun.reserve(64);
+    m_Events.reserve(128);
+    m_Hits.reserve(256);
+    m_Scratch.reserve(256);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Proxy& p : m_Proxies) {
+        if (p.live && p.collider) p.collider->m_Proxy = -1;
+    }
+    if (m_Hook) m_World->RemoveHook(m_Hook);
+}
+
+// --- Registration ------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.m_Proxy >= 0) return;
+    int index;
+    if (!m_Free.empty()) {
+        index = m_Free.back();
+        m_Free.pop_back();
+    } else {
+        index = static_cast<int>(m_Proxies.size());
+        m_Proxies.emplace_back();
+    }
+    if (c.m_Serial == 0) c.m_Serial = m_NextSerial++;
+    Proxy& p = m_Proxies[static_cast<std::size_t>(index)];
+    p.collider = &c;
+    p.serial = c.m_Serial;
+    p.live = true;
+    p.filed = false;
+    c.m_Proxy = index;
+    c.Refresh(true);
+    ++m_Live;
+    UpdateProxy(index);
+    m_Fresh.push_back(index);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c.m_Proxy < 0) return;
+    const int index = c.m_Proxy;
+    Unfile(index);
+    Proxy& p = m_Proxies[static_cast<std::size_t>(index)];
+    p.live = false;
+    p.collider = nullptr;
+    c.m_Proxy = -1;
+    --m_Live;
+    m_Free.push_back(index);
+    std::erase(m_Detectors, index);
+    // A collider that comes back later starts its contacts afresh.
+    const std::uint64_t serial = c.m_Serial;
+    std::erase_if(m_Touching, [serial](const Pair& pair) {
+        return (pair.key >> 32) == serial || (pair.key & 0xFFFFFFFFu) == serial;
+    });
+}
+
+void PhysicsWorld::UpdateProxy(int index) {
+    Proxy& p = m_Proxies[static_cast<std::size_t>(index)];
+    Collider& c = *p.collider;
+    p.min = c.m_Bounds.min();
+    p.max = c.m_Bounds.max();
+    const bool inside = Finite(p.min) && Finite(p.max) &&
+                        BoxesOverlap(p.min, p.max, worldBounds.min(), worldBounds.max());
+    if (!inside && !c.m_WarnedOutside) {
+        c.m_WarnedOutside = true;
+        Log::Warning("Collider on '", c.Owner().Name(), "' lies outside the physics world bounds and is ignored");
+    }
+    p.inBounds = inside;
+    if (!p.moved) {
+        p.moved = true;
+        m_Moved.push_back(index);
+    }
+}
+
+void PhysicsWorld::Moved(Collider& c) {
+    if (c.m_Proxy >= 0 && c.Refresh(false)) UpdateProxy(c.m_Proxy);
+}
+
+// --- Broad phase -------------------------------------------------------------
+
+void PhysicsWorld::File(int index) {
+    Proxy& p = m_Proxies[static_cast<std::size_t>(index)];
+    if (!p.inBounds) return;
+    p.large = p.max.z - p.min.z > kLargeZ;
+    p.filed = true;
+    if (p.large) {
+        m_Large.push_back(index);
+        return;
+    }
+    p.keyMinZ = p.min.z;
+    m_MaxSmallZ = std::max(m_MaxSmallZ, p.max.z - p.min.z);
+    auto it = std::lower_bound(m_Sorted.begin(), m_Sorted.end(), index, [&](const Entry& e, int idx) {
+        return EntryLess(e.minZ, e.proxy, p.keyMinZ, idx);
+    });
+    m_Sorted.insert(it, Entry{p.min.z, p.max.z, index});
+}
+
+void PhysicsWorld::Unfile(int index) {
+    Proxy& p = m_Proxies[static_cast<std::size_t>(index)];
+    if (!p.filed) return;
+    p.filed = false;
+    if (p.large) {
+        if (auto it = std::find(m_Large.begin(), m_Large.end(), index); it != m_Large.end()) m_Large.erase(it);
+        return;
+    }
+    auto it = std::lower_bound(m_Sorted.begin(), m_Sorted.end(), index, [&](const Entry& e, int idx) {
+        return EntryLess(e.minZ, e.proxy, p.keyMinZ, idx);
+    });
+    if (it != m_Sorted.end() && it->proxy == index) m_Sorted.erase(it);
+}
+
+void PhysicsWorld::RebuildBroadPhase() {
+    m_Sorted.clear();
+    m_Large.clear();
+    m_MaxSmallZ = 0.f;
+    for (std::size_t i = 0; i < m_Proxies.size(); ++i) {
+        Proxy& p = m_Proxies[i];
+        p.moved = false;
+        p.filed = false;
+        if (!p.live || !p.inBounds) continue;
+        p.large = p.max.z - p.min.z > kLargeZ;
+        p.filed = true;
+        if (p.large) {
+            m_Large.push_back(static_cast<int>(i));
+        } else {
+            p.keyMinZ = p.min.z;
+            m_MaxSmallZ = std::max(m_MaxSmallZ, p.max.z - p.min.z);
+            m_Sorted.push_back(Entry{p.min.z, p.max.z, static_cast<int>(i)});
+        }
+    }
+    std::sort(m_Sorted.begin(), m_Sorted.end(),
+              [](const Entry& a, const Entry& b) { return EntryLess(a.minZ, a.proxy, b.minZ, b.proxy); });
+    m_Moved.clear();
+}
+
+void PhysicsWorld::EnsureBroadPhase() {
+    if (m_Moved.empty()) return;
+    if (m_Moved.size() > kResortAfter) {
+        RebuildBroadPhase();
+        return;
+    }
+    for (int index : m_Moved) {
+        Proxy& p = m_Proxies[static_cast<std::size_t>(index)];
+        if (!p.moved) continue;
+        p.moved = false;
+        if (!p.live) continue;
+        Unfile(index);
+        File(index);
+    }
+    m_Moved.clear();
+}
+
+template <class Fn>
+void PhysicsWorld::ForEachCandidate(Vec3 lo, Vec3 hi, Fn&& fn) {
+    if (!m_Fresh.empty()) RefreshFresh();
+    EnsureBroadPhase();
+    for (std::size_t i = 0; i < m_Large.size(); ++i) {
+        const Proxy& p = m_Proxies[static_cast<std::size_t>(m_Large[i])];
+        if (BoxesOverlap(p.min, p.max, lo, hi) && !fn(*p.collider)) return;
+    }
+    const float from = lo.z - m_MaxSmallZ;
+    auto it = std::lower_bound(m_Sorted.begin(), m_Sorted.end(), from,
+                               [](const Entry& e, float z) { return e.minZ < z; });
+    for (; it != m_Sorted.end() && it->minZ <= hi.z; ++it) {
+        if (it->maxZ < lo.z) continue;
+        const Proxy& p = m_Proxies[static_cast<std::size_t>(it->proxy)];
+        if (BoxesOverlap(p.min, p.max, lo, hi) && !fn(*p.collider)) return;
+    }
+}
+
+void PhysicsWorld::Candidates(const Bounds& box, std::vector<Collider*>& out) {
+    ForEachCandidate(box.min(), box.max(), [&out](Collider& c) {
+        out.push_back(&c);
+        return true;
+    });
+}
+
+bool PhysicsWorld::Accept(const Collider& c, LayerMask mask, QueryTriggers triggers) const {
+    if (triggers == QueryTriggers::Ignore && c.isTrigger) return false;
+    const int layer = c.Layer();
+    return layer >= 0 && layer < LayerCount && (mask & Layers::Bit(layer)) != 0;
+}
+
+// A collider's size and place are usually set just after it is added, when
+// it has already joined; queries re-read such newcomers until the next sync.
+void PhysicsWorld::RefreshFresh() {
+    for (int index : m_Fresh) {
+        Proxy& p = m_Proxies[static_cast<std::size_t>(index)];
+        if (p.live && p.collider->Refresh(false)) UpdateProxy(index);
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    m_Fresh.clear();
+    m_Detectors.clear();
+    for (std::size_t i = 0; i < m_Proxies.size(); ++i) {
+        Proxy& p = m_Proxies[i];
+        if (!p.live) continue;
+        if (p.collider->Refresh(false)) UpdateProxy(static_cast<int>(i));
+        if (p.collider->detectTriggers) m_Detectors.push_back(static_cast<int>(i));
+    }
+}
+
+// --- Queries -----------------------------------------------------------------
+
+int PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask,
+                             std::span<Collider*> out, QueryTriggers triggers) {
+    if (out.empty()) return 0;
+    if (autoSyncTransforms) SyncTransforms();
+    const WorldShape query = geom::MakeOrientedBox(center, halfExtents, rotation);
+    const Bounds b = geom::ShapeBounds(query);
+    std::size_t count = 0;
+    ForEachCandidate(b.min(), b.max(), [&](Collider& c) {
+        if (Accept(c, mask, triggers) && geom::Overlaps(c.m_Shape, query)) out[count++] = &c;
+        return count < out.size();
+    });
+    return static_cast<int>(count);
+}
+
+int PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask, std::span<Collider*> out,
+                                QueryTriggers triggers) {
+    if (out.empty()) return 0;
+    if (autoSyncTransforms) SyncTransforms();
+    const WorldShape query = geom::MakeSphere(center, radius);
+    const Bounds b = geom::ShapeBounds(query);
+    std::size_t count = 0;
+    ForEachCandidate(b.min(), b.max(), [&](Collider& c) {
+        if (Accept(c, mask, triggers) && geom::Overlaps(c.m_Shape, query)) out[count++] = &c;
+        return count < out.size();
+    });
+    return static_cast<int>(count);
+}
+
+int PhysicsWorld::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, float maxDistance, LayerMask mask,
+                          std::span<RaycastHit> out, QueryTriggers triggers) {
+    if (out.empty() || !(maxDistance >= 0.f) || glm::dot(direction, direction) <= 1e-12f) return 0;
+    if (autoSyncTransforms) SyncTransforms();
+    const Vec3 dir = glm::normalize(direction);
+    const float reach = std::min(maxDistance, kMaxCast);
+    const WorldShape box = geom::MakeOrientedBox(center, halfExtents, IdentityQuat());
+    Bounds swept = geom::ShapeBounds(box);
+    swept.Encapsulate(Bounds(center + dir * reach, swept.size));
+    m_Hits.clear();
+    ForEachCandidate(swept.min(), swept.max(), [&](Collider& c) {
+        float t;
+        Vec3 n;
+        if (Accept(c, mask, triggers) && geom::BoxSweep(c.m_Shape, box, dir, reach, t, n)) {
+            const Vec3 point = geom::ClosestPoint(c.m_Shape, center + dir * t);
+            m_Hits.push_back(RaycastHit{point, n, t, &c});
+        }
+        return true;
+    });
+    std::sort(m_Hits.begin(), m_Hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.collider->m_Serial < b.collider->m_Serial);
+    });
+    const std::size_t n = std::min(out.size(), m_Hits.size());
+    std::copy_n(m_Hits.begin(), n, out.begin());
+    return static_cast<int>(n);
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,
+                           QueryTriggers triggers) {
+    if (!(maxDistance >= 0.f) || glm::dot(direction, direction) <= 1e-12f) return false;
+    if (autoSyncTransforms) SyncTransforms();
+    const Vec3 dir = glm::normalize(direction);
+    const float reach = std::min(maxDistance, kMaxCast);
+    const Vec3 end = origin + dir * reach;
+    bool found = false;
+    ForEachCandidate(glm::min(origin, end), glm::max(origin, end), [&](Collider& c) {
+        float t;
+        Vec3 n;
+        if (Accept(c, mask, triggers) && geom::Raycast(c.m_Shape, origin, dir, reach, t, n)) {
+            if (!found || t < hit.distance || (t == hit.distance && c.m_Serial < hit.collider->m_Serial)) {
+                hit = RaycastHit{origin + dir * t, n, t, &c};
+                found = true;
+            }
+        }
+        return true;
+    });
+    return found;
+}
+
+int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                             std::span<RaycastHit> out, QueryTriggers triggers) {
+    if (out.empty() || !(maxDistance >= 0.f) || glm::dot(direction, direction) <= 1e-12f) return 0;
+    if (autoSyncTransforms) SyncTransforms();
+    const Vec3 dir = glm::normalize(direction);
+    const float reach = std::min(maxDistance, kMaxCast);
+    const Vec3 end = origin + dir * reach;
+    m_Hits.clear();
+    ForEachCandidate(glm::min(origin, end), glm::max(origin, end), [&](Collider& c) {
+        float t;
+        Vec3 n;
+        if (Accept(c, mask, triggers) && geom::Raycast(c.m_Shape, origin, dir, reach, t, n))
+            m_Hits.push_back(RaycastHit{origin + dir * t, n, t, &c});
+        return true;
+    });
+    std::sort(m_Hits.begin(), m_Hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.collider->m_Serial < b.collider->m_Serial);
+    });
+    const std::size_t n = std::min(out.size(), m_Hits.size());
+    std::copy_n(m_Hits.begin(), n, out.begin());
+    return static_cast<int>(n);
+}
+
+// --- Trigger contacts --------------------------------------------------------
+
+void PhysicsWorld::NoteSweptContact(Collider& detector, Collider& trigger) {
+    if (detector.m_Proxy < 0 || trigger.m_Proxy < 0) return;
+    m_Swept.push_back(Pair{(std::uint64_t{detector.m_Serial} << 32) | trigger.m_Serial, detector.m_Proxy,
+                           trigger.m_Proxy});
+}
+
+// Trigger contacts are collected during the step and delivered after it, so
+// a handler may disable or destroy objects (its own or the other's) without
+// breaking the walk over the colliders.
+void PhysicsWorld::Step() {
+    if (m_Stepping) return;
+    SyncTransforms();
+    EnsureBroadPhase();
+
+    m_Current.clear();
+    for (int d : m_Detectors) {
+        const Proxy& dp = m_Proxies[static_cast<std::size_t>(d)];
+        if (!dp.live || !dp.inBounds) continue;
+        Collider* detector = dp.collider;
+        ForEachCandidate(dp.min, dp.max, [&](Collider& other) {
+            if (&other == detector || !other.isTrigger || &other.Owner() == &detector->Owner()) return true;
+            if (geom::Overlaps(detector->m_Shape, other.m_Shape)) {
+                m_Current.push_back(Pair{(std::uint64_t{detector->m_Serial} << 32) | other.m_Serial, d,
+                                         other.m_Proxy});
+            }
+            return true;
+        });
+    }
+    std::sort(m_Current.begin(), m_Current.end());
+    std::sort(m_Swept.begin(), m_Swept.end());
+    m_Swept.erase(std::unique(m_Swept.begin(), m_Swept.end(),
+                              [](const Pair& a, const Pair& b) { return a.key == b.key; }),
+                  m_Swept.end());
+
+    auto stillLive = [this](const Pair& pair) {
+        const Proxy& d = m_Proxies[static_cast<std::size_t>(pair.detector)];
+        const Proxy& t = m_Proxies[static_cast<std::size_t>(pair.trigger)];
+        return d.live && t.live && d.serial == (pair.key >> 32) && t.serial == (pair.key & 0xFFFFFFFFu);
+    };
+    m_Begun.clear();
+    auto consider = [&](const Pair& pair) {
+        if (!std::binary_search(m_Touching.begin(), m_Touching.end(), pair) && stillLive(pair))
+            m_Begun.push_back(pair);
+    };
+    // Merge the overlaps found now with the ones swept through since the
+    // last step; a pair in both begins once.
+    std::size_t i = 0, j = 0;
+    while (i < m_Current.size() || j < m_Swept.size()) {
+        if (j == m_Swept.size() || (i < m_Current.size() && m_Current[i].key <= m_Swept[j].key)) {
+            if (j < m_Swept.size() && m_Swept[j].key == m_Current[i].key) ++j;
+            consider(m_Current[i++]);
+        } else {
+            consider(m_Swept[j++]);
+        }
+    }
+    m_Touching.swap(m_Current);
+    m_Swept.clear();
+    if (m_Begun.empty()) return;
+
+    m_Events.clear();
+    for (const Pair& pair : m_Begun) {
+        m_Events.emplace_back(m_Proxies[static_cast<std::size_t>(pair.detector)].collider);
+        m_Events.emplace_back(m_Proxies[static_cast<std::size_t>(pair.trigger)].collider);
+    }
+    m_Stepping = true;
+    for (std::size_t e = 0; e + 1 < m_Events.size(); e += 2) {
+        Collider* detector = m_Events[e].Get();
+        Collider* trigger = m_Events[e + 1].Get();
+        // A handler earlier in this step may have switched one of them off.
+        if (!detector || !trigger || !detector->InPhysicsWorld() || !trigger->InPhysicsWorld()) continue;
+        Deliver(*detector, *trigger);
+        Deliver(*trigger, *detector);
+    }
+    m_Stepping = false;
+    m_Events.clear();
+}
+
+void PhysicsWorld::Deliver(Collider& self, Collider& other) {
+    SceneObject& owner = self.Owner();
+    // Index loop: a handler may add components to this object.
+    for (std::size_t k = 0; k < owner.Components().size(); ++k) {
+        Component* c = owner.Components()[k].get();
+        if (c && !c->IsDestroying()) c->DispatchTriggerEnter(other);
+    }
+}
+
+}  // namespace engine

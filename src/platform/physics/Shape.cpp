@@ -1,0 +1,489 @@
+#include "platform/physics/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+namespace engine::geom {
+
+namespace {
+
+constexpr float kTiny = 1e-12f;
+
+Vec3 SafeNormalize(Vec3 v, Vec3 fallback) {
+    const float len2 = glm::dot(v, v);
+    return len2 > kTiny ? v / std::sqrt(len2) : fallback;
+}
+
+Vec3 ToLocal(const WorldShape& s, Vec3 p) {
+    const Vec3 d = p - s.center;
+    return {glm::dot(d, s.axis[0]), glm::dot(d, s.axis[1]), glm::dot(d, s.axis[2])};
+}
+
+Vec3 FromLocal(const WorldShape& s, Vec3 l) { return s.center + s.axis[0] * l.x + s.axis[1] * l.y + s.axis[2] * l.z; }
+
+Vec3 ClosestOnSegment(Vec3 a, Vec3 b, Vec3 p) {
+    const Vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    if (len2 <= kTiny) return a;
+    const float t = std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f);
+    return a + ab * t;
+}
+
+Vec2 ClosestOnSegment2(Vec2 a, Vec2 b, Vec2 p) {
+    const Vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    if (len2 <= kTiny) return a;
+    const float t = std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f);
+    return a + ab * t;
+}
+
+// The wedge's cross-section in its local (y, z) plane: front-bottom,
+// back-bottom, back-top.
+void WedgeTriangle(const WorldShape& s, Vec2 (&t)[3]) {
+    t[0] = {-s.half.y, -s.half.z};
+    t[1] = {-s.half.y, s.half.z};
+    t[2] = {s.half.y, s.half.z};
+}
+
+bool InsideWedgeSection(const WorldShape& s, Vec2 p) {
+    return p.x >= -s.half.y && p.y <= s.half.z && p.x * s.half.z - p.y * s.half.y <= 0.f;
+}
+
+// Convex polytope view of a box or wedge: vertices, outward faces
+// (n . x <= d inside) and edge directions, for separating-axis tests.
+struct Poly {
+    Vec3 v[8];
+    int nv = 0;
+    Vec3 fn[6];
+    float fd[6];
+    int nf = 0;
+    Vec3 e[4];
+    int ne = 0;
+};
+
+void AddFace(Poly& p, Vec3 n, Vec3 through) {
+    p.fn[p.nf] = n;
+    p.fd[p.nf] = glm::dot(n, through);
+    ++p.nf;
+}
+
+Poly MakePoly(const WorldShape& s) {
+    Poly p;
+    const Vec3 h = s.half;
+    if (s.kind == ShapeKind::Box) {
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 l((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+            p.v[p.nv++] = FromLocal(s, l);
+        }
+        for (int i = 0; i < 3; ++i) {
+            AddFace(p, s.axis[i], s.center + s.axis[i] * h[i]);
+            AddFace(p, -s.axis[i], s.center - s.axis[i] * h[i]);
+            p.e[p.ne++] = s.axis[i];
+        }
+        return p;
+    }
+    Vec2 t[3];
+    WedgeTriangle(s, t);
+    for (int x = 0; x < 2; ++x) {
+        for (const Vec2& yz : t) p.v[p.nv++] = FromLocal(s, Vec3(x ? h.x : -h.x, yz.x, yz.y));
+    }
+    AddFace(p, s.axis[0], s.center + s.axis[0] * h.x);
+    AddFace(p, -s.axis[0], s.center - s.axis[0] * h.x);
+    AddFace(p, -s.axis[1], s.center - s.axis[1] * h.y);
+    AddFace(p, s.axis[2], s.center + s.axis[2] * h.z);
+    AddFace(p, SafeNormalize(s.axis[1] * h.z - s.axis[2] * h.y, s.axis[1]), s.center);
+    p.e[p.ne++] = s.axis[0];
+    p.e[p.ne++] = s.axis[1];
+    p.e[p.ne++] = s.axis[2];
+    p.e[p.ne++] = SafeNormalize(s.axis[2] * h.z + s.axis[1] * h.y, s.axis[2]);
+    return p;
+}
+
+void Project(const Poly& p, Vec3 axis, float& lo, float& hi) {
+    lo = hi = glm::dot(p.v[0], axis);
+    for (int i = 1; i < p.nv; ++i) {
+        const float d = glm::dot(p.v[i], axis);
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+}
+
+// Separating axes for a static or linearly moving pair; for a moving pair
+// the faces of the swept volume add the motion crossed with every edge.
+// Returns false when some axis separates the pair over the whole sweep.
+bool SweptSat(const Poly& target, const Poly& mover, Vec3 dir, float maxDistance, float& distance, Vec3& normal) {
+    float enter = -std::numeric_limits<float>::infinity();
+    float exit = std::numeric_limits<float>::infinity();
+    Vec3 best = -dir;
+    const bool moving = glm::dot(dir, dir) > kTiny;
+    auto test = [&](Vec3 axis) {
+        const float len2 = glm::dot(axis, axis);
+        if (len2 < 1e-10f) return true;
+        axis /= std::sqrt(len2);
+        float p0, p1, q0, q1;
+        Project(target, axis, p0, p1);
+        Project(mover, axis, q0, q1);
+        const float v = moving ? glm::dot(dir, axis) : 0.f;
+        if (std::fabs(v) < 1e-9f) return q1 >= p0 && q0 <= p1;
+        float t0 = (p0 - q1) / v, t1 = (p1 - q0) / v;
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            best = axis;
+        }
+        exit = std::min(exit, t1);
+        return enter <= exit;
+    };
+    for (int i = 0; i < target.nf; ++i)
+        if (!test(target.fn[i])) return false;
+    for (int i = 0; i < mover.nf; ++i)
+        if (!test(mover.fn[i])) return false;
+    for (int i = 0; i < target.ne; ++i)
+        for (int j = 0; j < mover.ne; ++j)
+            if (!test(glm::cross(target.e[i], mover.e[j]))) return false;
+    if (moving) {
+        for (int i = 0; i < target.ne; ++i)
+            if (!test(glm::cross(dir, target.e[i]))) return false;
+        for (int j = 0; j < mover.ne; ++j)
+            if (!test(glm::cross(dir, mover.e[j]))) return false;
+    }
+    if (!moving) {
+        distance = 0.f;
+        normal = best;
+        return true;
+    }
+    if (exit < 0.f || enter > maxDistance) return false;
+    if (enter <= 0.f) {
+        distance = 0.f;
+        normal = -dir;
+        return true;
+    }
+    distance = enter;
+    normal = glm::dot(best, dir) > 0.f ? -best : best;
+    return true;
+}
+
+bool RaySphere(Vec3 c, float r, Vec3 o, Vec3 d, float& t) {
+    const Vec3 m = o - c;
+    const float b = glm::dot(m, d);
+    const float cc = glm::dot(m, m) - r * r;
+    if (cc < 0.f) return false;  // starts inside
+    const float disc = b * b - cc;
+    if (disc < 0.f) return false;
+    t = -b - std::sqrt(disc);
+    return t >= 0.f;
+}
+
+}  // namespace
+
+WorldShape MakeBox(const Mat4& m, Vec3 localCenter, Vec3 localSize, ShapeKind kind) {
+    WorldShape s;
+    s.kind = kind;
+    s.center = Vec3(m * Vec4(localCenter, 1.f));
+    Vec3 axes[3];
+    float scale[3];
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 col(m[i]);
+        scale[i] = glm::length(col);
+        axes[i] = scale[i] > 1e-9f ? col / scale[i] : Vec3(i == 0, i == 1, i == 2);
+    }
+    // Keep the axes orthonormal even under a sheared parent chain; the sign of
+    // each axis is kept so a mirrored wedge still rises the mirrored way.
+    s.axis[0] = SafeNormalize(axes[0], Vec3(1.f, 0.f, 0.f));
+    s.axis[1] = SafeNormalize(axes[1] - s.axis[0] * glm::dot(s.axis[0], axes[1]), Vec3(0.f, 1.f, 0.f));
+    Vec3 z = axes[2] - s.axis[0] * glm::dot(s.axis[0], axes[2]) - s.axis[1] * glm::dot(s.axis[1], axes[2]);
+    const Vec3 c = glm::cross(s.axis[0], s.axis[1]);
+    s.axis[2] = SafeNormalize(z, glm::dot(c, axes[2]) < 0.f ? -c : c);
+    for (int i = 0; i < 3; ++i) s.half[i] = std::fabs(localSize[i]) * 0.5f * scale[i];
+    return s;
+}
+
+WorldShape MakeOrientedBox(Vec3 center, Vec3 halfExtents, Quat rotation) {
+    WorldShape s;
+    s.kind = ShapeKind::Box;
+    s.center = center;
+    s.axis[0] = rotation * Vec3(1.f, 0.f, 0.f);
+    s.axis[1] = rotation * Vec3(0.f, 1.f, 0.f);
+    s.axis[2] = rotation * Vec3(0.f, 0.f, 1.f);
+    s.half = glm::abs(halfExtents);
+    return s;
+}
+
+WorldShape MakeSphere(Vec3 center, float radius) {
+    WorldShape s;
+    s.kind = ShapeKind::Sphere;
+    s.center = center;
+    s.radius = std::fabs(radius);
+    return s;
+}
+
+WorldShape MakeCapsule(Vec3 center, float radius, float halfCore) {
+    WorldShape s;
+    s.kind = ShapeKind::Capsule;
+    s.center = center;
+    s.radius = std::fabs(radius);
+    s.halfCore = std::max(0.f, halfCore);
+    return s;
+}
+
+Bounds ShapeBounds(const WorldShape& s) {
+    Vec3 ext(0.f);
+    switch (s.kind) {
+    case ShapeKind::Box:
+    case ShapeKind::Wedge:
+        ext = glm::abs(s.axis[0]) * s.half.x + glm::abs(s.axis[1]) * s.half.y + glm::abs(s.axis[2]) * s.half.z;
+        break;
+    case ShapeKind::Sphere:
+        ext = Vec3(s.radius);
+        break;
+    case ShapeKind::Capsule:
+        ext = glm::abs(s.axis[1]) * s.halfCore + Vec3(s.radius);
+        break;
+    }
+    return Bounds(s.center, ext * 2.f);
+}
+
+Vec3 ClosestPoint(const WorldShape& s, Vec3 p) {
+    switch (s.kind) {
+    case ShapeKind::Box: {
+        const Vec3 l = glm::clamp(ToLocal(s, p), -s.half, s.half);
+        return FromLocal(s, l);
+    }
+    case ShapeKind::Wedge: {
+        const Vec3 l = ToLocal(s, p);
+        const float x = std::clamp(l.x, -s.half.x, s.half.x);
+        Vec2 yz(l.y, l.z);
+        if (!InsideWedgeSection(s, yz)) {
+            Vec2 t[3];
+            WedgeTriangle(s, t);
+            Vec2 best = ClosestOnSegment2(t[0], t[1], yz);
+            for (int i = 1; i < 3; ++i) {
+                const Vec2 c = ClosestOnSegment2(t[i], t[(i + 1) % 3], yz);
+                if (glm::dot(c - yz, c - yz) < glm::dot(best - yz, best - yz)) best = c;
+            }
+            yz = best;
+        }
+        return FromLocal(s, Vec3(x, yz.x, yz.y));
+    }
+    case ShapeKind::Sphere: {
+        const Vec3 d = p - s.center;
+        const float len2 = glm::dot(d, d);
+        if (len2 <= s.radius * s.radius) return p;
+        return s.center + d * (s.radius / std::sqrt(len2));
+    }
+    case ShapeKind::Capsule: {
+        const Vec3 q = ClosestOnSegment(s.CoreA(), s.CoreB(), p);
+        const Vec3 d = p - q;
+        const float len2 = glm::dot(d, d);
+        if (len2 <= s.radius * s.radius) return p;
+        return q + d * (s.radius / std::sqrt(len2));
+    }
+    }
+    return p;
+}
+
+SegmentContact ClosestToSegment(const WorldShape& s, Vec3 a, Vec3 b) {
+    SegmentContact out;
+    auto eval = [&](float t, Vec3& onSeg, Vec3& onShape) {
+        onSeg = a + (b - a) * t;
+        onShape = ClosestPoint(s, onSeg);
+        const Vec3 d = onSeg - onShape;
+        return glm::dot(d, d);
+    };
+    if (s.kind == ShapeKind::Sphere) {
+        out.onSegment = ClosestOnSegment(a, b, s.center);
+        out.onShape = ClosestPoint(s, out.onSegment);
+        out.distance = glm::length(out.onSegment - out.onShape);
+        return out;
+    }
+    float bestD;
+    {
+        bestD = eval(0.f, out.onSegment, out.onShape);
+        Vec3 ps, qs;
+        const float d1 = eval(1.f, ps, qs);
+        if (d1 < bestD) {
+            bestD = d1;
+            out.onSegment = ps;
+            out.onShape = qs;
+        }
+    }
+    if (glm::dot(b - a, b - a) > kTiny && bestD > 0.f) {
+        // The distance to a convex shape is convex along the segment, so a
+        // golden-section search finds its minimum.
+        constexpr float g = 0.61803398875f;
+        float lo = 0.f, hi = 1.f;
+        float x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+        Vec3 ps, qs;
+        float f1 = eval(x1, ps, qs), f2 = eval(x2, ps, qs);
+        for (int i = 0; i < 30; ++i) {
+            if (f1 <= f2) {
+                hi = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = hi - g * (hi - lo);
+                f1 = eval(x1, ps, qs);
+            } else {
+                lo = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = lo + g * (hi - lo);
+                f2 = eval(x2, ps, qs);
+            }
+        }
+        const float d = eval((lo + hi) * 0.5f, ps, qs);
+        if (d < bestD) {
+            bestD = d;
+            out.onSegment = ps;
+            out.onShape = qs;
+        }
+    }
+    out.distance = std::sqrt(std::max(0.f, bestD));
+    return out;
+}
+
+Push CorePenetration(const WorldShape& s, Vec3 a, Vec3 b, float radius) {
+    Push out;
+    if (s.IsPolytope()) {
+        const Poly p = MakePoly(s);
+        out.depth = std::numeric_limits<float>::infinity();
+        for (int i = 0; i < p.nf; ++i) {
+            const Vec3 n = p.fn[i];
+            const float need = p.fd[i] - std::min(glm::dot(n, a), glm::dot(n, b)) + radius;
+            if (need < out.depth) {
+                out.depth = need;
+                out.normal = n;
+            }
+        }
+        return out;
+    }
+    const Vec3 core = s.kind == ShapeKind::Capsule ? ClosestOnSegment(s.CoreA(), s.CoreB(), (a + b) * 0.5f) : s.center;
+    const Vec3 q = ClosestOnSegment(a, b, core);
+    Vec3 d = q - core;
+    d.y = 0.f;
+    out.normal = SafeNormalize(d, Vec3(0.f, 1.f, 0.f));
+    out.depth = s.radius + radius - glm::length(q - core);
+    return out;
+}
+
+bool Overlaps(const WorldShape& a, const WorldShape& b) {
+    if (a.kind == ShapeKind::Sphere) {
+        const Vec3 d = ClosestPoint(b, a.center) - a.center;
+        return glm::dot(d, d) <= a.radius * a.radius;
+    }
+    if (b.kind == ShapeKind::Sphere) return Overlaps(b, a);
+    if (a.kind == ShapeKind::Capsule) return ClosestToSegment(b, a.CoreA(), a.CoreB()).distance <= a.radius;
+    if (b.kind == ShapeKind::Capsule) return Overlaps(b, a);
+    float d;
+    Vec3 n;
+    return SweptSat(MakePoly(a), MakePoly(b), Vec3(0.f), 0.f, d, n);
+}
+
+bool Raycast(const WorldShape& s, Vec3 o, Vec3 dir, float maxDistance, float& distance, Vec3& normal) {
+    switch (s.kind) {
+    case ShapeKind::Box:
+    case ShapeKind::Wedge: {
+        const Poly p = MakePoly(s);
+        float enter = 0.f, exit = maxDistance;
+        Vec3 n(0.f);
+        bool inside = true;
+        for (int i = 0; i < p.nf; ++i) {
+            const float dist = p.fd[i] - glm::dot(p.fn[i], o);  // > 0 on the inner side
+            const float denom = glm::dot(p.fn[i], dir);
+            if (dist <= 1e-6f) inside = false;
+            if (std::fabs(denom) < 1e-12f) {
+                if (dist < 0.f) return false;
+                continue;
+            }
+            const float t = dist / denom;
+            if (denom < 0.f) {
+                if (t >= enter) {
+                    enter = t;
+                    n = p.fn[i];
+                }
+            } else {
+                exit = std::min(exit, t);
+            }
+            if (enter > exit) return false;
+        }
+        if (inside || glm::dot(n, n) == 0.f) return false;
+        distance = enter;
+        normal = n;
+        return true;
+    }
+    case ShapeKind::Sphere: {
+        float t;
+        if (!RaySphere(s.center, s.radius, o, dir, t) || t > maxDistance) return false;
+        distance = t;
+        normal = SafeNormalize(o + dir * t - s.center, -dir);
+        return true;
+    }
+    case ShapeKind::Capsule: {
+        const Vec3 a = s.CoreA(), b = s.CoreB();
+        const Vec3 q0 = ClosestOnSegment(a, b, o);
+        if (glm::dot(o - q0, o - q0) < s.radius * s.radius) return false;
+        float best = std::numeric_limits<float>::infinity();
+        float t;
+        if (RaySphere(a, s.radius, o, dir, t)) best = std::min(best, t);
+        if (RaySphere(b, s.radius, o, dir, t)) best = std::min(best, t);
+        const Vec3 u = s.axis[1];
+        const float len = 2.f * s.halfCore;
+        const Vec3 m = o - a;
+        const Vec3 dp = dir - u * glm::dot(dir, u);
+        const Vec3 mp = m - u * glm::dot(m, u);
+        const float qa = glm::dot(dp, dp);
+        if (qa > kTiny) {
+            const float qb = glm::dot(mp, dp);
+            const float qc = glm::dot(mp, mp) - s.radius * s.radius;
+            const float disc = qb * qb - qa * qc;
+            if (disc >= 0.f) {
+                t = (-qb - std::sqrt(disc)) / qa;
+                const float along = glm::dot(m + dir * t, u);
+                if (t >= 0.f && along >= 0.f && along <= len) best = std::min(best, t);
+            }
+        }
+        if (!(best <= maxDistance)) return false;
+        distance = best;
+        const Vec3 hit = o + dir * best;
+        normal = SafeNormalize(hit - ClosestOnSegment(a, b, hit), -dir);
+        return true;
+    }
+    }
+    return false;
+}
+
+bool BoxSweep(const WorldShape& target, const WorldShape& box, Vec3 dir, float maxDistance, float& distance,
+              Vec3& normal) {
+    if (target.IsPolytope()) return SweptSat(MakePoly(target), MakePoly(box), dir, maxDistance, distance, normal);
+    // Round targets: conservative advancement. The gap shrinks by at most the
+    // distance travelled, so stepping by the gap never skips the contact.
+    WorldShape moved = box;
+    float t = 0.f;
+    for (int i = 0; i < 64; ++i) {
+        moved.center = box.center + dir * t;
+        Vec3 onTarget, onBox;
+        float gap;
+        if (target.kind == ShapeKind::Sphere) {
+            onBox = ClosestPoint(moved, target.center);
+            gap = glm::length(onBox - target.center) - target.radius;
+            onTarget = target.center;
+        } else {
+            const SegmentContact c = ClosestToSegment(moved, target.CoreA(), target.CoreB());
+            gap = c.distance - target.radius;
+            onTarget = c.onSegment;
+            onBox = c.onShape;
+        }
+        if (gap <= 1e-3f) {
+            distance = t;
+            normal = t == 0.f ? -dir : SafeNormalize(onBox - onTarget, -dir);
+            return true;
+        }
+        t += gap;
+        if (t > maxDistance) return false;
+    }
+    return false;
+}
+
+}  // namespace engine::geom
