@@ -85,8 +85,8 @@ TEST_F(KillTest, KilledSavesLeaveTheOldOrTheNewValue) {
         std::int32_t reported = committed;
         for (int i = 0; i < saves; ++i) ASSERT_TRUE(ReadReport(fds[0], reported));
         const int spin = std::uniform_int_distribution<int>(0, 200000)(random);
-        volatile int sink = 0;
-        for (int i = 0; i < spin; ++i) sink = sink + i;
+        volatile unsigned sink = 0;
+        for (int i = 0; i < spin; ++i) sink = sink + static_cast<unsigned>(i);
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
