@@ -94,5 +94,5 @@ void GestureController::UpdateLabel(const ActiveGesture& g) {
          << "Realtime since startup: " << engine::Time::RealTime() << '\n'
          << "Starting Timestamp: " << g.StartTime << '\n'
          << "Ending Timestamp: " << g.EndTime << '\n';
-    label->text = text.str();
+    label->SetText(text.str());
 }

@@ -123,7 +123,7 @@ TEST(GestureControllerTest, DiagnosticTextShowsTheLatestGesture) {
     auto& labelObject = rig.world.CreateObject("Label");
     rig.gestures->label = labelObject.AddComponent<engine::UITextLabel>();
     ASSERT_TRUE(rig.Play({{0.0, "pointer_down", 2, 100, 200}, {0.1, "pointer_move", 2, 130, 240}}));
-    const std::string text = rig.gestures->label->text;
+    const std::string text = rig.gestures->label->Text();
     std::istringstream lines(text);
     std::vector<std::string> got;
     for (std::string line; std::getline(lines, line);) got.push_back(line.substr(0, line.find(':')));

@@ -121,15 +121,21 @@ struct RealSeconds {
 
 // Wall-clock wait whose continuation runs from the main-thread timer queue at
 // the end of the frame. A cancelled token stops the routine instead.
+//
+// Awaitables holding members with destructors declare a constructor: g++ 12
+// destroys an aggregate temporary of a co_await expression at the wrong
+// address, which double-frees such members.
 struct WallClock {
+    WallClock(float waitSeconds, CancelToken cancel = {}) : seconds(waitSeconds), token(std::move(cancel)) {}
     float seconds;
-    CancelToken token{};
+    CancelToken token;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 
 struct Until {
+    explicit Until(std::function<bool()> pred) : predicate(std::move(pred)) {}
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
     void await_suspend(Routine::Handle h) const noexcept;

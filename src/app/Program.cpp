@@ -1,0 +1,233 @@
+#include "app/Program.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+#include "character/Character.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/backend/headless/NullAudio.h"
+#include "platform/backend/headless/Script.h"
+#include "platform/backend/sdl/OpenAlAudio.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlInput.h"
+#include "platform/core/Application.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/levelgen/SegmentGenerator.h"
+#include "run/GameController.h"
+#include "run/GameScene.h"
+#include "run/GameStats.h"
+
+#ifndef PIBBET_VERSION
+#define PIBBET_VERSION "0.0.0"
+#endif
+
+namespace Tarnwick::App {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    char* end = nullptr;
+    errno = 0;
+    const float v = std::strtof(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || errno != 0 || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+std::string Usage() {
+    return "usage: pibbet [options]\n"
+           "  --headless            no window and no sound; fixed frame time\n"
+           "  --offscreen           render without a display (screenshots in CI)\n"
+           "  --frames N            stop after N frames (headless default 600)\n"
+           "  --seed N              seed of the random generator\n"
+           "  --dt SECONDS          headless frame time (default 1/60)\n"
+           "  --data-dir DIR        where saves and settings live\n"
+           "  --script FILE         timed events for headless runs (JSON array)\n"
+           "  --screenshot FILE     write a PNG of a frame (with --screenshot-frame N, default the last)\n"
+           "  --dev                 development build behaviour\n"
+           "  --tv                  behave as a TV device: landscape, remote navigation\n"
+           "  --help                this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") return ParseResult::Help;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--offscreen") {
+            out.offscreen = true;
+        } else if (a == "--dev") {
+            out.dev = true;
+        } else if (a == "--tv") {
+            out.tv = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseNumber(v, out.frames) || out.frames < 0) {
+                error = "--frames needs a whole number of frames, not '" + v + "'";
+                return ParseResult::Error;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseNumber(v, out.seed)) {
+                error = "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+                return ParseResult::Error;
+            }
+            out.seedGiven = true;
+        } else if (a == "--dt") {
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseFloat(v, out.dt) || out.dt <= 0.f || out.dt > 1.f) {
+                error = "--dt needs seconds between 0 and 1, not '" + v + "'";
+                return ParseResult::Error;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return ParseResult::Error;
+        } else if (a == "--script") {
+            if (!value(out.script)) return ParseResult::Error;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return ParseResult::Error;
+        } else if (a == "--screenshot-frame") {
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseNumber(v, out.screenshotFrame) || out.screenshotFrame < 0) {
+                error = "--screenshot-frame needs a whole number, not '" + v + "'";
+                return ParseResult::Error;
+            }
+        } else {
+            error = "unknown option '" + a + "'";
+            return ParseResult::Error;
+        }
+    }
+    return ParseResult::Run;
+}
+
+std::string SummaryLine() {
+    engine::World& world = engine::World::Current();
+    const GameController* game = GameController::Get.Get();
+    const Character* runner = Character::main.Get();
+    const GameStats& stats = GameStats::Instance();
+
+    long meters = 0;
+    if (runner && game) {
+        const float shift = engine::SegmentGenerator::Current ? engine::SegmentGenerator::Current->TotalShift() : 0.f;
+        meters = std::lround(std::nearbyint((runner->Owner().Position().z + shift) / game->distancePerMeter));
+    }
+    const char* state = "menu";
+    if (game) {
+        if (game->GameEnd) state = "ended";
+        else if (game->InGame) state = "running";
+        else if (game->IsStarting()) state = "starting";
+        else if (engine::Time::TimeScale() == 0.f) state = "paused";
+    }
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "summary frames=%llu time=%.2f meters=%ld score=%d coins=%d speed=%.1f lane=%s state=%s",
+                  static_cast<unsigned long long>(world.GetTime().frameCount), world.GetTime().time, meters,
+                  stats.score(), game ? game->CoinGameplay : 0, GameController::GameSpeed,
+                  runner ? SideName(runner->m_Side) : "Mid", state);
+    return line;
+}
+
+int Run(const Options& options) {
+    engine::Application::Info info;
+    info.version = PIBBET_VERSION;
+#ifndef NDEBUG
+    info.developmentBuild = true;
+#endif
+    info.developmentBuild = info.developmentBuild || options.dev;
+    info.headless = options.headless;
+    info.tvDevice = options.tv;
+    engine::Application::Configure(info);
+    engine::Application::SetScreenSize(options.tv ? 1280 : 540, options.tv ? 720 : 960);
+    engine::Application::SetOrientation(options.tv ? engine::ScreenOrientation::LandscapeLeft
+                                                    : engine::ScreenOrientation::Portrait);
+
+    engine::DataFolder::Set(options.dataDir.empty() ? engine::DataFolder::Default()
+                                                    : std::filesystem::path(options.dataDir));
+    engine::Settings::Load();
+    GameStats::Setup();
+    engine::Random::Seed(options.seed);
+
+    engine::World world;
+    RegisterScriptEvents();
+    if (!options.script.empty()) {
+        std::string error;
+        if (!engine::Script::LoadFile(options.script, error)) {
+            std::cerr << "pibbet: " << error << "\n";
+            return 2;
+        }
+        engine::Script::Attach(world);
+    }
+
+    const bool windowed = !options.headless;
+    std::unique_ptr<engine::AudioBackend> audio;
+    if (windowed && !options.offscreen) audio = engine::MakeOpenAlAudio();
+    // No sound device: the game plays on in silence (the backend logged why).
+    engine::AudioSystem::Install(audio ? std::move(audio) : engine::MakeNullAudio());
+
+    GameSceneOptions sceneOptions;
+    sceneOptions.startRunAtOnce = true;
+    RegisterScenes(world, sceneOptions);
+    world.LoadSceneNow("Game");
+
+    int code = 0;
+    if (windowed) {
+        engine::sdl::WindowOptions window;
+        window.width = options.tv ? 1280 : 540;
+        window.height = options.tv ? 720 : 960;
+        window.offscreen = options.offscreen;
+        window.screenshotPath = options.screenshot;
+        window.screenshotFrame = static_cast<int>(options.screenshotFrame);
+        window.frames = options.frames;
+        // Losing focus mid-run pauses through the game's own pause path.
+        bool inputInstalled = false;
+        code = engine::sdl::Run(
+            world, window,
+            [] {
+                if (GameController::Get) GameController::Get->PauseGame();
+            },
+            [&world, &inputInstalled] {
+                // SDL is up by the first frame: only then can the input backend attach.
+                if (!inputInstalled) {
+                    engine::sdl::SdlInput::Install(world);
+                    inputInstalled = true;
+                }
+            });
+        if (options.offscreen) std::cout << SummaryLine() << std::endl;
+    } else {
+        if (!options.screenshot.empty()) engine::Log::Warning("--screenshot needs a window or --offscreen; ignored");
+        const long frames = options.frames >= 0 ? options.frames : 600;
+        for (long i = 0; i < frames && !engine::Application::QuitRequested(); ++i) world.Frame(options.dt);
+        std::cout << SummaryLine() << std::endl;
+    }
+    engine::Settings::Save();
+    engine::AudioSystem::Shutdown();
+    return code;
+}
+
+}  // namespace Tarnwick::App

@@ -1,0 +1,38 @@
+#pragma once
+// The program: command line, start-up, the headless and windowed loops, and
+// the run summary.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarnwick::App {
+
+struct Options {
+    bool headless = false;
+    bool offscreen = false;
+    bool dev = false;
+    bool tv = false;
+    long frames = -1;  // -1: until quit (headless default: 600)
+    std::uint32_t seed = 1;
+    bool seedGiven = false;
+    float dt = 1.f / 60.f;  // headless frame time
+    std::string dataDir;
+    std::string script;
+    std::string screenshot;
+    long screenshotFrame = -1;
+};
+
+enum class ParseResult { Run, Help, Error };
+
+// Parses argv[1..]. On Error, `error` holds a one-line reason.
+ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+std::string Usage();
+
+// Runs the game; returns the process exit code.
+int Run(const Options& options);
+
+// The last line of a headless run.
+std::string SummaryLine();
+
+}  // namespace Tarnwick::App

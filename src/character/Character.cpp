@@ -1,0 +1,374 @@
+#include "character/Character.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/InputAction.h"
+#include "platform/levelgen/SegmentGenerator.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/SignalAnimator.h"
+#include "platform/ui/UITextLabel.h"
+#include "run/GameController.h"
+#include "run/GameStats.h"
+#include "track/ObjectOffset.h"
+
+namespace Tarnwick {
+
+engine::Ref<Character> Character::main;
+std::string Character::LastLevelName;
+
+const char* SideName(SIDE side) {
+    switch (side) {
+        case SIDE::Left: return "Left";
+        case SIDE::Mid: return "Mid";
+        case SIDE::Right: return "Right";
+    }
+    return "Mid";
+}
+
+engine::CharacterController* Character::controller() const { return m_Controller; }
+
+float Character::height() const { return m_Controller ? m_Controller->height : 0.f; }
+
+// --- Lifecycle -------------------------------------------------------------
+
+void Character::OnCreate() {
+    main = this;
+    thisTr = &Owner();
+    hitX = HitX::None;
+    hitY = HitY::None;
+    hitZ = HitZ::None;
+    StartScale = Owner().LocalScale();
+    if (CapsuleGO) capsuleStartScale = CapsuleGO->LocalScale();
+    stats = &GameStats::Instance();
+    stats->Reset();
+}
+
+void Character::OnDestroy() {
+    if (main.Get() == this) main.Reset();
+}
+
+void Character::OnStart() {
+    m_Controller = Owner().GetComponent<engine::CharacterController>();
+    if (m_Controller) {
+        m_OriginalHeight = m_Controller->height;
+        ColHeight = m_Controller->height;
+        ColCenterY = m_Controller->center.y;
+    } else {
+        engine::Log::Error("The runner has no capsule mover; it cannot move");
+    }
+    stumbleTime = 1.5f;
+    CheckCollisions = true;
+    if (StunnedParticle) StunnedParticle->SetActive(false);
+}
+
+void Character::OnEnable() {
+    m_ShiftSub = engine::SegmentGenerator::OnOriginShift.Subscribe([this](engine::Vec3 d) { OnOriginShift(d); });
+    m_SegmentSub =
+        engine::SegmentGenerator::OnSegmentEntered.Subscribe([this](engine::SceneObject& s) { OnSegmentEntered(s); });
+}
+
+void Character::OnDisable() {
+    m_ShiftSub.Reset();
+    m_SegmentSub.Reset();
+}
+
+// --- The frame -------------------------------------------------------------
+
+void Character::OnUpdate() {
+    if (!m_Controller) return;
+    moveVector = engine::Vec3(0.f);
+    const GameController* game = GameController::Get.Get();
+    const bool inGame = game && game->InGame;
+
+    if (!inGame || isDead) {
+        ApplyGravity();
+        MoveForward(moveVector);
+    } else {
+        HandleInput();
+        NewXPos = m_Side == SIDE::Left ? -XValue : (m_Side == SIDE::Right ? XValue : 0.f);
+        ApplyGravity();
+        MoveForward(moveVector);
+        HandleGround();
+        Jump();
+        Roll();
+        HandleContacts();
+        CleanupCoins();
+        CheckStunned();
+        if (GameController::Get) GameController::Get->UpdateMeters();
+        if (isFalling) {
+            fallTime += engine::Time::DeltaTime();
+        } else {
+            fallTime = 0.f;
+        }
+    }
+    HandleAnimationSignas(moveVector);
+    MoveLeft = MoveRight = MoveUp = MoveDown = false;
+    UpdateCapsule();
+}
+
+void Character::HandleInput() {
+    const SIDE old = m_Side;
+    SIDE next = old;
+    if (MoveLeft) {
+        if (old == SIDE::Right) next = SIDE::Mid;
+        else if (old == SIDE::Mid) next = SIDE::Left;
+    } else if (MoveRight) {
+        if (old == SIDE::Left) next = SIDE::Mid;
+        else if (old == SIDE::Mid) next = SIDE::Right;
+    }
+    if (next != old) {
+        WoshSE.Play();
+        LastSide = old;
+        m_Side = next;
+    }
+}
+
+void Character::ApplyGravity() {
+    if (!UseGravity) return;
+    const bool grounded = m_Controller->IsGrounded();
+    if (verticalSpeed <= 0.f && grounded) {
+        verticalSpeed = 0.f;
+        if (isJumping || isFalling) {
+            isJumping = false;
+            isFalling = false;
+        }
+    }
+    verticalSpeed -= gravity * engine::Time::DeltaTime();
+    if (!grounded && !isFalling && verticalSpeed < verticalFallSpeedLimit && !IsRolling()) isFalling = true;
+    const engine::Vec3 p = Owner().Position();
+    if (p.y < 0.f) {
+        m_Controller->SetEnabled(false);
+        Owner().SetPosition({p.x, 0.f, p.z});
+        m_Controller->SetEnabled(true);
+        SyncPhysics();
+    }
+}
+
+void Character::MoveForward(engine::Vec3& displacement) {
+    const float dt = engine::Time::DeltaTime();
+    const engine::Vec3 p = Owner().Position();
+    displacement.x = engine::SmoothDamp(p.x, NewXPos, XVel, DodgeTime, dt) - p.x;
+    displacement.y = verticalSpeed * dt;
+    const GameController* game = GameController::Get.Get();
+    displacement.z = (!isDead && game && game->InGame) ? GameController::GameSpeed * dt : 0.f;
+    stumbleTime = engine::MoveTowards(stumbleTime, 50.f, dt * (stumbleTime < 1.25f ? 0.1f : 0.2f));
+    if (_haveJet) {
+        engine::Log::Info("Jetpack working");
+        verticalSpeed = engine::SmoothDamp(verticalSpeed, JetY_value, refYSmoothDamp, 1.f, dt);
+        displacement.y = verticalSpeed - p.y;
+    }
+    m_Controller->Move(displacement);
+    SyncPhysics();
+    IsGrounded = m_Controller->IsGrounded();
+    const engine::Vec3 after = Owner().Position();
+    if (after.y < 0.f) Owner().SetPosition({after.x, 0.f, after.z});
+}
+
+void Character::HandleGround() {
+    IsGrounded = m_Controller->IsGrounded();
+    if (IsGrounded) verticalSpeed = 0.f;
+}
+
+float Character::CalculateJumpVerticalSpeed(float jumpHeightValue) const {
+    return std::sqrt(2.f * jumpHeightValue * gravity);
+}
+
+void Character::Jump() {
+    if (!UseGravity || _haveJet || !IsGrounded || !MoveUp) return;
+    const float v = CalculateJumpVerticalSpeed(JumpHeightNormal);
+    jumpHeight = v;
+    verticalSpeed = v;
+    inJump = true;
+    jumpPosition = Owner().Position();
+}
+
+void Character::Roll() {
+    if (_haveJet) return;
+    RollCounter -= engine::Time::DeltaTime();
+    if ((RollCounter <= 0.f && IsRolling()) || inJump) {
+        InRoll = false;
+        ResizeCollider(m_OriginalHeight);
+        RollCounter = 0.f;
+    }
+    if (MoveDown) {
+        WoshSE.PlayAt(Owner().Position());
+        RollCounter = 1.5f;
+        inJump = false;
+        InRoll = true;
+        // Rolling in the air drops the runner fast; before any jump the take-off speed is 0.
+        verticalSpeed = -std::sqrt(2.f * jumpHeight * gravity);
+        ResizeCollider(m_OriginalHeight * 0.44444445f);
+    }
+}
+
+void Character::HandleContacts() {
+    // Obstacle contacts, grazes and crashes come with the obstacle content.
+}
+
+void Character::CleanupCoins() {
+    // Passed coins are returned to the pool by the coin content.
+}
+
+void Character::CheckStunned() {
+    // The stun marker belongs to the obstacle contacts.
+}
+
+void Character::HandleAnimationSignas(engine::Vec3& movement) {
+    if (!SpriteEngine) return;
+    engine::SignalAnimator& anim = *SpriteEngine;
+    if (movement.z == 0.f) {
+        anim.SetSignal(velZZero);
+    } else if (movement.z > 0.f) {
+        anim.SetSignal(velZForward);
+    }
+    if (IsGrounded) {
+        anim.SetSignal(onGround);
+        movement.y = 0.f;
+    }
+    if (std::fabs(movement.y) < 0.0001f) {
+        movement.y = 0.f;
+    } else {
+        anim.SetSignal(velY);
+        if (movement.y > 0.f) {
+            anim.SetSignal(velYUp);
+            anim.SetSignal(jumping);
+        } else {
+            anim.SetSignal(velYDown);
+        }
+    }
+    if (IsRolling()) anim.SetSignal(crouch);
+    if (isDead) anim.SetSignal(dead);
+}
+
+void Character::UpdateCapsule() {
+    if (!CapsuleGO || !m_Controller) return;
+    CapsuleGO->SetLocalPosition(m_Controller->center);
+    // The roll pose of the animation shows the roll; the visual keeps its
+    // scale so the runner's model is never turned inside out.
+    CapsuleGO->SetLocalScale(capsuleStartScale);
+}
+
+void Character::ResizeCollider(float newHeight) {
+    if (!m_Controller) return;
+    const float old = m_Controller->height;
+    m_Controller->height = newHeight;
+    m_Controller->center.y += (newHeight - old) / 2.f;
+}
+
+float Character::JumpLength(float speedValue, float jumpHeightValue) const {
+    return 2.f * speedValue * std::sqrt(2.f * jumpHeightValue * gravity) / gravity;
+}
+
+void Character::OnLateUpdate() {
+    if (m_Controller && DropShadow) {
+        // Cast from a little above the feet so standing exactly on a surface still hits it.
+        const engine::Vec3 from = Owner().Position() + engine::Vec3(0.f, 1.f, 0.f);
+        engine::RaycastHit hit;
+        if (engine::PhysicsWorld::Of(GetWorld())
+                .Raycast(from, {0.f, -1.f, 0.f}, 101.f, dropShadowMask, hit, engine::QueryTriggers::Ignore)) {
+            DropShadow->SetPosition(hit.point);
+        }
+    }
+    if (ObjectOffset::Get) ObjectOffset::Get->SetupBackgroundPosition();
+}
+
+// --- Track events ----------------------------------------------------------
+
+void Character::SyncPhysics() { engine::PhysicsWorld::Of(GetWorld()).SyncTransforms(); }
+
+void Character::OnOriginShift(engine::Vec3 delta) {
+    SyncPhysics();
+    OnFloatOriginEvent.Invoke();
+    GameController* game = GameController::Get.Get();
+    if (game && game->VirtualCameraGameplay) {
+        engine::SceneObject& cam = game->VirtualCameraGameplay->Owner();
+        game->VirtualCameraGameplay->ForceCameraPosition(cam.Position() - delta, cam.Rotation());
+    }
+    if (ObjectOffset::Get) ObjectOffset::Get->SetupBackgroundPosition();
+    if (game) game->UpdateMeters();
+    GameStats& s = GameStats::Instance();
+    s.metersLastUsedForScore(s.meters);
+}
+
+static bool ContainsIgnoreCase(std::string_view text, std::string_view word) {
+    auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+    return it != text.end();
+}
+
+void Character::OnSegmentEntered(engine::SceneObject& segment) {
+    if (!engine::Application::IsDevelopmentBuild()) return;
+    std::string name = segment.Name();
+    for (std::size_t at; (at = name.find("(Clone)")) != std::string::npos;) name.erase(at, 7);
+    GameController* game = GameController::Get.Get();
+    if (game && game->LabelActiveSegment) game->LabelActiveSegment->SetText(name);
+    if (game && game->LabelSegmentCount) {
+        const int count = engine::SegmentGenerator::Current ? engine::SegmentGenerator::Current->SegmentCount() : 0;
+        game->LabelSegmentCount->SetText("Segment Count: " + std::to_string(count));
+    }
+    LastLevelName = name;
+    if (ContainsIgnoreCase(name, "tunnel")) StartTask(TunnelCamera());
+}
+
+engine::Routine Character::TunnelCamera() {
+    if (GameController::Get) GameController::Get->SetTunnelCamera();
+    co_await engine::WallClock{2.f, LifetimeToken()};
+    if (GameController::Get) GameController::Get->SetGameplayCamera();
+}
+
+// --- Commands and power-up hooks -------------------------------------------
+
+void Character::InputPerformed(const engine::InputActionContext& context) {
+    if (!context.Performed()) return;
+    const engine::Vec2 v = context.ReadVec2();
+    if (v.x > 0.f) MoveRight = true;
+    if (v.x < 0.f) MoveLeft = true;
+    if (v.y > 0.f) MoveUp = true;
+    if (v.y < 0.f) MoveDown = true;
+}
+
+void Character::OpenJet() {
+    engine::Log::Info("Open Jetpack");
+    verticalSpeed = Owner().Position().y;
+    _haveJet = true;
+    UseGravity = false;
+}
+
+void Character::CloseJet() {
+    engine::Log::Info("Close Jet");
+    _haveJet = false;
+    UseGravity = true;
+    verticalSpeed = 0.f;
+}
+
+void Character::GetActiveItems(bool haveHoverboard, bool haveSneaker, bool haveJet, bool haveMagnet) {
+    _haveboard = haveHoverboard;
+    _haveSneaker = haveSneaker;
+    _haveJet = haveJet;
+    _haveMagnet = haveMagnet;
+}
+
+void Character::PauseGame() {
+    if (GameController::Get) GameController::Get->PauseGame();
+}
+
+void Character::SaveMe() {
+    // The revive: alive again, then the run goes on a second later.
+    isDead = false;
+    StartTask([](Character& self) -> engine::Routine {
+        co_await engine::WallClock{1.f, self.LifetimeToken()};
+        if (GameController::Get) GameController::Get->StartGame(false);
+    }(*this));
+}
+
+}  // namespace Tarnwick

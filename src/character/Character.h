@@ -1,0 +1,162 @@
+#pragma once
+// The player's runner. Every frame it turns the four pending command flags
+// into a lane change, a jump or a roll, applies its own gravity, advances
+// along +Z at the run speed, drives the animation signals, and follows the
+// track generator's floating-origin shifts and segment entries.
+//
+// Lanes are at X = -XValue, 0, +XValue; forward is +Z, up is +Y; the runner
+// never goes below Y = 0.
+
+#include <string>
+#include <string_view>
+
+#include "platform/audio/SoundEvent.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Tags.h"
+
+namespace engine {
+class CharacterController;
+class SceneObject;
+class SignalAnimator;
+struct InputActionContext;
+}  // namespace engine
+
+namespace Tarnwick {
+
+class GameStats;
+class WorldFloat;
+
+enum class SIDE { Left = 0, Mid = 1, Right = 2 };
+enum class HitX { Left = 0, Mid = 1, Right = 2, None = 3 };
+enum class HitY { UP = 0, Mid = 1, Down = 2, Low = 3, None = 4 };
+enum class HitZ { Forward = 0, Mid = 1, Backward = 2, None = 3 };
+
+const char* SideName(SIDE side);
+
+class Character : public engine::Component {
+public:
+    static engine::Ref<Character> main;
+    static constexpr std::string_view SOUND_EVENTS = "Sound Events";
+    static constexpr std::string_view DEBUG_DRAW = "Debug Draw";
+
+    bool _haveMagnet = false;
+    float JetY_value = 10.f;  // jetpack cruising height
+    SIDE m_Side = SIDE::Mid;
+    SIDE LastSide = SIDE::Mid;
+    engine::Ref<engine::SceneObject> CapsuleGO;  // visual that follows the capsule
+    HitX hitX = HitX::None;
+    HitY hitY = HitY::None;
+    HitZ hitZ = HitZ::None;
+    engine::Ref<engine::SceneObject> StunnedParticle;
+    bool MoveLeft = false, MoveRight = false, MoveUp = false, MoveDown = false;
+    bool isDead = false;
+    float XValue = 20.f;  // lateral distance of the side lanes from the centre lane
+    engine::LayerMask GroundMask = 0;
+    engine::LayerMask BlastMask = 0;
+    engine::LayerMask dropShadowMask = 0;
+    engine::Ref<engine::SignalAnimator> SpriteEngine;
+    engine::LayerMask CollideMask = 0;
+    engine::LayerMask CoinsMask = 0;
+    engine::Event<> OnFloatOriginEvent;
+    engine::Ref<WorldFloat> WorldFloatCoins;
+    engine::Ref<engine::SceneObject> DropShadow;
+    float ForwardSpeed = 7.f;
+    float verticalSpeed = 0.f;  // units per second; the steered altitude while the jetpack is on
+    float stumbleTime = 0.f;
+    float SpeedDodge = 0.f;
+    float DodgeTime = 1.f;  // smoothing time of the lane movement, seconds
+    float JumpPower = 1.f, JumpPowerSneaker = 3.f, JetSpeedMultiple = 3.f;
+    float jumpHeight = 0.f;  // take-off speed of the latest jump
+    float JumpHeightNormal = 20.f;
+    float JumpHeightSuperSneakers = 40.f;
+    float NewXPos = 0.f;
+    float x = 0.f;
+    bool inJump = false;
+    bool InRoll = false;
+    float RollCounter = 0.f;
+    float ColHeight = 0.f, ColCenterY = 0.f;
+    float XVel = 0.f;
+    bool _haveboard = false;
+    bool _haveSneaker = false;
+    bool CheckCollisions = false;
+    bool IsGrounded = false;
+    engine::Vec3 StartScale{1.f};
+    bool _haveJet = false;
+    float gravity = 200.f;                 // units per second squared
+    float verticalFallSpeedLimit = -1.f;   // below this an airborne runner counts as falling
+    bool UseGravity = true;
+    engine::SceneObject* thisTr = nullptr;  // the runner's own object, cached at creation
+    engine::Vec3 capsuleStartScale{0.f};
+    bool isJumping = false;
+    bool isFalling = false;
+    float fallTime = 0.f;
+    bool startedJumpFromGround = false;
+    GameStats* stats = nullptr;
+    static std::string LastLevelName;
+    engine::SoundEvent StumbleHitSound{"Stumble", 0.9f};
+    engine::SoundEvent WoshSE{"Whoosh", 0.7f};
+    engine::SoundEvent hitSoundEvent{"Crash", 1.f};
+    engine::Vec3 jumpPosition{0.f};
+    engine::Vec3 moveVector{0.f};
+    static constexpr std::string_view velX = "velX", velXZero = "velXZero", velXLeft = "velXLeft",
+                                      velXRight = "velXRight", velYZero = "velYZero", velZZero = "velZZero",
+                                      velZForward = "velZForward", velY = "velY", velYUp = "velYUp",
+                                      velYDown = "velYDown", onGround = "onGround", jumping = "jumping",
+                                      crouch = "crouch", dead = "dead";
+    static constexpr float m_groundOffset = 0.1f;
+    float refYSmoothDamp = 0.f;
+    bool haveGuard = true;
+
+    engine::CharacterController* controller() const;
+    bool IsRolling() const { return InRoll; }
+    float originalHeight() const { return m_OriginalHeight; }
+    float height() const;
+
+    void InputPerformed(const engine::InputActionContext& context);
+    void MoveForward(engine::Vec3& displacement);
+    void Jump();
+    void Roll();
+    void HandleContacts();
+    virtual void ResizeCollider(float newHeight);
+    float JumpLength(float speed, float jumpHeightValue) const;
+    void OpenJet();
+    void CloseJet();
+    void GetActiveItems(bool haveHoverboard, bool haveSneaker, bool haveJet, bool haveMagnet);
+    void PauseGame();
+    void SaveMe();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+    void OnDestroy() override;
+
+    void setOriginalHeight(float h) { m_OriginalHeight = h; }
+
+private:
+    void HandleInput();
+    void ApplyGravity();
+    void HandleGround();
+    float CalculateJumpVerticalSpeed(float jumpHeightValue) const;
+    void CheckStunned();
+    void CleanupCoins();
+    void HandleAnimationSignas(engine::Vec3& movement);
+    void UpdateCapsule();
+    void OnOriginShift(engine::Vec3 delta);
+    void OnSegmentEntered(engine::SceneObject& segment);
+    engine::Routine TunnelCamera();
+    void SyncPhysics();
+
+    engine::CharacterController* m_Controller = nullptr;
+    float m_OriginalHeight = 0.f;
+    engine::Subscription m_ShiftSub;
+    engine::Subscription m_SegmentSub;
+};
+
+}  // namespace Tarnwick

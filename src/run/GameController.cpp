@@ -1,0 +1,167 @@
+#include "run/GameController.h"
+
+#include <cmath>
+
+#include "character/CameraShake.h"
+#include "character/Character.h"
+#include "input/GestureController.h"
+#include "input/SwipeController.h"
+#include "platform/audio/MusicManager.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/Application.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/render/CurvedWorld.h"
+#include "platform/ui/UITextLabel.h"
+#include "run/GameSettings.h"
+#include "run/GameStats.h"
+#include "run/GameUIManager.h"
+#include "run/VoskAndroid.h"
+#include "screens/DisplayScore.h"
+
+namespace Tarnwick {
+
+engine::Ref<GameController> GameController::Get;
+float GameController::GameSpeed = 0.f;
+int GameController::multiple = 1;
+
+int GameController::PlayTimes() { return engine::Settings::GetInt("playTimes", 0); }
+void GameController::SetPlayTimes(int value) { engine::Settings::SetInt("playTimes", value); }
+
+void GameController::OnCreate() {
+    Get = this;
+    multiple = 1;
+    stats = &GameStats::Instance();
+    awakeDone = true;
+}
+
+void GameController::OnDestroy() {
+    if (Get.Get() == this) Get.Reset();
+}
+
+void GameController::OnStart() {
+    engine::Time::SetTimeScale(1.f);
+    SetMenuCamera();
+    GameSettings::UpdateFps();
+    InGame = false;
+    GameEnd = false;
+    if (characterController) GameSpeed = characterController->ForwardSpeed;
+    if (VoskAndroid::IsPlayingOnTV() && PauseButton) PauseButton->SetActive(false);
+    if (!engine::Application::IsDevelopmentBuild()) {
+        if (LabelActiveSegment) LabelActiveSegment->Owner().SetActive(false);
+        if (LabelSegmentCount) LabelSegmentCount->Owner().SetActive(false);
+    }
+    horizontalBendSize *= static_cast<float>(engine::Random::Range(0, 2) * 2 - 1);
+}
+
+void GameController::OnUpdate() {
+    if (InGame && !GameEnd) {
+        GameStats& s = GameStats::Instance();
+        s.CalculateScore();
+        const float elapsed = static_cast<float>(engine::Time::GameTime()) - startTime;
+        GameSpeed = Speed(elapsed);
+        if (s.score() != lastScore && labelScore) labelScore->SetScore(s.score());
+        lastScore = s.score();
+    }
+    UpdateCurveWorld();
+}
+
+float GameController::Speed(float t) const {
+    if (speed.rampUpDuration > t) return speed.min + (speed.max - speed.min) * t / speed.rampUpDuration;
+    return speed.max;
+}
+
+void GameController::UpdateMeters() {
+    if (!characterController) return;
+    const float q = characterController->Owner().Position().z / distancePerMeter;
+    // Halves go to the even neighbour (2.5 -> 2, 3.5 -> 4), as the default
+    // floating-point rounding mode does.
+    stats->meters = std::nearbyint(q);
+}
+
+void GameController::UpdateCurveWorld() {
+    if (!bendController) return;
+    engine::CurvedWorldController& bend = *bendController;
+    if (engine::Application::RunningPlatform() == engine::Platform::WindowsEditor && !CurveWorldEditor) {
+        bend.bendVerticalSize = 0.f;
+        bend.bendVerticalOffset = 0.f;
+        bend.bendHorizontalSize = 0.f;
+        bend.bendHorizontalOffset = 0.f;
+    } else {
+        bend.bendVerticalSize = verticalBendSize;
+        bend.bendVerticalOffset = bendVerticalOffset;
+        bend.bendHorizontalSize = horizontalBendSize;
+        bend.bendHorizontalOffset = bendHorizontalOffset;
+    }
+    bend.ManualUpdate();
+}
+
+void GameController::StartGame(bool isFirstTime) {
+    SetGameplayCamera();
+    if (SwipeController) SwipeController->Owner().SetActive(true);
+    if (GestureManager) GestureManager->Owner().SetActive(true);
+    m_Starting = true;
+    StartTask(StartGameRoutine(isFirstTime));
+}
+
+engine::Routine GameController::StartGameRoutine(bool isFirstTime) {
+    co_await engine::WallClock{0.5f, LifetimeToken()};
+    m_Starting = false;
+    InGame = true;
+    GameEnd = false;
+    if (isFirstTime) startTime = static_cast<float>(engine::Time::GameTime());
+    engine::MusicManager::Get().PlayInGameMusic(true);
+}
+
+void GameController::EndGame() {
+    engine::MusicManager::Get().StopAllMusic(true);
+    InGame = false;
+    GameEnd = true;
+    if (CameraShake::Get) CameraShake::Get->ShakeCamera(1.f);
+    StartTask(EndGameRoutine());
+}
+
+engine::Routine GameController::EndGameRoutine() {
+    co_await engine::WallClock{1.5f, LifetimeToken()};
+    if (GameUIManager::Get) GameUIManager::Get->ShowSaveMeView();
+}
+
+void GameController::PauseGame() {
+    if (GameEnd || !InGame) return;
+    InGame = false;
+    engine::Time::SetTimeScale(0.f);
+    if (GameUIManager::Get) GameUIManager::Get->ShowPauseView();
+}
+
+void GameController::ResumeGame() {
+    if (GameEnd || InGame) return;
+    InGame = true;
+    engine::Time::SetTimeScale(1.f);
+    if (GameUIManager::Get) {
+        GameUIManager::Get->HidePauseView();
+        GameUIManager::Get->ShowGameplayView(false);
+    }
+}
+
+void GameController::SaveMe() {
+    if (GameUIManager::Get) GameUIManager::Get->ShowUI();
+    if (characterController) characterController->SaveMe();
+}
+
+void GameController::UseKey() { SaveMe(); }
+
+void GameController::SetLiveCamera(const engine::Ref<engine::VirtualCamera>& live) {
+    for (const auto* cam : {&VirtualCameraMenu, &VirtualCameraGameplay, &VirtualCameraGameplayTunnel,
+                            &VirtualCameraShopCharacter}) {
+        if (*cam) (*cam)->priority = (*cam == live) ? 10 : 0;
+    }
+}
+
+void GameController::SetMenuCamera() { SetLiveCamera(VirtualCameraMenu); }
+void GameController::SetGameplayCamera() { SetLiveCamera(VirtualCameraGameplay); }
+void GameController::SetTunnelCamera() { SetLiveCamera(VirtualCameraGameplayTunnel); }
+void GameController::SetShopCamera() { SetLiveCamera(VirtualCameraShopCharacter); }
+
+}  // namespace Tarnwick

@@ -1,0 +1,173 @@
+#include "run/GameScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include "art/Art.h"
+#include "character/CameraShake.h"
+#include "character/Character.h"
+#include "input/InputScene.h"
+#include "input/PointerInputComposite.h"
+#include "platform/backend/headless/Script.h"
+#include "platform/backend/headless/ScriptInput.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/levelgen/SegmentGenerator.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/render/CurvedWorld.h"
+#include "platform/render/SignalAnimator.h"
+#include "platform/ui/UITextLabel.h"
+#include "run/GameController.h"
+#include "run/GameSettings.h"
+#include "run/GameUIManager.h"
+#include "screens/DisplayScore.h"
+#include "track/ObjectOffset.h"
+#include "track/TrackSegments.h"
+
+namespace Tarnwick {
+
+using engine::SceneObject;
+using engine::Vec3;
+
+namespace {
+// Starts the run in the first frame while there is no main menu to press.
+class RunStarter : public engine::Component {
+protected:
+    void OnStart() override {
+        if (GameController::Get) GameController::Get->StartGame(true);
+    }
+};
+
+engine::VirtualCamera& MakeCamera(engine::World& world, SceneObject& parent, const char* name, Vec3 position,
+                                  Vec3 eulerDegrees) {
+    auto& obj = world.CreateObject(name, &parent);
+    obj.SetPosition(position);
+    obj.SetRotation(engine::QuatFromEulerDegrees(eulerDegrees));
+    return obj.AddComponent<engine::VirtualCamera>();
+}
+
+engine::UITextLabel& MakeLabel(engine::World& world, SceneObject& parent, const char* name) {
+    return world.CreateObject(name, &parent).AddComponent<engine::UITextLabel>();
+}
+}  // namespace
+
+void BuildGameScene(engine::World& world, const GameSceneOptions& options) {
+    // The run controller and its statics.
+    auto& controllerObj = world.CreateObject("GameController");
+    controllerObj.SetTag(engine::Tags::GameController);
+    auto& game = controllerObj.AddComponent<GameController>();
+    controllerObj.AddComponent<GameSettings>();
+    auto& bend = controllerObj.AddComponent<engine::CurvedWorldController>();
+    game.bendController = bend;
+
+    // The runner: capsule mover, motor, visual, drop shadow.
+    auto& runnerObj = world.CreateObject("Runner");
+    runnerObj.SetTag(engine::Tags::Player);
+    runnerObj.SetLayer(engine::Layers::Player);
+    auto& mover = runnerObj.AddComponent<engine::CharacterController>();
+    mover.height = 9.f;
+    mover.radius = 2.5f;
+    mover.center = {0.f, 4.5f, 0.f};
+    mover.skinWidth = 0.08f;
+    auto& runner = runnerObj.AddComponent<Character>();
+    runner.XValue = kLaneX;
+    // A lane change should take about a quarter second, not a second.
+    runner.DodgeTime = 0.08f;
+    runner.dropShadowMask = engine::Layers::Bit(engine::Layers::Ground);
+    runner.GroundMask = engine::Layers::Bit(engine::Layers::Ground);
+    runner.CollideMask = engine::Layers::Bit(engine::Layers::Obstacle) | engine::Layers::Bit(engine::Layers::Coin) |
+                         engine::Layers::Bit(engine::Layers::Train);
+    runner.CoinsMask = engine::Layers::Bit(engine::Layers::Coin);
+    runner.BlastMask = engine::Layers::Bit(engine::Layers::Obstacle) | engine::Layers::Bit(engine::Layers::Train);
+    auto& capsule = world.CreateObject("Capsule", &runnerObj);
+    capsule.SetLocalPosition(mover.center);
+    runner.CapsuleGO = capsule;
+    runner.SpriteEngine = Art::BuildRunner(capsule);
+    auto& stunned = world.CreateObject("Stunned", &runnerObj);
+    stunned.SetLocalPosition({0.f, 11.f, 0.f});
+    runner.StunnedParticle = stunned;
+    auto& shadow = world.CreateObject("DropShadow");
+    Art::BuildDropShadow(shadow);
+    runner.DropShadow = shadow;
+    game.characterController = runner;
+
+    // The endless track.
+    auto& trackObj = world.CreateObject("Track");
+    auto& generator = trackObj.AddComponent<engine::SegmentGenerator>();
+    RegisterPlainSegments(generator.registry);
+    generator.startSequence = {"Plain Track", "Plain Track"};
+    generator.follow = runnerObj;
+
+    // The far background, kept ahead of the runner.
+    auto& background = world.CreateObject("Background");
+    background.SetPosition({0.f, 0.f, 900.f});
+    Art::BuildSkyline(background);
+    auto& offset = controllerObj.AddComponent<ObjectOffset>();
+    offset.playerTr = runnerObj;
+    offset.backgroundTr = background;
+    offset.OffsetZ = 900.f;
+
+    // Cameras: moved by the runner on origin shifts, never by the shift itself.
+    auto& cameras = world.CreateObject("Cameras");
+    cameras.AddComponent<engine::OriginShiftExempt>();
+    cameras.AddComponent<CameraShake>();
+    game.VirtualCameraMenu = MakeCamera(world, cameras, "CM Menu", {18.f, 14.f, 30.f}, {10.f, -150.f, 0.f});
+    game.VirtualCameraGameplay = MakeCamera(world, cameras, "CM Gameplay", {0.f, 26.f, -42.f}, {16.f, 0.f, 0.f});
+    game.VirtualCameraGameplayTunnel =
+        MakeCamera(world, cameras, "CM Gameplay Tunnel", {0.f, 17.f, -34.f}, {10.f, 0.f, 0.f});
+    game.VirtualCameraShopCharacter = MakeCamera(world, cameras, "CM Shop", {0.f, 8.f, 22.f}, {5.f, 180.f, 0.f});
+
+    // Interface: views are switched on and off by the UI manager.
+    auto& ui = world.CreateObject("UI");
+    auto& uiManager = ui.AddComponent<GameUIManager>();
+    auto& mainMenu = world.CreateObject("MainMenuView", &ui);
+    auto& gameplayView = world.CreateObject("GameplayView", &ui);
+    auto& pauseView = world.CreateObject("PauseView", &ui);
+    auto& saveMeView = world.CreateObject("SaveMeView", &ui);
+    auto& gameOverView = world.CreateObject("GameOverView", &ui);
+    uiManager.MainMenuView = mainMenu;
+    uiManager.GameplayView = gameplayView;
+    uiManager.PauseView = pauseView;
+    uiManager.SaveMeView = saveMeView;
+    uiManager.GameOverView = gameOverView;
+    auto& pauseButton = world.CreateObject("PauseButton", &gameplayView);
+    game.PauseButton = pauseButton;
+    auto& scoreLabel = MakeLabel(world, gameplayView, "Score");
+    auto& scoreDigits = scoreLabel.Owner().AddComponent<DisplayScore>();
+    scoreDigits.label = scoreLabel;
+    game.labelScore = scoreDigits;
+    auto& coinsLabel = MakeLabel(world, gameplayView, "Coins");
+    auto& coinDigits = coinsLabel.Owner().AddComponent<DisplayScore>();
+    coinDigits.label = coinsLabel;
+    game.labelCoins = coinDigits;
+    game.LabelActiveSegment = MakeLabel(world, gameplayView, "ActiveSegment");
+    game.LabelSegmentCount = MakeLabel(world, gameplayView, "SegmentCount");
+    game.LabelHighScoreValue = MakeLabel(world, gameOverView, "HighScoreValue");
+
+    auto& inputRoot = world.CreateObject("Input");
+    BuildInputObjects(inputRoot, game, runner);
+
+    if (options.startRunAtOnce) world.CreateObject("RunStarter").AddComponent<RunStarter>();
+}
+
+void RegisterScenes(engine::World& world, const GameSceneOptions& options) {
+    PointerInputComposite::Register();
+    world.RegisterScene("Game", [options](engine::World& w) { BuildGameScene(w, options); });
+}
+
+void RegisterScriptEvents() {
+    engine::RegisterScriptInput();
+    engine::Script::RegisterEvent("command", [](const nlohmann::json& e) {
+        Character* runner = Character::main.Get();
+        const std::string command = e.value("command", std::string());
+        if (!runner) return;
+        if (command == "left") runner->MoveLeft = true;
+        else if (command == "right") runner->MoveRight = true;
+        else if (command == "up") runner->MoveUp = true;
+        else if (command == "down") runner->MoveDown = true;
+        else engine::Log::Warning("Script command '", command, "' is not left, right, up or down; ignored");
+    });
+}
+
+}  // namespace Tarnwick

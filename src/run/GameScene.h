@@ -1,0 +1,20 @@
+#pragma once
+// The game scene "Game", built in code, and the script events of the run.
+
+namespace engine {
+class World;
+}
+
+namespace Tarnwick {
+
+struct GameSceneOptions {
+    // With no menus yet, runs start in the first frame.
+    bool startRunAtOnce = true;
+};
+
+void BuildGameScene(engine::World& world, const GameSceneOptions& options);
+void RegisterScenes(engine::World& world, const GameSceneOptions& options);
+// "command" events: {"t": 1.5, "type": "command", "command": "left|right|up|down"}.
+void RegisterScriptEvents();
+
+}  // namespace Tarnwick

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/Program.h"
+#include "platform/backend/headless/Script.h"
+#include "run/RunFixture.h"
+
+using namespace Tarnwick::App;
+
+namespace {
+// Runs the program as `pibbet --headless ...` would and returns its summary fields.
+std::map<std::string, std::string> RunHeadless(std::vector<std::string> args) {
+    args.insert(args.begin(), "--headless");
+    const auto data = testsupport::FreshDataFolder();
+    args.push_back("--data-dir");
+    args.push_back(data.string());
+    Options options;
+    std::string error;
+    EXPECT_EQ(ParseOptions(args, options, error), ParseResult::Run) << error;
+    testing::internal::CaptureStdout();
+    const int code = Run(options);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0);
+    std::map<std::string, std::string> fields;
+    const auto at = out.rfind("summary ");
+    EXPECT_NE(at, std::string::npos) << out;
+    if (at == std::string::npos) return fields;
+    std::istringstream line(out.substr(at + 8));
+    std::string pair;
+    while (line >> pair) {
+        const auto eq = pair.find('=');
+        if (eq != std::string::npos) fields[pair.substr(0, eq)] = pair.substr(eq + 1);
+    }
+    fields["_line"] = out.substr(at, out.find('\n', at) - at);
+    std::filesystem::remove_all(data);
+    return fields;
+}
+
+std::string WriteScript(const std::string& name, const std::string& text) {
+    auto path = std::filesystem::temp_directory_path() / name;
+    std::ofstream(path) << text;
+    return path.string();
+}
+}  // namespace
+
+TEST(HeadlessRun, SixtySecondsWithoutInput) {
+    auto s = RunHeadless({"--frames", "3600"});
+    EXPECT_EQ(s["frames"], "3600");
+    EXPECT_EQ(s["state"], "running");
+    EXPECT_EQ(s["lane"], "Mid");
+    const int meters = std::stoi(s["meters"]);
+    EXPECT_NEAR(meters, 940, 10);
+    EXPECT_NEAR(std::stoi(s["score"]), meters, 1) << "the score counts every meter, across origin shifts";
+    EXPECT_NEAR(std::stof(s["speed"]), 142.7f, 0.6f);
+}
+
+TEST(HeadlessRun, ScriptedCommandsSteerTheRunner) {
+    struct Case {
+        const char* script;
+        const char* lane;
+    };
+    const Case cases[] = {
+        {R"([{"t": 1.0, "type": "command", "command": "left"}])", "Left"},
+        {R"([{"t": 1.0, "type": "command", "command": "right"}, {"t": 1.5, "type": "command", "command": "right"}])",
+         "Right"},
+        {R"([{"t": 1.0, "type": "command", "command": "left"}, {"t": 1.5, "type": "command", "command": "right"}])",
+         "Mid"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto s = RunHeadless({"--frames", "180", "--script", WriteScript("pibbet-script-" + std::to_string(i++), c.script)});
+        EXPECT_EQ(s["lane"], c.lane);
+    }
+}
+
+// A seeded run is reproducible to the last digit. Change the expected line
+// only on purpose, when the run's behaviour is meant to change.
+TEST(HeadlessRun, GoldenSummary) {
+    auto a = RunHeadless({"--frames", "900", "--seed", "7"});
+    auto b = RunHeadless({"--frames", "900", "--seed", "7"});
+    EXPECT_EQ(a["_line"], b["_line"]);
+    EXPECT_EQ(a["_line"],
+              "summary frames=900 time=15.00 meters=206 score=206 coins=0 speed=118.0 lane=Mid state=running");
+}
+
+TEST(Options, BadCommandLinesAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        ParseResult result;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, ParseResult::Error},
+        {{"--frames"}, ParseResult::Error},
+        {{"--frames", "ten"}, ParseResult::Error},
+        {{"--frames", "-5"}, ParseResult::Error},
+        {{"--seed", "99999999999"}, ParseResult::Error},
+        {{"--dt", "0"}, ParseResult::Error},
+        {{"--dt", "nan"}, ParseResult::Error},
+        {{"--help"}, ParseResult::Help},
+        {{"--headless", "--frames", "10", "--seed", "3", "--dt", "0.02", "--tv", "--dev"}, ParseResult::Run},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Options o;
+        std::string error;
+        EXPECT_EQ(ParseOptions(c.args, o, error), c.result);
+        if (c.result == ParseResult::Error) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+TEST(Options, MalformedScriptsAreRefusedWithAReason) {
+    Tarnwick::RegisterScriptEvents();
+    const char* bad[] = {"not json", R"({"t": 1})", R"([{"type": "command"}])", R"([{"t": 1, "type": "warp"}])",
+                         R"([{"t": -1, "type": "command"}])"};
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        std::string error;
+        EXPECT_FALSE(engine::Script::LoadText(text, error));
+        EXPECT_FALSE(error.empty());
+    }
+}

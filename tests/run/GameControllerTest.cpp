@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "platform/camera/VirtualCamera.h"
+#include "platform/levelgen/SegmentGenerator.h"
+#include "run/GameUIManager.h"
+#include "run/RunFixture.h"
+
+using namespace Tarnwick;
+
+namespace {
+struct GameControllerTest : testsupport::RunFixture {};
+}  // namespace
+
+TEST_F(GameControllerTest, SpeedCurve) {
+    struct Case {
+        float t, speed;
+    };
+    const Case cases[] = {{0.f, 110.f}, {100.f, 165.f}, {199.f, 219.45f}, {200.f, 220.f}, {1000.f, 220.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        EXPECT_NEAR(Game().Speed(c.t), c.speed, 1e-3f);
+    }
+}
+
+TEST_F(GameControllerTest, RunStartsHalfASecondAfterStartGameAndRampsUp) {
+    EXPECT_FALSE(Game().InGame);
+    EXPECT_FLOAT_EQ(GameController::GameSpeed, 7.f) << "the runner's speed until the run starts";
+    Game().StartGame(true);
+    EXPECT_TRUE(Game().IsStarting());
+    Step(29);
+    EXPECT_FALSE(Game().InGame);
+    Step(1);
+    EXPECT_TRUE(Game().InGame);
+    const float start = Game().StartTime();
+    StepSeconds(10.f);
+    EXPECT_NEAR(GameController::GameSpeed, Game().Speed(static_cast<float>(engine::Time::GameTime()) - start), 1e-3f);
+    EXPECT_NEAR(GameController::GameSpeed, 115.5f, 0.2f);
+}
+
+// Pause is honoured only while running; time spent paused does not advance the ramp.
+TEST_F(GameControllerTest, PauseRules) {
+    Game().StartGame(true);
+    Game().PauseGame();
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f) << "ignored while the run is starting";
+    Step(30);
+    ASSERT_TRUE(Game().InGame);
+    StepSeconds(2.f);
+    const float speedBefore = GameController::GameSpeed;
+
+    Game().PauseGame();
+    EXPECT_FALSE(Game().InGame);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+    ASSERT_TRUE(GameUIManager::Get);
+    EXPECT_EQ(GameUIManager::Get->VisibleView(), GameUIManager::Get->PauseView.Get());
+    const float zBefore = RunnerObject().Position().z;
+    StepSeconds(5.f);
+    EXPECT_EQ(RunnerObject().Position().z, zBefore);
+    Game().PauseGame();  // already paused: nothing
+    Game().ResumeGame();
+    EXPECT_TRUE(Game().InGame);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+    Step(1);
+    EXPECT_NEAR(GameController::GameSpeed, speedBefore, 0.05f);
+
+    Game().EndGame();
+    Game().PauseGame();
+    Game().ResumeGame();
+    EXPECT_TRUE(Game().GameEnd);
+    EXPECT_FALSE(Game().InGame) << "neither pause nor resume touch an ended run";
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+}
+
+TEST_F(GameControllerTest, MetersRoundHalvesToEven) {
+    struct Case {
+        float z;
+        float meters;
+    };
+    const Case cases[] = {{20.f, 2.f}, {28.f, 4.f}, {-20.f, -2.f}, {12.f, 2.f}, {3.9f, 0.f}, {4.1f, 1.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        RunnerObject().SetPosition({0.f, 0.f, c.z});
+        Game().UpdateMeters();
+        EXPECT_EQ(GameStats::Instance().meters, c.meters);
+    }
+}
+
+TEST_F(GameControllerTest, ScoreIsSteadyAcrossAnOriginShift) {
+    StartRun();
+    StepSeconds(3.f);
+    auto* generator = engine::SegmentGenerator::Current.Get();
+    ASSERT_NE(generator, nullptr);
+    const int score = GameStats::Instance().score();
+    const float z = RunnerObject().Position().z;
+    generator->ShiftOrigin({0.f, 0.f, z});
+    EXPECT_NEAR(RunnerObject().Position().z, 0.f, 1e-3f);
+    EXPECT_EQ(GameStats::Instance().meters, 0.f);
+    EXPECT_EQ(GameStats::Instance().score(), score);
+    Step(1);
+    EXPECT_LE(GameStats::Instance().score() - score, 1) << "one frame's distance, no jump";
+    StepSeconds(1.f);
+    // About 110 units a second at 8 units a meter.
+    EXPECT_NEAR(GameStats::Instance().score() - score, 14, 2);
+}
+
+TEST_F(GameControllerTest, ReviveKeepsSpeedAndScore) {
+    StartRun();
+    StepSeconds(4.f);
+    const float start = Game().StartTime();
+    Runner().isDead = true;
+    Game().EndGame();
+    StepSeconds(1.6f);
+    EXPECT_EQ(GameUIManager::Get->VisibleView(), GameUIManager::Get->SaveMeView.Get()) << "the revive offer after 1.5 s";
+    const int score = GameStats::Instance().score();
+    StepSeconds(3.f);  // time on the offer counts toward the ramp
+    Game().SaveMe();
+    EXPECT_FALSE(Runner().isDead);
+    StepSeconds(1.45f);
+    EXPECT_FALSE(Game().InGame);
+    StepSeconds(0.1f);
+    EXPECT_TRUE(Game().InGame);
+    EXPECT_EQ(Game().StartTime(), start);
+    Step(1);
+    EXPECT_NEAR(GameController::GameSpeed, Game().Speed(static_cast<float>(engine::Time::GameTime()) - start), 1e-3f);
+    EXPECT_GE(GameStats::Instance().score(), score);
+}
+
+TEST_F(GameControllerTest, EachCameraOperationMakesOneCameraLive) {
+    using Op = void (GameController::*)();
+    struct Case {
+        Op op;
+        engine::Ref<engine::VirtualCamera> GameController::*live;
+    };
+    const Case cases[] = {
+        {&GameController::SetGameplayCamera, &GameController::VirtualCameraGameplay},
+        {&GameController::SetTunnelCamera, &GameController::VirtualCameraGameplayTunnel},
+        {&GameController::SetShopCamera, &GameController::VirtualCameraShopCharacter},
+        {&GameController::SetMenuCamera, &GameController::VirtualCameraMenu},
+    };
+    for (const Case& c : cases) {
+        (Game().*c.op)();
+        for (auto cam : {&GameController::VirtualCameraMenu, &GameController::VirtualCameraGameplay,
+                         &GameController::VirtualCameraGameplayTunnel, &GameController::VirtualCameraShopCharacter}) {
+            EXPECT_EQ((Game().*cam)->priority, cam == c.live ? 10 : 0);
+        }
+    }
+}

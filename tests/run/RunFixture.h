@@ -1,0 +1,82 @@
+#pragma once
+// A headless game scene for tests: a fresh data folder, the null audio
+// backend, a fixed seed and a fixed frame time.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "character/Character.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/backend/headless/NullAudio.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "run/GameController.h"
+#include "run/GameScene.h"
+#include "run/GameStats.h"
+
+namespace testsupport {
+
+inline std::filesystem::path FreshDataFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "pibbet-test-" + std::to_string(::getpid());
+    if (info) name += std::string("-") + info->test_suite_name() + "-" + info->name();
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    auto dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class RunFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Data = FreshDataFolder();
+        engine::DataFolder::Set(m_Data);
+        engine::Settings::Load();
+        Tarnwick::GameStats::Setup();
+        engine::Random::Seed(1);
+        engine::AudioSystem::Install(engine::MakeNullAudio());
+        Tarnwick::GameSceneOptions options;
+        options.startRunAtOnce = false;
+        Tarnwick::RegisterScenes(world, options);
+        world.LoadSceneNow("Game");
+        world.Frame(dt);  // the scene's first frame: everything has started
+    }
+    void TearDown() override {
+        engine::AudioSystem::Shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(m_Data, ec);
+    }
+
+    Tarnwick::GameController& Game() { return *Tarnwick::GameController::Get; }
+    Tarnwick::Character& Runner() { return *Tarnwick::Character::main; }
+    engine::SceneObject& RunnerObject() { return Runner().Owner(); }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) world.Frame(dt);
+    }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / dt + 0.5f)); }
+    // Starts a run and waits until it is active.
+    void StartRun() {
+        Game().StartGame(true);
+        for (int i = 0; i < 120 && !Game().InGame; ++i) world.Frame(dt);
+        ASSERT_TRUE(Game().InGame);
+    }
+
+    float dt = 1.f / 60.f;
+    engine::World world;
+
+private:
+    std::filesystem::path m_Data;
+};
+
+}  // namespace testsupport
