@@ -133,8 +133,8 @@ void BuildSkyline(SceneObject& background) {
     for (int row = 0; row < 2; ++row) {
         float x = -1000.f;
         while (x < 1000.f) {
-            const float width = 40.f + next() * 70.f;
-            const float height = (row == 0 ? 40.f : 90.f) + next() * (row == 0 ? 110.f : 120.f);
+            const float width = 30.f + next() * 50.f;
+            const float height = (row == 0 ? 30.f : 65.f) + next() * (row == 0 ? 60.f : 60.f);
             const float depth = 40.f + next() * 60.f;
             const float z = row == 0 ? depth * 0.5f : 160.f + depth * 0.5f;
             const std::uint32_t hex = row == 0 ? kFront[static_cast<int>(next() * 4.99f)] : kBack[static_cast<int>(next() * 2.99f)];

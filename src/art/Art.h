@@ -32,7 +32,8 @@ engine::SignalAnimator& BuildRunner(engine::SceneObject& capsuleVisual);
 // A soft dark blob lying on the ground at the object's origin, about 7 across.
 void BuildDropShadow(engine::SceneObject& shadow);
 
-// A far city skyline, about 1800 wide, standing from local Z = 0 backwards.
+// A far city skyline, about 2000 wide and up to 125 tall, standing from local
+// Z = 0 backwards; it reads as far away from about 900 ahead of the camera on.
 // Kept out of the bend so it stays on the horizon; its bases reach well below
 // the ground so the bent track never opens a gap under it.
 void BuildSkyline(engine::SceneObject& background);
@@ -64,7 +65,7 @@ inline constexpr std::uint32_t Gravel = 0xb59f83, LaneBed = 0x7d6f62, Sleeper = 
                                Wall = 0xeae3d2, WallStripe = 0xff8a1f, Grass = 0x79d25a, Lamp = 0xfff3b0,
                                Pole = 0x5b6573;
 inline constexpr std::uint32_t Hoodie = 0xff3d7f, Jeans = 0x2f55d4, Cap = 0x1fd17a, Backpack = 0xffc21a,
-                               Skin = 0xf3c08d, Shoe = 0xffffff, Hair = 0x4a2f1d;
+                               Skin = 0xf3c08d, Shoe = 0xff6a2b, Hair = 0x4a2f1d;
 inline constexpr std::uint32_t TrainA = 0x19b8c9, TrainB = 0xffcf33, TrainStripe = 0xe8383d, Window = 0x1f3a60,
                                TrainRoof = 0xd9dee4, Bogie = 0x2f343b, Headlight = 0xfffbe0;
 inline constexpr std::uint32_t BarrierRed = 0xf0373f, BarrierWhite = 0xffffff, BarrierPost = 0x707a86,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/camera/CameraNoise.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneObject.h"
@@ -17,14 +18,23 @@ engine::Ref<CameraShake> CameraShake::Get;
 void CameraShake::OnCreate() {
     Get = this;
     if (!virtualCamera) virtualCamera = Owner().GetComponent<engine::VirtualCamera>();
-    if (virtualCamera && !virtualCamera->Noise()) virtualCamera->Owner().AddComponent<engine::CameraNoise>();
 }
 
 void CameraShake::OnDestroy() {
     if (Get.Get() == this) Get.Reset();
 }
 
-engine::CameraNoise* CameraShake::Noise() const { return virtualCamera ? virtualCamera->Noise() : nullptr; }
+engine::CameraNoise* CameraShake::Noise() const {
+    engine::VirtualCamera* cam = virtualCamera.Get();
+    if (!cam) {
+        // Not on a camera: shake whichever camera is live.
+        const engine::CameraSystem* system = engine::CameraSystem::Find(GetWorld());
+        cam = system ? system->LiveCamera() : nullptr;
+    }
+    if (!cam) return nullptr;
+    if (engine::CameraNoise* noise = cam->Noise()) return noise;
+    return &cam->Owner().AddComponent<engine::CameraNoise>();
+}
 
 void CameraShake::ShakeCamera(float shakeTime) {
     if (engine::CameraNoise* noise = Noise()) noise->m_AmplitudeGain = ShakeIntensity;

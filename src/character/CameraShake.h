@@ -18,7 +18,8 @@ class CameraShake : public engine::Component {
 public:
     static engine::Ref<CameraShake> Get;
 
-    // The camera on the same object, found at creation when the scene left it empty.
+    // The camera on the same object, found at creation when the scene left it
+    // empty; with none there the shake drives the live camera.
     engine::Ref<engine::VirtualCamera> virtualCamera;
     float ShakeIntensity = 1.f;  // noise amplitude gain during a shake
     float ShakeTimer = 0.2f;     // not used
@@ -30,7 +31,7 @@ public:
     // Starts the fade-out at once.
     void StopShake();
     bool IsShaking() const { return timer > 0.f; }
-    // The noise stage the shake drives (the camera's; one is added if it has none).
+    // The noise stage the shake drives (one is added to the camera if it has none).
     engine::CameraNoise* Noise() const;
 
 protected:

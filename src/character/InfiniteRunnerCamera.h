@@ -9,9 +9,19 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
+namespace engine {
+class VirtualCamera;
+}
+
 namespace Tarnwick {
 
 class Character;
+
+// Where the gameplay camera sits relative to the runner's feet: high enough
+// to see over barriers, close enough that the runner reads clearly from behind.
+inline constexpr engine::Vec3 kGameplayCameraOffset{0.f, 24.f, -44.f};
+inline constexpr float kGameplayCameraPitch = 14.f;  // degrees down
+inline constexpr float kGameplayCameraFieldOfView = 62.f;
 
 class InfiniteRunnerCamera : public engine::CameraExtension {
 public:
@@ -27,5 +37,9 @@ public:
     void PostPipelineStageCallback(engine::VirtualCamera& vcam, engine::CameraStage stage,
                                    engine::CameraState& state, float deltaTime) override;
 };
+
+// Gives a scene's gameplay camera the runner follow (with the framing above),
+// its lens and pitch, and a silent noise stage for the shake service.
+InfiniteRunnerCamera& SetupGameplayCamera(engine::VirtualCamera& gameplay);
 
 }  // namespace Tarnwick

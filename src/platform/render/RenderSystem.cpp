@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/camera/Camera.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
@@ -78,6 +79,13 @@ ViewData RenderSystem::ComputeView(int width, int height) {
         v.fieldOfView = cam->fieldOfView;
         v.nearClip = cam->nearClip;
         v.farClip = cam->farClip;
+    } else if (World* world = World::CurrentOrNull(); world && CameraSystem::Find(*world) &&
+                                                      CameraSystem::Find(*world)->LiveCamera()) {
+        // No camera object in the scene: look through the live virtual camera.
+        const CameraState& out = CameraSystem::Find(*world)->Output();
+        v.cameraPosition = out.FinalPosition();
+        rotation = out.FinalOrientation();
+        v.fieldOfView = out.fieldOfView;
     }
     v.cameraForward = rotation * Vec3(0, 0, 1);
     // Camera space with +Z ahead, mirrored so the camera looks down -Z as the

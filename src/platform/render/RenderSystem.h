@@ -90,7 +90,8 @@ public:
     const RenderStats& Stats() const { return m_Stats; }
     std::size_t RendererCount() const;
 
-    // The view of the main camera (or a default one looking down +Z).
+    // The view of the main camera; without one, of the live virtual camera of
+    // the current world; without either, from the origin looking down +Z.
     static ViewData ComputeView(int width, int height);
 
     // Registration, done by the components themselves.

@@ -1,0 +1,150 @@
+// Rendering cost. Draw calls per frame must stay flat as track segments,
+// coins and trains are added (everything of one mesh and material is one
+// instanced draw), and a whole game frame rendered offscreen at 540x960 is
+// timed on the CPU. Run with --shot=FILE [--frames=N] to write the picture of
+// the game scene after N frames instead of benchmarking.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "art/Art.h"
+#include "character/InfiniteRunnerCamera.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/backend/headless/NullAudio.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/Application.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
+#include "run/GameController.h"
+#include "run/GameScene.h"
+#include "run/GameStats.h"
+
+namespace {
+using namespace engine;
+namespace Art = Tarnwick::Art;
+
+// A track of `segments` segments, each with 20 coins, a train and two barriers.
+void BuildContent(World& world, int segments) {
+    SceneObject& cam = world.CreateObject("Main Camera");
+    cam.AddComponent<Camera>();
+    cam.SetPosition({0.f, 24.f, -44.f});
+    for (int i = 0; i < segments; ++i) {
+        const float z = static_cast<float>(i) * 200.f;
+        SceneObject& seg = world.CreateObject("Segment");
+        seg.SetPosition({0.f, 0.f, z});
+        Art::BuildTrackSegment(seg, 200.f);
+        SceneObject& train = world.CreateObject("Train", &seg);
+        train.SetLocalPosition({static_cast<float>(i % 3 - 1) * Art::kLaneSpacing, 0.f, 100.f});
+        Art::BuildTrain(train, 90.f);
+        for (bool high : {false, true}) {
+            SceneObject& barrier = world.CreateObject("Barrier", &seg);
+            barrier.SetLocalPosition({high ? 20.f : -20.f, 0.f, high ? 40.f : 160.f});
+            Art::BuildBarrier(barrier, high);
+        }
+        for (int c = 0; c < 20; ++c) {
+            SceneObject& coin = world.CreateObject("Coin", &seg);
+            coin.SetLocalPosition({0.f, 4.f, 10.f + static_cast<float>(c) * 9.f});
+            Art::BuildCoin(coin);
+        }
+    }
+    world.Frame(1.f / 60.f);
+}
+
+void BM_DrawCallsAsContentGrows(benchmark::State& state) {
+    World world;
+    BuildContent(world, static_cast<int>(state.range(0)));
+    RenderSystem& render = RenderSystem::Of(world);
+    for (auto _ : state) {
+        const DrawList& list = render.BuildDrawList(540, 960);
+        benchmark::DoNotOptimize(list.instances.data());
+    }
+    state.counters["draw_calls"] = render.Stats().drawCalls;
+    state.counters["instances"] = static_cast<double>(render.Stats().instances);
+    state.counters["triangles"] = static_cast<double>(render.Stats().triangles);
+}
+BENCHMARK(BM_DrawCallsAsContentGrows)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The game scene as the program builds it, with the gameplay camera set up
+// the way the art is framed for.
+void SetUpGame(World& world) {
+    Application::Info info;
+    info.headless = false;
+    Application::Configure(info);
+    Application::SetScreenSize(540, 960);
+    DataFolder::Set(std::filesystem::temp_directory_path() / "pibbet-bench-render");
+    Settings::Load();
+    Tarnwick::GameStats::Setup();
+    Random::Seed(1);
+    AudioSystem::Install(MakeNullAudio());
+    Tarnwick::GameSceneOptions options;
+    options.startRunAtOnce = true;
+    Tarnwick::RegisterScenes(world, options);
+    world.LoadSceneNow("Game");
+    if (auto* game = Tarnwick::GameController::Get.Get(); game && game->VirtualCameraGameplay &&
+                                                          !game->VirtualCameraGameplay->Owner().GetComponent<Tarnwick::InfiniteRunnerCamera>()) {
+        Tarnwick::SetupGameplayCamera(*game->VirtualCameraGameplay);
+    }
+}
+
+void BM_GameFrameOffscreen(benchmark::State& state) {
+    Log::SetQuiet(true);
+    World world;
+    SetUpGame(world);
+    sdl::OffscreenRenderer gpu(540, 960);
+    if (!gpu.Ok()) {
+        state.SkipWithError("no GL ES 3 context");
+        return;
+    }
+    for (int i = 0; i < 120; ++i) world.Frame(1.f / 60.f);
+    int drawCalls = 0;
+    for (auto _ : state) {
+        world.Frame(1.f / 60.f);
+        drawCalls = gpu.Render(world);  // waits for the GPU, so the time is the whole frame
+    }
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["triangles"] = static_cast<double>(RenderSystem::Of(world).Stats().triangles);
+    AudioSystem::Shutdown();
+    Log::SetQuiet(false);
+}
+BENCHMARK(BM_GameFrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int WriteShot(const std::string& path, int frames) {
+    World world;
+    SetUpGame(world);
+    sdl::OffscreenRenderer gpu(540, 960);
+    if (!gpu.Ok()) return 1;
+    for (int i = 0; i < frames; ++i) world.Frame(1.f / 60.f);
+    const int calls = gpu.Render(world);
+    const RenderStats& stats = RenderSystem::Of(world).Stats();
+    std::printf("draw calls %d, triangles %zu, instances %zu, culled %zu\n", calls, stats.triangles, stats.instances,
+                stats.culled);
+    const bool ok = gpu.Save(path);
+    AudioSystem::Shutdown();
+    return ok ? 0 : 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string shot;
+    int frames = 300;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--shot=", 7) == 0) shot = argv[i] + 7;
+        if (std::strncmp(argv[i], "--frames=", 9) == 0) frames = std::atoi(argv[i] + 9);
+    }
+    if (!shot.empty()) return WriteShot(shot, frames);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
