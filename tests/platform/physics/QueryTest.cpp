@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsTestScene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+using engine::Collider;
+using engine::LayerMask;
+using engine::QueryTriggers;
+using engine::RaycastHit;
+using engine::Vec3;
+using engine::Layers::Bit;
+using physicstest::TestScene;
+
+std::vector<std::string> Names(engine::Collider* const* hits, int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.push_back(hits[i]->Owner().Name());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(QueryTest, RaycastsHitBoxesRampsAndSpheres) {
+    TestScene s;
+    // A box turned 90 degrees about Y: its local X (size 10) runs along world Z.
+    auto& turned = s.Box("Turned", Vec3(0.f, 0.f, 50.f), Vec3(10.f, 4.f, 2.f));
+    turned.Owner().SetRotation(engine::QuatFromEulerDegrees(Vec3(0.f, 90.f, 0.f)));
+    auto& ramp = s.Ramp(100.f, 30.f, 10.f);
+    auto& ball = s.world.CreateObject("Ball");
+    ball.SetPosition(Vec3(40.f, 0.f, 0.f));
+    ball.AddComponent<engine::SphereCollider>().radius = 3.f;
+    (void)ramp;
+    auto& physics = engine::PhysicsWorld::Of(s.world);
+
+    struct Case {
+        const char* name;
+        Vec3 origin, dir;
+        float maxDistance;
+        const char* hit;  // nullptr: no hit
+        float distance;
+        Vec3 normal;
+    };
+    const Case cases[] = {
+        {"turned box from the front", {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 100.f, "Turned", 45.f, {0.f, 0.f, -1.f}},
+        {"turned box from the side", {-20.f, 0.f, 52.f}, {1.f, 0.f, 0.f}, 100.f, "Turned", 19.f, {-1.f, 0.f, 0.f}},
+        {"turned box misses beside", {-20.f, 0.f, 56.f}, {1.f, 0.f, 0.f}, 100.f, nullptr, 0.f, {}},
+        {"too short", {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 44.f, nullptr, 0.f, {}},
+        {"starts inside", {0.f, 0.f, 50.f}, {0.f, 0.f, -1.f}, 100.f, nullptr, 0.f, {}},
+        {"ramp slope from above", {0.f, 20.f, 115.f}, {0.f, -1.f, 0.f}, 100.f, "Ramp", 15.f,
+         glm::normalize(Vec3(0.f, 3.f, -1.f))},
+        {"ramp back face", {0.f, 5.f, 200.f}, {0.f, 0.f, -1.f}, 100.f, "Ramp", 70.f, {0.f, 0.f, 1.f}},
+        {"over the low front of the ramp", {0.f, 2.f, 80.f}, {0.f, 0.f, 1.f}, 25.f, "Ramp", 26.f,
+         glm::normalize(Vec3(0.f, 3.f, -1.f))},
+        {"sphere", {40.f, 10.f, 0.f}, {0.f, -2.f, 0.f}, 100.f, "Ball", 7.f, {0.f, 1.f, 0.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        const bool found = physics.Raycast(c.origin, c.dir, c.maxDistance, engine::AllLayers, hit);
+        // "over the low front" only reaches the slope beyond 25 units.
+        if (!c.hit || c.maxDistance < c.distance) {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(hit.collider->Owner().Name(), c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.f, 1e-3f);
+        EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.dir) * c.distance)), 0.f, 1e-3f);
+    }
+}
+
+TEST(QueryTest, OverlapsFilterByLayerAndTriggers) {
+    TestScene s;
+    s.Box("Barrier", Vec3(0.f), Vec3(2.f), engine::Layers::Obstacle);
+    s.Box("Train", Vec3(1.f, 0.f, 0.f), Vec3(2.f), engine::Layers::Train);
+    auto& coin = s.Box("Coin", Vec3(-1.f, 0.f, 0.f), Vec3(1.f), engine::Layers::Coin);
+    coin.isTrigger = true;
+    s.Box("Far", Vec3(0.f, 0.f, 9.f), Vec3(2.f), engine::Layers::Obstacle);
+    auto& physics = engine::PhysicsWorld::Of(s.world);
+
+    struct Case {
+        LayerMask mask;
+        QueryTriggers triggers;
+        std::vector<std::string> expected;
+    };
+    const LayerMask all = engine::AllLayers;
+    const Case cases[] = {
+        {all, QueryTriggers::Collide, {"Barrier", "Coin", "Train"}},
+        {all, QueryTriggers::Ignore, {"Barrier", "Train"}},
+        {Bit(engine::Layers::Obstacle) | Bit(engine::Layers::Coin), QueryTriggers::Collide, {"Barrier", "Coin"}},
+        {Bit(engine::Layers::Coin), QueryTriggers::Ignore, {}},
+        {0, QueryTriggers::Collide, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        Collider* hits[8];
+        int n = physics.OverlapBox(Vec3(0.f), Vec3(3.f), engine::IdentityQuat(), c.mask, hits, c.triggers);
+        EXPECT_EQ(Names(hits, n), c.expected);
+        n = physics.OverlapSphere(Vec3(0.f), 3.f, c.mask, hits, c.triggers);
+        EXPECT_EQ(Names(hits, n), c.expected);
+    }
+    // A box turned 45 degrees reaches corners an axis-aligned one misses.
+    Collider* hits[8];
+    const Vec3 half(1.f, 1.f, 4.5f);
+    EXPECT_EQ(physics.OverlapBox(Vec3(3.5f, 0.f, 5.f), half, engine::IdentityQuat(), all, hits), 0);
+    EXPECT_EQ(Names(hits, physics.OverlapBox(Vec3(3.5f, 0.f, 5.f), half,
+                                             engine::QuatFromEulerDegrees(Vec3(0.f, -40.f, 0.f)), all, hits)),
+              (std::vector<std::string>{"Far"}));
+}
+
+TEST(QueryTest, ResultsStopAtTheBufferSize) {
+    TestScene s;
+    for (int i = 0; i < 6; ++i) s.Box(("Box " + std::to_string(i)).c_str(), Vec3(0.f, 0.f, -2.f * i), Vec3(1.f));
+    auto& physics = engine::PhysicsWorld::Of(s.world);
+    Collider* three[3];
+    EXPECT_EQ(physics.OverlapSphere(Vec3(0.f, 0.f, -5.f), 20.f, engine::AllLayers, three), 3);
+    EXPECT_EQ(physics.OverlapSphere(Vec3(0.f, 0.f, -5.f), 20.f, engine::AllLayers, std::span<Collider*>{}), 0);
+
+    // Casts report the nearest first.
+    RaycastHit two[2];
+    ASSERT_EQ(physics.RaycastAll(Vec3(0.f, 0.f, 10.f), Vec3(0.f, 0.f, -1.f), 100.f, engine::AllLayers, two), 2);
+    EXPECT_EQ(two[0].collider->Owner().Name(), "Box 0");
+    EXPECT_NEAR(two[0].distance, 9.5f, 1e-4f);
+    EXPECT_EQ(two[1].collider->Owner().Name(), "Box 1");
+    ASSERT_EQ(physics.BoxCast(Vec3(0.f, 0.f, -13.f), Vec3(1.f), Vec3(0.f, 0.f, 1.f), 100.f, engine::AllLayers, two),
+              2);
+    EXPECT_EQ(two[0].collider->Owner().Name(), "Box 5");
+    EXPECT_NEAR(two[0].distance, 1.5f, 1e-4f);
+    EXPECT_NEAR(two[0].normal.z, -1.f, 1e-4f);
+    EXPECT_EQ(two[1].collider->Owner().Name(), "Box 4");
+    EXPECT_NEAR(two[1].distance, 3.5f, 1e-4f);
+}
+
+// The sweep behind the camera that returns passed coins: a flat box swept
+// backwards finds coins within its reach, including ones it starts on.
+TEST(QueryTest, BoxCastFindsCoinsWithinReach) {
+    TestScene s;
+    struct Coin {
+        const char* name;
+        Vec3 at;
+        bool found;
+        float distance;
+    };
+    const Coin coins[] = {{"On the plane", {-20.f, 3.f, 0.f}, true, 0.f},
+                          {"Just behind", {0.f, 3.f, -2.f}, true, 1.f},
+                          {"Out of reach", {20.f, 3.f, -4.f}, false, 0.f},
+                          {"Ahead", {0.f, 3.f, 3.f}, false, 0.f},
+                          {"Round one", {10.f, 3.f, -2.5f}, true, 1.f}};
+    for (const Coin& c : coins) {
+        auto& box = s.Box(c.name, c.at, Vec3(1.f), engine::Layers::Coin);
+        box.isTrigger = true;
+        if (std::string(c.name) == "Round one") {
+            box.SetEnabled(false);
+            auto& sphere = box.Owner().AddComponent<engine::SphereCollider>();
+            sphere.radius = 1.f;
+            sphere.isTrigger = true;
+        }
+    }
+    auto& physics = engine::PhysicsWorld::Of(s.world);
+    RaycastHit hits[10];
+    const int n = physics.BoxCast(Vec3(0.f, 0.f, 0.f), Vec3(40.f, 40.f, 0.5f), Vec3(0.f, 0.f, -1.f), 2.5f,
+                                  Bit(engine::Layers::Coin), hits);
+    for (const Coin& c : coins) {
+        SCOPED_TRACE(c.name);
+        const auto it =
+            std::find_if(hits, hits + n, [&](const RaycastHit& h) { return h.collider->Owner().Name() == c.name; });
+        EXPECT_EQ(it != hits + n, c.found);
+        if (c.found && it != hits + n) {
+            EXPECT_NEAR(it->distance, c.distance, 2e-3f);
+        }
+    }
+    EXPECT_EQ(physics.BoxCast(Vec3(0.f), Vec3(40.f, 40.f, 0.5f), Vec3(0.f, 0.f, -1.f), 2.5f, Bit(engine::Layers::Coin),
+                              hits, QueryTriggers::Ignore),
+              0);
+}
+
+TEST(QueryTest, RampsFillOnlyTheSpaceUnderTheirSlope) {
+    TestScene s;
+    s.Ramp(0.f, 30.f, 10.f);
+    // The same ramp turned to face -Z and mirrored in X, rising toward -Z.
+    auto& back = s.Ramp(-10.f, 30.f, 10.f);
+    back.Owner().SetPosition(Vec3(50.f, 0.f, -10.f));
+    back.Owner().SetRotation(engine::QuatFromEulerDegrees(Vec3(0.f, 180.f, 0.f)));
+    back.Owner().SetLocalScale(Vec3(-1.f, 1.f, 1.f));
+    auto& physics = engine::PhysicsWorld::Of(s.world);
+    physics.SyncTransforms();
+    struct Case {
+        Vec3 at;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{0.f, 1.f, 27.f}, true},    {{0.f, 9.f, 29.5f}, true},   {{0.f, 9.f, 15.f}, false},
+        {{0.f, 4.f, 15.f}, true},    {{0.f, 6.f, 15.f}, false},   {{9.f, 0.5f, 3.f}, true},
+        {{11.f, 0.5f, 3.f}, false},  {{0.f, 0.5f, -1.f}, false},  {{50.f, 9.f, -39.5f}, true},
+        {{50.f, 9.f, -15.f}, false}, {{50.f, 1.f, -15.f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y << "," << c.at.z);
+        Collider* hits[2];
+        EXPECT_EQ(physics.OverlapSphere(c.at, 0.1f, engine::AllLayers, hits) == 1, c.inside);
+    }
+}
+
+// The broad phase must find exactly what testing every collider finds, on a
+// long track with colliders of every size, before and after the whole world
+// is shifted back along Z and a few colliders move.
+TEST(QueryTest, BroadPhaseAgreesWithTestingEveryCollider) {
+    TestScene s;
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> lane(-25.f, 25.f), along(0.f, 10000.f), unit(0.f, 1.f);
+    std::vector<Collider*> all;
+    for (int i = 0; i < 2000; ++i) {
+        auto& obj = s.world.CreateObject("C" + std::to_string(i));
+        obj.SetPosition(Vec3(lane(rng), unit(rng) * 10.f, along(rng)));
+        obj.SetRotation(engine::QuatFromEulerDegrees(Vec3(0.f, unit(rng) * 360.f, 0.f)));
+        const float kind = unit(rng);
+        if (kind < 0.6f) {
+            auto& b = obj.AddComponent<engine::BoxCollider>();
+            b.size = Vec3(1.f + unit(rng) * 5.f, 1.f + unit(rng) * 5.f, 1.f + unit(rng) * (kind < 0.1f ? 300.f : 10.f));
+            all.push_back(&b);
+        } else if (kind < 0.8f) {
+            auto& sp = obj.AddComponent<engine::SphereCollider>();
+            sp.radius = 0.5f + unit(rng) * 2.f;
+            sp.isTrigger = true;
+            all.push_back(&sp);
+        } else {
+            auto& r = obj.AddComponent<engine::RampCollider>();
+            r.size = Vec3(5.f, 5.f, 20.f + unit(rng) * 60.f);
+            all.push_back(&r);
+        }
+    }
+    auto& physics = engine::PhysicsWorld::Of(s.world);
+    std::vector<Collider*> hits(64);
+    auto check = [&](float shiftZ) {
+        std::mt19937 qrng(99);
+        int total = 0;
+        for (int q = 0; q < 200; ++q) {
+            const Vec3 c(lane(qrng), unit(qrng) * 10.f, along(qrng) + shiftZ);
+            const float r = 1.f + unit(qrng) * 20.f;
+            const int n = physics.OverlapSphere(c, r, engine::AllLayers, hits);
+            std::vector<Collider*> got(hits.begin(), hits.begin() + n), want;
+            const engine::WorldShape probe = engine::geom::MakeSphere(c, r);
+            for (Collider* col : all) {
+                if (engine::geom::Overlaps(col->ComputeShape(), probe)) want.push_back(col);
+            }
+            std::sort(got.begin(), got.end());
+            std::sort(want.begin(), want.end());
+            ASSERT_EQ(got, want) << "query " << q;
+            total += n;
+        }
+        EXPECT_GT(total, 100);  // the queries do find things
+    };
+    check(0.f);
+    for (auto* root : s.world.ActiveScene().Roots()) root->Translate(Vec3(0.f, 0.f, -4000.f));
+    physics.SyncTransforms();
+    check(-4000.f);
+    for (int i = 0; i < 10; ++i) all[static_cast<std::size_t>(i * 7)]->Owner().Translate(Vec3(0.f, 0.f, 37.f * i));
+    physics.SyncTransforms();
+    check(-4000.f);
+}
+
+TEST(QueryTest, CollidersOutsideTheWorldBoundsAreIgnored) {
+    TestScene s;
+    auto& physics = engine::PhysicsWorld::Of(s.world);
+    engine::LogCapture log;
+    auto& far = s.Box("Far away", Vec3(0.f, 0.f, 1e6f), Vec3(2.f));
+    s.Frames(3, 1.f / 60);
+    Collider* hits[2];
+    EXPECT_EQ(physics.OverlapSphere(Vec3(0.f, 0.f, 1e6f), 5.f, engine::AllLayers, hits), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Far away"), 1);
+    // Brought back inside, it takes part again.
+    far.Owner().SetPosition(Vec3(0.f));
+    physics.SyncTransforms();
+    EXPECT_EQ(physics.OverlapSphere(Vec3(0.f), 5.f, engine::AllLayers, hits), 1);
+}
+
+// Queries, the fixed step and a runner's frame allocate nothing once warm.
+TEST(QueryTest, SteadyStateAllocatesNothing) {
+    TestScene s;
+    s.Ground();
+    for (int i = 0; i < 300; ++i) {
+        s.Box("Obstacle", Vec3(static_cast<float>(i % 3 - 1) * 20.f, 5.f, 100.f + 37.f * static_cast<float>(i)),
+              Vec3(8.f, 10.f, 2.f));
+        auto& coin = s.Box("Coin", Vec3(0.f, 4.f, 60.f + 13.f * static_cast<float>(i)), Vec3(1.f), engine::Layers::Coin);
+        coin.isTrigger = true;
+    }
+    auto& runner = s.Runner(Vec3(0.f));
+    runner.velocity = Vec3(0.f, 0.f, 150.f);
+    auto& physics = engine::PhysicsWorld::Of(s.world);
+    Collider* hits[10];
+    RaycastHit rays[10];
+    RaycastHit one;
+    auto queries = [&] {
+        const Vec3 p = runner.Owner().Position();
+        physics.OverlapBox(p + Vec3(0.f, 4.5f, 0.f), Vec3(3.f, 5.f, 3.f), engine::IdentityQuat(), engine::AllLayers,
+                           hits);
+        physics.OverlapSphere(p, 30.f, engine::AllLayers, hits);
+        physics.BoxCast(p - Vec3(0.f, 0.f, 10.f), Vec3(40.f, 40.f, 0.5f), Vec3(0.f, 0.f, -1.f), 2.5f,
+                        engine::AllLayers, rays);
+        physics.Raycast(p + Vec3(0.f, 1.f, 0.f), Vec3(0.f, -1.f, 0.f), 100.f, engine::AllLayers, one);
+        physics.RaycastAll(p + Vec3(0.f, 20.f, 0.f), Vec3(0.f, 0.f, 1.f), 200.f, engine::AllLayers, rays);
+        physics.SyncTransforms();
+    };
+    for (int i = 0; i < 30; ++i) {
+        s.world.Frame(1.f / 60);
+        queries();
+    }
+    testsupport::AllocationCounter counter;
+    for (int i = 0; i < 120; ++i) {
+        s.world.Frame(1.f / 60);
+        queries();
+    }
+    EXPECT_EQ(counter.Count(), 0u);
+}
+
+}  // namespace
