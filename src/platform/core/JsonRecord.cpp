@@ -21,7 +21,22 @@ double FloatForJson(float value) {
 }
 
 bool Parse(std::string_view text, ojson& out) {
-    out = ojson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    // An ordered object checks each new key against all earlier ones, so a
+    // hostile file of tens of thousands of members would take many seconds to
+    // read. Records and the settings store hold a few dozen: past the cap the
+    // parser stores nothing more and the text is refused.
+    constexpr std::size_t kMaxMembers = 10000;
+    std::size_t members = 0;
+    bool tooMany = false;
+    const ojson::parser_callback_t limit = [&](int, ojson::parse_event_t event, ojson&) {
+        if (event == ojson::parse_event_t::key && ++members > kMaxMembers) tooMany = true;
+        return !tooMany;
+    };
+    out = ojson::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);
+    if (tooMany) {
+        out = ojson::value_t::discarded;
+        return false;
+    }
     return !out.is_discarded();
 }
 

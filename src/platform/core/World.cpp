@@ -26,6 +26,7 @@ World::World() {
     m_Routines.reserve(1024);
     m_RunningStack.reserve(64);
     m_PendingDestroy.reserve(256);
+    m_WalkScratch.reserve(256);
     m_Timers.m_Timers.reserve(64);
 }
 
@@ -104,8 +105,11 @@ void World::Awaken(SceneObject& object) {
 void World::Destroy(SceneObject& object) {
     if (object.IsDestroying()) return;
     // The subtree is marked first and deactivated as one unit, so OnDisable
-    // handlers never see a half-destroyed tree.
-    std::vector<SceneObject*> stack{&object};
+    // handlers never see a half-destroyed tree. The walk reuses one buffer:
+    // passing segments are destroyed every few seconds of a run.
+    auto& stack = m_WalkScratch;
+    stack.clear();
+    stack.push_back(&object);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();

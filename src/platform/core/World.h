@@ -210,6 +210,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_Objects;  // owning, unordered
     std::size_t m_ObjectCount = 0;
     std::vector<Ref<SceneObject>> m_PendingDestroy;
+    std::vector<SceneObject*> m_WalkScratch;
     std::vector<Ref<Component>> m_PendingComponentDestroy;
     std::vector<Component*> m_Updating;  // live components; null slots compacted per frame
     std::size_t m_UpdatingNulls = 0;

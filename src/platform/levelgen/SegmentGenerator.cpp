@@ -72,6 +72,7 @@ void SegmentGenerator::Spawn(const SegmentTemplate& tmpl) {
     seg.SetLocalPosition({0.f, 0.f, m_NextZ});
     m_Segments.push_back({Ref<SceneObject>(seg), m_NextZ, tmpl.length});
     m_NextZ += tmpl.length;
+    ++m_Built;
 }
 
 void SegmentGenerator::Fill() {
@@ -84,6 +85,7 @@ void SegmentGenerator::Fill() {
         if (SceneObject* o = s.object.Get()) GetWorld().Destroy(*o);
         ++removed;
     }
+    m_Removed += static_cast<int>(removed);
     if (removed > 0) m_Segments.erase(m_Segments.begin(), m_Segments.begin() + static_cast<std::ptrdiff_t>(removed));
 
     int guard = 0;

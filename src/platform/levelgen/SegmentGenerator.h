@@ -62,6 +62,9 @@ public:
     float originShiftDistance = 2000.f;      // world units from the origin along Z
 
     int SegmentCount() const { return static_cast<int>(m_Segments.size()); }
+    // Segments built and removed since the generator started.
+    int SegmentsBuilt() const { return m_Built; }
+    int SegmentsRemoved() const { return m_Removed; }
     // Total distance the world has been moved back since the generator started.
     float TotalShift() const { return m_TotalShift; }
     // Places segments until the view is filled (also runs every frame).
@@ -89,6 +92,8 @@ private:
     float m_NextZ = 0.f;
     std::size_t m_StartIndex = 0;
     float m_TotalShift = 0.f;
+    int m_Built = 0;
+    int m_Removed = 0;
 };
 
 }  // namespace engine

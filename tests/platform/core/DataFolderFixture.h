@@ -101,6 +101,14 @@ struct HostileFile {
 
 inline std::string DeepNesting(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
+// An object with `count` members of distinct names: slow to read when every
+// key is checked against the ones before it.
+inline std::string ManyMembers(int count) {
+    std::string text = "{";
+    for (int i = 0; i < count; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    return text + "}";
+}
+
 inline std::vector<HostileFile> HostileFiles(const std::string& validObject) {
     using std::filesystem::path;
     auto bytes = [](std::string text) { return [text](const path& p) { WriteAll(p, text); }; };
@@ -124,6 +132,7 @@ inline std::vector<HostileFile> HostileFiles(const std::string& validObject) {
         {"NaN literal", bytes(R"({"value":NaN})")},
         {"Infinity literal", bytes(R"({"value":Infinity})")},
         {"deeply nested", bytes("{\"value\":" + DeepNesting(100000) + "}")},
+        {"sixty thousand members", bytes(ManyMembers(60000))},
         {"invalid UTF-8", bytes("{\"value\":\"\xc3\x28\xff\"}")},
         {"trailing garbage", bytes(validObject + "}{")},
         {"very large", bytes("{\"value\":\"" + std::string(10u << 20, 'a') + "\"}")},
