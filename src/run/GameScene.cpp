@@ -4,6 +4,7 @@
 
 #include "art/Art.h"
 #include "character/CameraShake.h"
+#include "character/InfiniteRunnerCamera.h"
 #include "character/Character.h"
 #include "input/InputScene.h"
 #include "input/PointerInputComposite.h"
@@ -22,6 +23,7 @@
 #include "run/GameSettings.h"
 #include "run/GameUIManager.h"
 #include "screens/DisplayScore.h"
+#include "sound/SoundVolumeManager.h"
 #include "track/ObjectOffset.h"
 #include "track/TrackSegments.h"
 
@@ -58,6 +60,7 @@ void BuildGameScene(engine::World& world, const GameSceneOptions& options) {
     controllerObj.SetTag(engine::Tags::GameController);
     auto& game = controllerObj.AddComponent<GameController>();
     controllerObj.AddComponent<GameSettings>();
+    controllerObj.AddComponent<SoundVolumeManager>();
     auto& bend = controllerObj.AddComponent<engine::CurvedWorldController>();
     game.bendController = bend;
 
@@ -117,6 +120,8 @@ void BuildGameScene(engine::World& world, const GameSceneOptions& options) {
     game.VirtualCameraGameplayTunnel =
         MakeCamera(world, cameras, "CM Gameplay Tunnel", {0.f, 17.f, -34.f}, {10.f, 0.f, 0.f});
     game.VirtualCameraShopCharacter = MakeCamera(world, cameras, "CM Shop", {0.f, 8.f, 22.f}, {5.f, 180.f, 0.f});
+    SetupGameplayCamera(*game.VirtualCameraGameplay);
+    SetupGameplayCamera(*game.VirtualCameraGameplayTunnel).m_Offset = {0.f, 15.f, -30.f};
 
     // Interface: views are switched on and off by the UI manager.
     auto& ui = world.CreateObject("UI");
