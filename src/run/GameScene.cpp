@@ -22,6 +22,7 @@
 #include "run/GameController.h"
 #include "run/GameSettings.h"
 #include "run/GameUIManager.h"
+#include "persistence/WorldFloat.h"
 #include "screens/DisplayScore.h"
 #include "sound/SoundVolumeManager.h"
 #include "track/ObjectOffset.h"
@@ -49,6 +50,16 @@ engine::VirtualCamera& MakeCamera(engine::World& world, SceneObject& parent, con
     return obj.AddComponent<engine::VirtualCamera>();
 }
 
+WorldFloat& MakeVariable(engine::World& world, SceneObject& parent, const char* name, float maxValue) {
+    auto& v = world.CreateObject(name, &parent).AddComponent<WorldFloat>();
+    v.variableName = name;
+    v.currentValue = 0.f;
+    v.minValue = 0.f;
+    v.maxValue = maxValue;
+    v.save = true;
+    return v;
+}
+
 engine::UITextLabel& MakeLabel(engine::World& world, SceneObject& parent, const char* name) {
     return world.CreateObject(name, &parent).AddComponent<engine::UITextLabel>();
 }
@@ -64,6 +75,12 @@ void BuildGameScene(engine::World& world, const GameSceneOptions& options) {
     auto& bend = controllerObj.AddComponent<engine::CurvedWorldController>();
     game.bendController = bend;
 
+    // The persistent numbers of the game.
+    auto& variables = world.CreateObject("WorldVariables", &controllerObj);
+    auto& coins = MakeVariable(world, variables, "Coins", 1e9f);
+    game.Keys = MakeVariable(world, variables, "Keys", 1e6f);
+    game.BestScore = MakeVariable(world, variables, "BestScore", 1e9f);
+
     // The runner: capsule mover, motor, visual, drop shadow.
     auto& runnerObj = world.CreateObject("Runner");
     runnerObj.SetTag(engine::Tags::Player);
@@ -74,6 +91,7 @@ void BuildGameScene(engine::World& world, const GameSceneOptions& options) {
     mover.center = {0.f, 4.5f, 0.f};
     mover.skinWidth = 0.08f;
     auto& runner = runnerObj.AddComponent<Character>();
+    runner.WorldFloatCoins = coins;
     runner.XValue = kLaneX;
     // A lane change should take about a quarter second, not a second.
     runner.DodgeTime = 0.08f;

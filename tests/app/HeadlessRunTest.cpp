@@ -7,6 +7,9 @@
 #include <string>
 
 #include "app/Program.h"
+#include "persistence/SaveFloat.h"
+#include "persistence/Storage.h"
+#include "platform/core/Log.h"
 #include "platform/backend/headless/Script.h"
 #include "run/RunFixture.h"
 
@@ -126,4 +129,37 @@ TEST(Options, MalformedScriptsAreRefusedWithAReason) {
         EXPECT_FALSE(engine::Script::LoadText(text, error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+// Garbage in the settings file and in a saved record: the run still plays,
+// each bad file is reported once, and later saves write good files.
+TEST(HeadlessRun, BadFilesAtStartAreReportedOnceAndReplacedBySaves) {
+    const auto data = testsupport::FreshDataFolder();
+    std::filesystem::create_directories(data / "Pibbet" / "Pibbet");
+    std::ofstream(data / "settings.json") << "{\"playTimes\": 3, oops";
+    std::ofstream(data / "Pibbet" / "Pibbet" / "Coins") << "\x01\x02 not a record";
+
+    Options options;
+    std::string error;
+    ASSERT_EQ(ParseOptions({"--headless", "--frames", "120", "--data-dir", data.string()}, options, error),
+              ParseResult::Run);
+    engine::LogCapture log;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Tarnwick::App::Run(options), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("summary frames=120"), std::string::npos);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "settings.json"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Coins"), 1);
+
+    // The settings store was rewritten whole at exit.
+    std::ifstream settings(data / "settings.json");
+    std::stringstream text;
+    text << settings.rdbuf();
+    EXPECT_EQ(text.str().front(), '{');
+    engine::Settings::Load();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "settings.json"), 1) << "it now reads back without complaint";
+
+    Tarnwick::Storage::Save(Tarnwick::SaveFloat{12.f}, "Pibbet", "Coins");
+    EXPECT_EQ(Tarnwick::Storage::Load(Tarnwick::SaveFloat{}, "Pibbet", "Coins").value, 12.f);
+    std::filesystem::remove_all(data);
 }
