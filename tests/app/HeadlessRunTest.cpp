@@ -73,6 +73,21 @@ TEST(HeadlessRun, ScriptedCommandsSteerTheRunner) {
          "Right"},
         {R"([{"t": 1.0, "type": "command", "command": "left"}, {"t": 1.5, "type": "command", "command": "right"}])",
          "Mid"},
+        // A leftward touch swipe of a fifth of the screen width, a mouse drag, a tap.
+        {R"([{"t": 1.0, "type": "pointer_down", "id": 0, "x": 270, "y": 480},
+             {"t": 1.05, "type": "pointer_move", "id": 0, "x": 216, "y": 480},
+             {"t": 1.1, "type": "pointer_move", "id": 0, "x": 162, "y": 480},
+             {"t": 1.15, "type": "pointer_up", "id": 0, "x": 162, "y": 480}])",
+         "Left"},
+        {R"([{"t": 1.0, "type": "pointer_down", "device": "mouse", "x": 270, "y": 480},
+             {"t": 1.05, "type": "pointer_move", "device": "mouse", "x": 216, "y": 480},
+             {"t": 1.1, "type": "pointer_move", "device": "mouse", "x": 162, "y": 480},
+             {"t": 1.15, "type": "pointer_up", "device": "mouse", "x": 162, "y": 480}])",
+         "Left"},
+        {R"([{"t": 1.0, "type": "pointer_down", "id": 0, "x": 270, "y": 480},
+             {"t": 1.05, "type": "pointer_up", "id": 0, "x": 271, "y": 480}])",
+         "Mid"},
+        {R"([{"t": 1.0, "type": "key_down", "key": "Right"}, {"t": 1.1, "type": "key_up", "key": "Right"}])", "Right"},
     };
     int i = 0;
     for (const Case& c : cases) {
