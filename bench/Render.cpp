@@ -2,7 +2,8 @@
 // coins and trains are added (everything of one mesh and material is one
 // instanced draw), and a whole game frame rendered offscreen at 540x960 is
 // timed on the CPU. Run with --shot=FILE [--frames=N] to write the picture of
-// the game scene after N frames instead of benchmarking.
+// the game scene after N frames instead of benchmarking (--size=WxH for
+// another drawable, 1280x720 for a TV).
 
 #include <benchmark/benchmark.h>
 
@@ -119,10 +120,11 @@ void BM_GameFrameOffscreen(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int WriteShot(const std::string& path, int frames) {
+int WriteShot(const std::string& path, int frames, int width, int height) {
     World world;
     SetUpGame(world);
-    sdl::OffscreenRenderer gpu(540, 960);
+    Application::SetScreenSize(width, height);
+    sdl::OffscreenRenderer gpu(width, height);
     if (!gpu.Ok()) return 1;
     for (int i = 0; i < frames; ++i) world.Frame(1.f / 60.f);
     const int calls = gpu.Render(world);
@@ -137,12 +139,13 @@ int WriteShot(const std::string& path, int frames) {
 
 int main(int argc, char** argv) {
     std::string shot;
-    int frames = 300;
+    int frames = 300, width = 540, height = 960;
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--size=", 7) == 0) std::sscanf(argv[i] + 7, "%dx%d", &width, &height);
         if (std::strncmp(argv[i], "--shot=", 7) == 0) shot = argv[i] + 7;
         if (std::strncmp(argv[i], "--frames=", 9) == 0) frames = std::atoi(argv[i] + 9);
     }
-    if (!shot.empty()) return WriteShot(shot, frames);
+    if (!shot.empty()) return WriteShot(shot, frames, width, height);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
