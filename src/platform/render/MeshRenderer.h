@@ -29,6 +29,10 @@ protected:
 private:
     friend class RenderSystem;
     std::size_t m_Slot = static_cast<std::size_t>(-1);
+    // The draw group found last time, kept while mesh and material stay the same.
+    std::size_t m_Group = static_cast<std::size_t>(-1);
+    MeshId m_GroupMesh = 0;
+    MaterialId m_GroupMaterial = 0;
 };
 
 }  // namespace engine

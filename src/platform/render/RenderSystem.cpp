@@ -49,13 +49,17 @@ void RenderSystem::Remove(ParticleBurst& b) { std::erase(m_Bursts, &b); }
 
 std::size_t RenderSystem::RendererCount() const { return m_Renderers.size() - m_FreeSlots.size(); }
 
-RenderSystem::Group& RenderSystem::GroupFor(MeshId mesh, MaterialId material) {
+std::size_t RenderSystem::GroupIndexFor(MeshId mesh, MaterialId material) {
     const std::uint64_t key = (static_cast<std::uint64_t>(material) << 32) | mesh;
     auto it = m_GroupIndex.find(key);
-    if (it != m_GroupIndex.end()) return m_Groups[it->second];
+    if (it != m_GroupIndex.end()) return it->second;
     m_GroupIndex.emplace(key, m_Groups.size());
     m_Groups.push_back({mesh, material, Materials::Find(material).transparent, {}});
-    return m_Groups.back();
+    return m_Groups.size() - 1;
+}
+
+RenderSystem::Group& RenderSystem::GroupFor(MeshId mesh, MaterialId material) {
+    return m_Groups[GroupIndexFor(mesh, material)];
 }
 
 float RenderSystem::MeshRadius(MeshId mesh) {
@@ -122,7 +126,12 @@ const DrawList& RenderSystem::BuildDrawList(int width, int height) {
             ++m_Stats.culled;
             continue;
         }
-        GroupFor(r->mesh, r->material).instances.push_back({model, r->tint});
+        if (r->m_Group >= m_Groups.size() || r->m_GroupMesh != r->mesh || r->m_GroupMaterial != r->material) {
+            r->m_Group = GroupIndexFor(r->mesh, r->material);
+            r->m_GroupMesh = r->mesh;
+            r->m_GroupMaterial = r->material;
+        }
+        m_Groups[r->m_Group].instances.push_back({model, r->tint});
     }
     for (ParticleBurst* b : m_Bursts) {
         if (b->IsPlaying()) b->AppendInstances(GroupFor(b->mesh, b->material).instances);

@@ -108,6 +108,7 @@ private:
         std::vector<InstanceData> instances;
     };
     Group& GroupFor(MeshId mesh, MaterialId material);
+    std::size_t GroupIndexFor(MeshId mesh, MaterialId material);
     float MeshRadius(MeshId mesh);
 
     std::vector<MeshRenderer*> m_Renderers;  // null slots are reused
