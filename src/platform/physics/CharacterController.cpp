@@ -18,6 +18,7 @@ constexpr float kGiveUp = 1e-2f;     // penetration that undoes a sub-step
 constexpr float kStepClear = 0.01f;  // gap left under the capsule after a step up
 constexpr int kMaxSubSteps = 4096;
 constexpr int kIterations = 6;
+constexpr float kMovedMargin = 4.f;  // world units a collider may have moved since the last sync
 
 bool FiniteVec(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -135,19 +136,21 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
     m_Flags = CollisionFlags::None;
     if (!IsActiveAndEnabled() || !FiniteVec(motion)) return m_Flags;
     PhysicsWorld& physics = PhysicsWorld::Of(GetWorld());
-    physics.SyncTransforms();
 
     const WorldShape cap = ComputeShape();
     const float r = cap.radius, halfCore = cap.halfCore;
     const Vec3 start = cap.center;
 
     // Everything the capsule could touch on the way: the start and end boxes
-    // grown by a step up and the skin.
+    // grown by a step up, the skin, and a margin for colliders that moved
+    // since the last sync. Those are re-read here instead of synchronising
+    // the whole world for every move.
     engine::Bounds reach = geom::ShapeBounds(cap);
     reach.Encapsulate(engine::Bounds(start + motion, reach.size));
-    reach.Expand(2.f * (std::max(stepOffset, 0.f) + skinWidth + 0.1f));
+    reach.Expand(2.f * (std::max(stepOffset, 0.f) + skinWidth + kMovedMargin));
     m_Candidates.clear();
     physics.Candidates(reach, m_Candidates);
+    for (Collider* c : m_Candidates) physics.Moved(*c);
     m_Solids.clear();
     m_Triggers.clear();
     for (Collider* c : m_Candidates) {

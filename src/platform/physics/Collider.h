@@ -4,9 +4,9 @@
 // OnEnable and leaves it in OnDisable. Its layer is its object's layer.
 //
 // Shapes follow their object's transform. The physics world picks up moved
-// objects at SyncTransforms (run by every fixed step, every Move of a
-// character mover, and on request), comparing transform versions so objects
-// that did not move cost one comparison.
+// objects at SyncTransforms (run by every fixed step and on request),
+// comparing transform versions so objects that did not move cost one
+// comparison; a character mover re-reads the colliders around it.
 
 #include <cstdint>
 

@@ -15,10 +15,15 @@ namespace engine {
 
 namespace {
 
-// Colliders longer than this along Z (ground strips, long trains) are kept
-// apart from the Z-sorted list, so one long collider cannot widen the search
-// window of every query.
-constexpr float kLargeZ = 64.f;
+// Upper lengths along Z of the broad-phase tiers: obstacles and coins, trains
+// and track pieces, anything longer.
+constexpr float kTierLength[] = {32.f, 512.f, std::numeric_limits<float>::infinity()};
+
+std::uint8_t TierOf(float length) {
+    std::uint8_t t = 0;
+    while (length > kTierLength[t]) ++t;
+    return t;
+}
 // Above this many moved colliders a full re-sort is cheaper than moving
 // entries one by one (a floating-origin shift moves everything).
 constexpr std::size_t kResortAfter = 32;
@@ -48,8 +53,9 @@ PhysicsWorld& Physics() { return PhysicsWorld::Of(World::Current()); }
 PhysicsWorld::PhysicsWorld(World& world) : m_World(&world) {
     // A long track holds a few thousand colliders; size the hot lists once.
     m_Proxies.reserve(4096);
-    m_Sorted.reserve(4096);
-    m_Large.reserve(256);
+    m_Tiers[0].entries.reserve(4096);
+    m_Tiers[1].entries.reserve(1024);
+    m_Tiers[2].entries.reserve(64);
     m_Moved.reserve(4096);
     m_Detectors.reserve(16);
     m_Fresh.reserve(256);
@@ -115,6 +121,8 @@ void PhysicsWorld::Unregister(Collider& c) {
 void PhysicsWorld::UpdateProxy(int index) {
     Proxy& p = m_Proxies[static_cast<std::size_t>(index)];
     Collider& c = *p.collider;
+    p.owner = &c.Owner();
+    p.version = c.m_Version;
     p.min = c.m_Bounds.min();
     p.max = c.m_Bounds.max();
     const bool inside = Finite(p.min) && Finite(p.max) &&
@@ -139,55 +147,51 @@ void PhysicsWorld::Moved(Collider& c) {
 void PhysicsWorld::File(int index) {
     Proxy& p = m_Proxies[static_cast<std::size_t>(index)];
     if (!p.inBounds) return;
-    p.large = p.max.z - p.min.z > kLargeZ;
-    p.filed = true;
-    if (p.large) {
-        m_Large.push_back(index);
-        return;
-    }
+    const float length = p.max.z - p.min.z;
+    p.tier = TierOf(length);
     p.keyMinZ = p.min.z;
-    m_MaxSmallZ = std::max(m_MaxSmallZ, p.max.z - p.min.z);
-    auto it = std::lower_bound(m_Sorted.begin(), m_Sorted.end(), index, [&](const Entry& e, int idx) {
+    p.filed = true;
+    Tier& tier = m_Tiers[p.tier];
+    tier.maxLength = std::max(tier.maxLength, length);
+    auto it = std::lower_bound(tier.entries.begin(), tier.entries.end(), index, [&](const Entry& e, int idx) {
         return EntryLess(e.minZ, e.proxy, p.keyMinZ, idx);
     });
-    m_Sorted.insert(it, Entry{p.min.z, p.max.z, index});
+    tier.entries.insert(it, Entry{p.min.z, p.max.z, index});
 }
 
 void PhysicsWorld::Unfile(int index) {
     Proxy& p = m_Proxies[static_cast<std::size_t>(index)];
     if (!p.filed) return;
     p.filed = false;
-    if (p.large) {
-        if (auto it = std::find(m_Large.begin(), m_Large.end(), index); it != m_Large.end()) m_Large.erase(it);
-        return;
-    }
-    auto it = std::lower_bound(m_Sorted.begin(), m_Sorted.end(), index, [&](const Entry& e, int idx) {
+    std::vector<Entry>& entries = m_Tiers[p.tier].entries;
+    auto it = std::lower_bound(entries.begin(), entries.end(), index, [&](const Entry& e, int idx) {
         return EntryLess(e.minZ, e.proxy, p.keyMinZ, idx);
     });
-    if (it != m_Sorted.end() && it->proxy == index) m_Sorted.erase(it);
+    if (it != entries.end() && it->proxy == index) entries.erase(it);
 }
 
 void PhysicsWorld::RebuildBroadPhase() {
-    m_Sorted.clear();
-    m_Large.clear();
-    m_MaxSmallZ = 0.f;
+    for (Tier& tier : m_Tiers) {
+        tier.entries.clear();
+        tier.maxLength = 0.f;
+    }
     for (std::size_t i = 0; i < m_Proxies.size(); ++i) {
         Proxy& p = m_Proxies[i];
         p.moved = false;
         p.filed = false;
         if (!p.live || !p.inBounds) continue;
-        p.large = p.max.z - p.min.z > kLargeZ;
+        const float length = p.max.z - p.min.z;
+        p.tier = TierOf(length);
+        p.keyMinZ = p.min.z;
         p.filed = true;
-        if (p.large) {
-            m_Large.push_back(static_cast<int>(i));
-        } else {
-            p.keyMinZ = p.min.z;
-            m_MaxSmallZ = std::max(m_MaxSmallZ, p.max.z - p.min.z);
-            m_Sorted.push_back(Entry{p.min.z, p.max.z, static_cast<int>(i)});
-        }
+        Tier& tier = m_Tiers[p.tier];
+        tier.maxLength = std::max(tier.maxLength, length);
+        tier.entries.push_back(Entry{p.min.z, p.max.z, static_cast<int>(i)});
     }
-    std::sort(m_Sorted.begin(), m_Sorted.end(),
-              [](const Entry& a, const Entry& b) { return EntryLess(a.minZ, a.proxy, b.minZ, b.proxy); });
+    for (Tier& tier : m_Tiers) {
+        std::sort(tier.entries.begin(), tier.entries.end(),
+                  [](const Entry& a, const Entry& b) { return EntryLess(a.minZ, a.proxy, b.minZ, b.proxy); });
+    }
     m_Moved.clear();
 }
 
@@ -212,17 +216,16 @@ template <class Fn>
 void PhysicsWorld::ForEachCandidate(Vec3 lo, Vec3 hi, Fn&& fn) {
     if (!m_Fresh.empty()) RefreshFresh();
     EnsureBroadPhase();
-    for (std::size_t i = 0; i < m_Large.size(); ++i) {
-        const Proxy& p = m_Proxies[static_cast<std::size_t>(m_Large[i])];
-        if (BoxesOverlap(p.min, p.max, lo, hi) && !fn(*p.collider)) return;
-    }
-    const float from = lo.z - m_MaxSmallZ;
-    auto it = std::lower_bound(m_Sorted.begin(), m_Sorted.end(), from,
-                               [](const Entry& e, float z) { return e.minZ < z; });
-    for (; it != m_Sorted.end() && it->minZ <= hi.z; ++it) {
-        if (it->maxZ < lo.z) continue;
-        const Proxy& p = m_Proxies[static_cast<std::size_t>(it->proxy)];
-        if (BoxesOverlap(p.min, p.max, lo, hi) && !fn(*p.collider)) return;
+    for (const Tier& tier : m_Tiers) {
+        // Nothing in this tier starting before `from` can reach lo.z.
+        const float from = lo.z - tier.maxLength;
+        auto it = std::lower_bound(tier.entries.begin(), tier.entries.end(), from,
+                                   [](const Entry& e, float z) { return e.minZ < z; });
+        for (; it != tier.entries.end() && it->minZ <= hi.z; ++it) {
+            if (it->maxZ < lo.z) continue;
+            const Proxy& p = m_Proxies[static_cast<std::size_t>(it->proxy)];
+            if (BoxesOverlap(p.min, p.max, lo, hi) && !fn(*p.collider)) return;
+        }
     }
 }
 
@@ -254,8 +257,12 @@ void PhysicsWorld::SyncTransforms() {
     for (std::size_t i = 0; i < m_Proxies.size(); ++i) {
         Proxy& p = m_Proxies[i];
         if (!p.live) continue;
-        if (p.collider->Refresh(false)) UpdateProxy(static_cast<int>(i));
-        if (p.collider->detectTriggers) m_Detectors.push_back(static_cast<int>(i));
+        Collider& c = *p.collider;
+        if (p.owner->TransformVersion() != p.version || c.ParametersChanged()) {
+            c.Refresh(true);
+            UpdateProxy(static_cast<int>(i));
+        }
+        if (c.detectTriggers) m_Detectors.push_back(static_cast<int>(i));
     }
 }
 

@@ -4,14 +4,16 @@
 //
 // Queries write into spans the caller owns and return how many entries they
 // filled, never more than the span holds. Each query says whether triggers
-// take part. Overlap results come in broad-phase order (colliders reaching
-// furthest back in Z first, long colliders before all others); cast results
-// come nearest first. No query allocates once the world has warmed up.
+// take part. Overlap results come in broad-phase order (shorter colliders
+// first, each length class by where it starts along Z); cast results come
+// nearest first, so a short buffer keeps the nearest hits. No query
+// allocates once the world has warmed up.
 //
-// Queries see colliders as of the last SyncTransforms. Every fixed step and
-// every CharacterController::Move synchronises; code that moves objects and
-// queries in the same frame calls SyncTransforms in between, or sets
-// autoSyncTransforms.
+// Queries see colliders as of the last SyncTransforms (and colliders added
+// since, as they are now). Every fixed step synchronises; code that moves
+// objects and queries in the same frame calls SyncTransforms in between, or
+// sets autoSyncTransforms. The broad phase keeps colliders sorted along Z,
+// the track's long axis, so a query costs a binary search and a short walk.
 //
 // World bounds: a collider whose box lies wholly outside `worldBounds` (or
 // whose transform is not finite) is left out of every query and contact
@@ -30,6 +32,7 @@
 namespace engine {
 
 class Collider;
+class SceneObject;
 class World;
 
 enum class QueryTriggers { Collide, Ignore };
@@ -93,13 +96,15 @@ private:
 
     struct Proxy {
         Collider* collider = nullptr;
+        const SceneObject* owner = nullptr;
+        std::uint32_t version = 0;  // owner's transform version the shape was built from
         Vec3 min{0.f}, max{0.f};
         float keyMinZ = 0.f;  // minZ under which the entry is filed
         std::uint32_t serial = 0;
         bool live = false;
         bool inBounds = false;
-        bool large = false;
-        bool filed = false;  // in m_Sorted or m_Large
+        std::uint8_t tier = 0;
+        bool filed = false;  // in its tier's list
         bool moved = false;
     };
     struct Entry {
@@ -107,6 +112,14 @@ private:
         float maxZ;
         int proxy;
     };
+    // Colliders sorted by (minZ, proxy), one list per class of length along Z,
+    // so a few long ground strips never widen the search window for the many
+    // short obstacles and coins.
+    struct Tier {
+        std::vector<Entry> entries;
+        float maxLength = 0.f;
+    };
+    static constexpr int kTiers = 3;
     struct Pair {
         std::uint64_t key;
         int detector;
@@ -129,13 +142,10 @@ private:
     std::uint32_t m_Hook = 0;
     std::vector<Proxy> m_Proxies;
     std::vector<int> m_Free;
-    std::vector<Entry> m_Sorted;  // small colliders by (minZ, proxy)
-    std::vector<int> m_Large;     // colliders longer than kLargeZ along Z
+    Tier m_Tiers[kTiers];
     std::vector<int> m_Moved;
     std::vector<int> m_Detectors;
     std::vector<int> m_Fresh;  // registered since the last sync: parameters are often set right after
-    float m_MaxSmallZ = 0.f;
-    bool m_Rebuild = false;
     int m_Live = 0;
     std::uint32_t m_NextSerial = 1;
 
