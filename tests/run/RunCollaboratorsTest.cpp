@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/ui/UITextLabel.h"
+#include "run/GameSettings.h"
+#include "run/RunFixture.h"
+#include "screens/DisplayScore.h"
+
+using namespace Tarnwick;
+
+namespace {
+// Builds the game scene as a given kind of device and build.
+struct DeviceCase {
+    bool tv;
+    bool development;
+};
+
+class SceneOnDevice : public testsupport::RunFixture, public ::testing::WithParamInterface<DeviceCase> {
+protected:
+    void SetUp() override {
+        m_Saved = engine::Application::Get();
+        auto info = m_Saved;
+        info.tvDevice = GetParam().tv;
+        info.developmentBuild = GetParam().development;
+        engine::Application::Configure(info);
+        RunFixture::SetUp();
+    }
+    void TearDown() override {
+        RunFixture::TearDown();
+        engine::Application::Configure(m_Saved);
+    }
+    engine::Application::Info m_Saved;
+};
+}  // namespace
+
+TEST_P(SceneOnDevice, PauseButtonAndDiagnosticsFollowTheDevice) {
+    EXPECT_EQ(Game().PauseButton->ActiveSelf(), !GetParam().tv) << "no pause button on TV devices";
+    EXPECT_EQ(Game().LabelActiveSegment->Owner().ActiveSelf(), GetParam().development);
+    EXPECT_EQ(Game().LabelSegmentCount->Owner().ActiveSelf(), GetParam().development);
+}
+
+TEST_P(SceneOnDevice, SegmentDiagnosticsOnlyInDevelopmentBuilds) {
+    Character::LastLevelName.clear();
+    StartRun();
+    StepSeconds(3.f);
+    if (GetParam().development) {
+        EXPECT_EQ(Character::LastLevelName, "Plain Track");
+        EXPECT_EQ(Game().LabelSegmentCount->Text().rfind("Segment Count: ", 0), 0u);
+    } else {
+        EXPECT_TRUE(Character::LastLevelName.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SceneOnDevice,
+                         ::testing::Values(DeviceCase{false, false}, DeviceCase{true, false}, DeviceCase{false, true},
+                                           DeviceCase{true, true}));
+
+struct RunCollaborators : testsupport::RunFixture {};
+
+TEST_F(RunCollaborators, FrameRateSetting) {
+    engine::LogCapture log;
+    GameSettings::UpdateFps();
+    EXPECT_EQ(engine::Application::TargetFrameRate(), 30);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "FPS: 30"), 1);
+    GameSettings::SetIsFps60Enabled(true);
+    EXPECT_EQ(engine::Settings::GetInt("fps_60_enabled"), 1);
+    Step(1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Framerate is not 60 FPS but 60 FPS is enabled in settings."), 1);
+    GameSettings::UpdateFps();
+    EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
+    Step(1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Framerate is not 60 FPS"), 1) << "no warning once it agrees";
+}
+
+TEST_F(RunCollaborators, ScoreDigitsAndTheirLabel) {
+    StartRun();
+    StepSeconds(2.f);
+    const DisplayScore& digits = *Game().labelScore;
+    EXPECT_EQ(digits.Score(), GameStats::Instance().score());
+    EXPECT_EQ(Game().labelScore->label->Text(), digits.Digits());
+
+    DisplayScore& d = *Game().labelCoins;
+    struct Case {
+        int value;
+        const char* shown;
+    };
+    for (const Case& c : {Case{7, "00007"}, Case{123456, "123456"}, Case{0, "00000"}, Case{-3, "00000"}}) {
+        d.SetScore(c.value);
+        EXPECT_EQ(d.Digits(), c.shown);
+    }
+}
