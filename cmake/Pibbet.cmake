@@ -3,6 +3,11 @@
 # Warnings for our own code only; third-party headers are included as SYSTEM.
 function(pibbet_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # g++ 12 at -O3 reports impossible overlaps inside std::string's own
+  # copies (a known false positive of that release).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(PIBBET_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
