@@ -13,16 +13,22 @@ function(pibbet_warnings target)
   endif()
 endfunction()
 
-# pibbet_library(<name> DIRS <dir>... [DEPS <target>...])
-# One static library made of every .cpp directly inside the listed folders, so
-# adding a source file never means editing a CMakeLists.
-function(pibbet_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+# Every .cpp directly inside the listed folders, so adding a source file
+# never means editing a CMakeLists.
+function(pibbet_sources out)
   set(sources)
-  foreach(dir IN LISTS ARG_DIRS)
+  foreach(dir IN LISTS ARGN)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# pibbet_library(<name> DIRS <dir>... [DEPS <target>...])
+# One static library of the folders' sources.
+function(pibbet_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  pibbet_sources(sources ${ARG_DIRS})
   if(NOT sources)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
@@ -39,11 +45,7 @@ endfunction()
 # One GoogleTest program per test folder; cases are discovered when CTest runs.
 function(pibbet_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
-  set(sources)
-  foreach(dir IN LISTS ARG_DIRS)
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
+  pibbet_sources(sources ${ARG_DIRS})
   if(NOT sources)
     return()
   endif()

@@ -24,6 +24,7 @@
 #include "run/GameUIManager.h"
 #include "persistence/WorldFloat.h"
 #include "screens/DisplayScore.h"
+#include "sound/AudioListener.h"
 #include "sound/SoundVolumeManager.h"
 #include "track/ObjectOffset.h"
 #include "track/TrackSegments.h"
@@ -133,6 +134,7 @@ void BuildGameScene(engine::World& world, const GameSceneOptions& options) {
     auto& cameras = world.CreateObject("Cameras");
     cameras.AddComponent<engine::OriginShiftExempt>();
     cameras.AddComponent<CameraShake>();
+    cameras.AddComponent<AudioListener>();
     game.VirtualCameraMenu = MakeCamera(world, cameras, "CM Menu", {18.f, 14.f, 30.f}, {10.f, -150.f, 0.f});
     game.VirtualCameraGameplay = MakeCamera(world, cameras, "CM Gameplay", {0.f, 26.f, -42.f}, {16.f, 0.f, 0.f});
     game.VirtualCameraGameplayTunnel =
