@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -246,6 +247,10 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioBackend> MakeOpenAlAudio(const char* deviceName) {
+    // The library reports a missing device on standard error itself; our one
+    // warning below says it better. A player who wants its chatter sets the
+    // variable.
+    setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
     ALCdevice* device = alcOpenDevice(deviceName);
     if (!device) {
         Log::Warning("No sound device could be opened; the game plays silently");
