@@ -218,7 +218,7 @@ int Run(const Options& options) {
                     inputInstalled = true;
                 }
             });
-        if (options.offscreen) std::cout << SummaryLine() << std::endl;
+        std::cout << SummaryLine() << std::endl;
     } else {
         if (!options.screenshot.empty()) engine::Log::Warning("--screenshot needs a window or --offscreen; ignored");
         const long frames = options.frames >= 0 ? options.frames : 600;

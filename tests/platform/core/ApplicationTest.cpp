@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Tags.h"
+
+using namespace engine;
+
+// Addresses reach the opener as one argument; anything that is not a plain
+// web or mail address is refused before a process is started.
+TEST(Application, OpenURLRefusesWhatIsNotAWebOrMailAddress) {
+    auto info = Application::Get();
+    auto headless = info;
+    headless.headless = true;  // never start a browser from a test
+    Application::Configure(headless);
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://example.org/privacy", true},
+        {"http://example.org", true},
+        {"mailto:support@example.org", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"--help", false},
+        {"https://", false},
+        {"https://example.org/\nrm -rf /", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        LogCapture log;
+        EXPECT_EQ(Application::OpenURL(c.url), c.opened);
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.opened ? 0 : 1);
+    }
+    Application::Configure(info);
+}
+
+TEST(Layers, NamesAndMasks) {
+    EXPECT_EQ(Layers::IndexOf("Ground"), Layers::Ground);
+    EXPECT_EQ(Layers::Name(Layers::Coin), "Coin");
+    EXPECT_EQ(Layers::IndexOf("Nope"), -1);
+    EXPECT_EQ(Layers::Name(32), "");
+    EXPECT_EQ(Layers::Mask({"Ground", "Coin", "Nope"}), Layers::Bit(Layers::Ground) | Layers::Bit(Layers::Coin));
+    EXPECT_TRUE(Tags::IsKnown("HitMovingTrain"));
+    EXPECT_FALSE(Tags::IsKnown("hitmovingtrain"));
+}
