@@ -78,6 +78,31 @@ TEST(GestureControllerTest, RecognisesTapsSwipesAndNeitherFromScriptedPointers) 
     }
 }
 
+TEST(GestureControllerTest, TheLimitsThemselvesStillCount) {
+    struct Case {
+        const char* name;
+        std::vector<Sample> samples;  // absolute script times
+        std::vector<std::string> expected;
+    };
+    // Times a float cannot hold exactly: the stamps must keep the script's precision.
+    const Case cases[] = {
+        {"held exactly the longest tap time",
+         {{1.0, "pointer_down", 0, 270, 480}, {1.2, "pointer_up", 0, 272, 480}},
+         {"Pressed:0", "Tapped", "Released"}},
+        {"a swipe lasting exactly the longest swipe time",
+         {{1.9, "pointer_down", 0, 100, 480}, {2.4, "pointer_move", 0, 154, 480}, {2.4, "pointer_up", 0, 154, 480}},
+         {"Pressed:0", "Potential", "Swiped", "Released"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        std::string error;
+        ASSERT_TRUE(engine::Script::LoadText(inputtest::ScriptOf(c.samples), error)) << error;
+        for (int i = 0; i < 600 && engine::Script::PendingEvents() > 0; ++i) rig.world.Frame(testsupport::kFrame);
+        EXPECT_EQ(rig.events, c.expected);
+    }
+}
+
 TEST(GestureControllerTest, EverySampleOfA120HzStreamCounts) {
     Rig rig;
     // Two samples per 60 Hz frame, 1.5 pixels each, half a sample period off

@@ -17,6 +17,14 @@ float Number(const nlohmann::json& e, const char* key, float fallback) {
     return it != e.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
+// Time stamps stay doubles, as the script itself schedules them: a float
+// stamp is off by up to a few 1e-7 s, enough to push a press held exactly
+// the longest tap time past it.
+double Stamp(const nlohmann::json& e) {
+    auto it = e.find("t");
+    return it != e.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
 std::string Text(const nlohmann::json& e, const char* key) {
     auto it = e.find(key);
     return it != e.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -36,7 +44,7 @@ void Pointer(DeviceEvent::Type type, const nlohmann::json& e) {
         device = DeviceKind::Touchscreen;
     }
     auto id = e.find("id");
-    DeviceEvent ev = DeviceEvent::Pointer(type, device, Number(e, "t", 0.f),
+    DeviceEvent ev = DeviceEvent::Pointer(type, device, Stamp(e),
                                           id != e.end() && id->is_number_integer() ? id->get<int>() : 0,
                                           Vec2{Number(e, "x", 0.f), Number(e, "y", 0.f)});
     const bool contact = type != DeviceEvent::Type::PointerUp;
@@ -56,7 +64,7 @@ void KeyEvent(bool down, const nlohmann::json& e) {
         Log::Warning("Script: unknown key \"", name, "\"");
         return;
     }
-    Send(DeviceEvent::KeyEvent(down, key, Number(e, "t", 0.f)));
+    Send(DeviceEvent::KeyEvent(down, key, Stamp(e)));
 }
 
 void PadButton(bool down, const nlohmann::json& e) {
@@ -64,7 +72,7 @@ void PadButton(bool down, const nlohmann::json& e) {
     for (int i = 0; i < static_cast<int>(GamepadButton::Count); ++i) {
         const auto b = static_cast<GamepadButton>(i);
         if (name == GamepadButtonName(b)) {
-            Send(DeviceEvent::PadButton(down, b, Number(e, "t", 0.f)));
+            Send(DeviceEvent::PadButton(down, b, Stamp(e)));
             return;
         }
     }
@@ -83,7 +91,7 @@ void RegisterScriptInput() {
     Script::RegisterEvent("pad_down", [](const nlohmann::json& e) { PadButton(true, e); });
     Script::RegisterEvent("pad_up", [](const nlohmann::json& e) { PadButton(false, e); });
     Script::RegisterEvent("pad_stick", [](const nlohmann::json& e) {
-        Send(DeviceEvent::PadStick(Vec2{Number(e, "x", 0.f), Number(e, "y", 0.f)}, Number(e, "t", 0.f)));
+        Send(DeviceEvent::PadStick(Vec2{Number(e, "x", 0.f), Number(e, "y", 0.f)}, Stamp(e)));
     });
 }
 
