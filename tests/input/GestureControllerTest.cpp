@@ -118,6 +118,24 @@ TEST(GestureControllerTest, EverySampleOfA120HzStreamCounts) {
     EXPECT_EQ(rig.events, expected);
 }
 
+TEST(GestureControllerTest, APointerAlreadyDownWhenSwitchedOnIsPressed) {
+    struct Case {
+        const char* device;
+        std::string expected;
+    };
+    const Case cases[] = {{"touch", "Pressed:2"}, {"mouse", "Pressed:-1"}, {"pen", "Pressed:" + std::to_string(INT_MIN)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        Rig rig;
+        rig.gestureObject->SetActive(false);
+        ASSERT_TRUE(rig.Play({{0.0, "pointer_down", 2, 100, 100, c.device}}));
+        EXPECT_TRUE(rig.events.empty());
+        rig.gestureObject->SetActive(true);
+        rig.world.Frame(testsupport::kFrame);
+        EXPECT_EQ(rig.events, std::vector<std::string>{c.expected});
+    }
+}
+
 TEST(GestureControllerTest, ASecondPressForTheSameIdIsRefusedWithAnError) {
     Rig rig;
     engine::LogCapture log;

@@ -324,12 +324,28 @@ void InputAction::OnDeviceChanged(DeviceKind device, int slot, double time, cons
     }
 }
 
+DeviceKind InputAction::HeldDevice(const InputBinding& b, const InputSystem& system) const {
+    // A binding shared by two devices (mouse and pen on one pointer) reads the
+    // raising device's controls first, so it must be reported under the device
+    // that actually holds it, or it reads as at rest and the hold is lost.
+    for (const auto& p : b.parts) {
+        if (!p.active || !b.composite) continue;
+        InputActionContext ctx;
+        ctx.action = this;
+        ctx.device = p.control.device;
+        ctx.binding = &b;
+        ctx.system = &system;
+        if (b.composite->EvaluateMagnitude(ctx) > 0.f) return p.control.device;
+    }
+    return b.parts.empty() ? DeviceKind::Count : b.parts.front().control.device;
+}
+
 void InputAction::RunInitialCheck(double time, const InputSystem& system) {
     m_InitialCheckPending = false;
     for (std::size_t i = 0; i < m_Bindings.size() && m_Enabled; ++i) {
         InputBinding& b = m_Bindings[i];
         if (!b.actuated) continue;
-        const DeviceKind device = b.parts.empty() ? DeviceKind::Count : b.parts.front().control.device;
+        const DeviceKind device = HeldDevice(b, system);
         b.actuated = false;  // report it as a fresh actuation
         Evaluate(b, device, time, system, true);
     }

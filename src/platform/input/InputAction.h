@@ -241,6 +241,7 @@ private:
     friend class InputActionMap;
     void Evaluate(InputBinding& binding, DeviceKind device, double time, const InputSystem& system, bool force);
     void Snapshot(InputBinding& binding, const InputSystem& system);
+    DeviceKind HeldDevice(const InputBinding& binding, const InputSystem& system) const;
     void Remember(const InputActionContext& ctx);
     void Unregister();
 

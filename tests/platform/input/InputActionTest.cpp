@@ -175,6 +175,40 @@ TEST_F(InputActionTest, InitialStateCheckReportsAControlAlreadyHeld) {
     }
 }
 
+TEST_F(InputActionTest, InitialStateCheckNamesTheDeviceThatHoldsASharedBinding) {
+    struct Case {
+        const char* name;
+        DeviceEvent hold, letGo;
+        DeviceKind device;
+    };
+    // One composite fed by two devices, the keyboard's part declared first.
+    const Case cases[] = {
+        {"the key", DeviceEvent::KeyEvent(true, Key::Up, 0.0), DeviceEvent::KeyEvent(false, Key::Up, 0.0),
+         DeviceKind::Keyboard},
+        {"the pad", DeviceEvent::PadButton(true, engine::GamepadButton::DpadUp, 0.0),
+         DeviceEvent::PadButton(false, engine::GamepadButton::DpadUp, 0.0), DeviceKind::Gamepad},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Send(c.hold);
+        InputAction action("move", engine::InputActionType::Value, true);
+        engine::InputBinding* b = action.AddCompositeBinding("Vector2", "up");
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(action.AddPart(*b, "up", "keyboard/Up"));
+        ASSERT_TRUE(action.AddPart(*b, "up", "gamepad/dpadUp"));
+        Recorder r;
+        r.Attach(action);
+        action.Enable();
+        world.Frame(testsupport::kFrame);
+        ASSERT_EQ(r.calls.size(), 1u);
+        EXPECT_EQ(r.calls[0].phase, engine::InputActionPhase::Performed);
+        EXPECT_EQ(r.calls[0].device, c.device);
+        EXPECT_EQ(r.calls[0].value, Vec2(0.f, 1.f));
+        action.Disable();
+        Send(c.letGo);
+    }
+}
+
 TEST_F(InputActionTest, DigitalStickPushesOncePerPushWithADeadZone) {
     struct Case {
         const char* name;
