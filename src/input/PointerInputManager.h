@@ -24,8 +24,8 @@ public:
     engine::Event<const PointerInput&, double> Dragged;
     engine::Event<const PointerInput&, double> Released;
 
-    // Which device groups feed the actions. All three on (or all off) means no
-    // mask at all; call SyncBindingMask after changing them.
+    // Which device groups feed the actions. All three on means no mask at all;
+    // all off admits nothing. Call SyncBindingMask after changing them.
     bool m_UseMouse = false;
     bool m_UsePen = false;
     bool m_UseTouch = false;
