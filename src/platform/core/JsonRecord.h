@@ -104,9 +104,12 @@ bool ReadInteger(const ojson& j, Int& out) {
         // Some writers put 3.0 for 3; a fraction is a wrong type.
         const double v = j.get<double>();
         if (!std::isfinite(v) || v != std::floor(v)) return false;
-        if (v < static_cast<double>(std::numeric_limits<Int>::min()) ||
-            v > static_cast<double>(std::numeric_limits<Int>::max()))
-            return false;
+        // The bounds are checked against powers of two, which doubles hold
+        // exactly: the largest 64-bit value has no double and rounds up to one
+        // past the range, and casting that is undefined.
+        const double limit = std::ldexp(1.0, std::numeric_limits<Int>::digits);
+        const double lowest = std::is_signed_v<Int> ? -limit : 0.0;
+        if (v < lowest || v >= limit) return false;
         out = static_cast<Int>(v);
         return true;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -30,11 +31,19 @@ struct Sample {
 };
 
 struct Empty {};
+
+struct Wide {
+    std::int64_t s64 = 0;
+    std::uint64_t u64 = 0;
+    std::int32_t s32 = 0;
+    bool operator==(const Wide&) const = default;
+};
 }  // namespace jsontest
 
 PIBBET_JSON_RECORD(jsontest::Inner, level, label);
 PIBBET_JSON_RECORD(jsontest::Sample, count, speed, on, name, list, kind, inner, inners, small);
 PIBBET_JSON_RECORD(jsontest::Empty);
+PIBBET_JSON_RECORD(jsontest::Wide, s64, u64, s32);
 
 namespace {
 using engine::Json::FromString;
@@ -141,6 +150,38 @@ TEST(JsonRecord, BadTextFailsAndLeavesTargetUntouched) {
         EXPECT_FALSE(FromString(c.text, out));
         EXPECT_EQ(out, Changed());
         EXPECT_STRNE(engine::Json::LastError(), "");
+    }
+}
+
+// Whole numbers written with a point or an exponent are read into integer
+// fields only when the field can hold them. The edges of the 64-bit types
+// are powers of two, so the first value past them is exactly representable.
+TEST(JsonRecord, WholeFloatsAtTheEdgesOfWideIntegers) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        jsontest::Wide expected;
+    };
+    const Case cases[] = {
+        {R"({"s64":9.2233720368547758e18})", false, {}},   // 2^63
+        {R"({"s64":-9.2233720368547758e18})", true, {std::numeric_limits<std::int64_t>::min(), 0, 0}},
+        {R"({"s64":-9.2233720368547779e18})", false, {}},  // the next double below -2^63
+        {R"({"s64":9.2233720368547748e18})", true, {9223372036854774784, 0, 0}},  // the largest double below 2^63
+        {R"({"u64":1.8446744073709552e19})", false, {}},   // 2^64
+        {R"({"u64":1.8446744073709550e19})", true, {0, 18446744073709549568u, 0}},
+        {R"({"u64":-1.0})", false, {}},
+        {R"({"u64":-0.0})", true, {}},
+        {R"({"s32":2147483648.0})", false, {}},
+        {R"({"s32":2147483647.0})", true, {0, 0, 2147483647}},
+        {R"({"s32":-2147483648.0})", true, {0, 0, -2147483647 - 1}},
+        {R"({"s32":-2147483649.0})", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const jsontest::Wide untouched{7, 7, 7};
+        jsontest::Wide out = untouched;
+        EXPECT_EQ(FromString(c.text, out), c.accepted);
+        EXPECT_EQ(out, c.accepted ? c.expected : untouched);
     }
 }
 
