@@ -29,6 +29,10 @@ constexpr std::size_t kMaxFileBytes = 1u << 20;
 Store g_Store;
 bool g_Loaded = false;
 bool g_Dirty = false;
+// The file exists but could not be read, so the empty store in memory may
+// differ from it even where nothing was set: a delete or a clear must still
+// reach the file.
+bool g_FileUnread = false;
 
 void EnsureLoaded() {
     if (!g_Loaded) Load();
@@ -103,11 +107,17 @@ std::string Serialise() {
     return Json::detail::Dump(j);
 }
 
-void StartEmpty(const std::string& why) {
+// `replace` is for a file whose text was read and is damaged: nothing in it
+// can be recovered, so the next save writes a good file over it even when
+// nothing has changed, and the warning is not repeated on every launch. A file
+// that could not be read at all (no permission, an I/O error, not a plain
+// file, too large) may still hold the player's settings; it is kept until
+// something is actually set, because refusing saves for good would lose every
+// later change instead.
+void StartEmpty(const std::string& why, bool replace) {
     g_Store.clear();
-    // The next save replaces the damaged file, so the warning is not repeated
-    // on every launch once the player has changed anything.
-    g_Dirty = true;
+    g_Dirty = replace;
+    g_FileUnread = !replace;
     Log::Warning(FileName, " ", why, "; starting with empty settings");
 }
 }  // namespace
@@ -151,14 +161,17 @@ bool HasKey(std::string_view key) { return Find(key) != nullptr; }
 void DeleteKey(std::string_view key) {
     EnsureLoaded();
     const auto it = g_Store.find(key);
-    if (it == g_Store.end()) return;
+    if (it == g_Store.end()) {
+        if (g_FileUnread) g_Dirty = true;
+        return;
+    }
     g_Store.erase(it);
     g_Dirty = true;
 }
 
 void DeleteAll() {
     EnsureLoaded();
-    if (g_Store.empty()) return;
+    if (g_Store.empty() && !g_FileUnread) return;
     g_Store.clear();
     g_Dirty = true;
 }
@@ -175,6 +188,7 @@ bool Save() {
         return false;
     }
     g_Dirty = false;
+    g_FileUnread = false;
     return true;
 }
 
@@ -182,23 +196,25 @@ void Load() {
     g_Loaded = true;
     g_Store.clear();
     g_Dirty = false;
+    g_FileUnread = false;
     try {
         std::string text;
         std::string reason;
         switch (DataFolder::ReadFile(DataFolder::Path() / FileName, kMaxFileBytes, text, reason)) {
             case DataFolder::ReadStatus::Missing: return;
-            case DataFolder::ReadStatus::Failed: StartEmpty("cannot be read (" + reason + ")"); return;
+            case DataFolder::ReadStatus::Failed: StartEmpty("cannot be read (" + reason + ")", false); return;
             case DataFolder::ReadStatus::Ok: break;
         }
         LoadFromText(text);
     } catch (...) {
-        StartEmpty("cannot be read (out of memory)");
+        StartEmpty("cannot be read (out of memory)", false);
     }
 }
 
 bool LoadFromText(std::string_view text) {
     g_Loaded = true;
     g_Dirty = false;
+    g_FileUnread = false;
     Store parsed;
     const char* reason = "";
     bool ok = false;
@@ -208,7 +224,7 @@ bool LoadFromText(std::string_view text) {
         reason = "unreadable";
     }
     if (!ok) {
-        StartEmpty(std::string("is corrupt (") + reason + ")");
+        StartEmpty(std::string("is corrupt (") + reason + ")", true);
         return false;
     }
     g_Store = std::move(parsed);

@@ -2,6 +2,8 @@
 // The key-value settings store: int, float and string values in one JSON file
 // ("settings.json") in the data folder. Saved atomically. A missing file is an
 // empty store; a corrupt or unreadable one is an empty store plus one warning.
+// A corrupt file is replaced by the next Save; one that could not be read is
+// left alone until a value is set, deleted or cleared, and then replaced.
 // Never throws to its callers.
 
 #include <string>

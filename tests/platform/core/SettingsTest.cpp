@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/core/DataFolderFixture.h"
@@ -131,6 +134,80 @@ TEST_F(SettingsStore, HostileFilesGiveAnEmptyStoreOneWarningAndLaterSavesWork) {
         EXPECT_TRUE(log.Lines().empty());
         EXPECT_EQ(Settings::GetInt("after"), 3);
     }
+}
+
+// A damaged text is useless and the next save replaces it at once; a file
+// that could not be read may be the player's good settings behind a passing
+// fault, so a save with nothing changed must not put an empty store over it.
+TEST_F(SettingsStore, AFileThatCannotBeReadIsKeptUntilSomethingChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        bool needsPermissions;
+    };
+    const Case cases[] = {
+        {"too large", [](const std::filesystem::path& p) { WriteAll(p, "{\"a\":\"" + std::string(2u << 20, 'a') + "\"}"); },
+         false},
+        {"not a plain file", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
+        {"no permission",
+         [](const std::filesystem::path& p) {
+             WriteAll(p, R"({"MusicVolume":0.25})");
+             std::filesystem::permissions(p, std::filesystem::perms::none);
+         },
+         true},
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        const char* file;
+    };
+    // A delete or a clear changes nothing in the empty store, but the file
+    // may hold the key, so it still has to be written.
+    const Change changes[] = {
+        {"set", [] { Settings::SetInt("after", 3); }, R"({"after":3})"},
+        {"delete", [] { Settings::DeleteKey("MusicVolume"); }, "{}"},
+        {"clear", [] { Settings::DeleteAll(); }, "{}"},
+    };
+    for (const Case& c : cases) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(c.name) + ", then " + change.name);
+            if (c.needsPermissions && testsupport::RunningAsRoot()) continue;
+            std::filesystem::remove_all(File());
+            c.make(File());
+            const auto kind = std::filesystem::symlink_status(File()).type();
+            const auto size = kind == std::filesystem::file_type::regular ? std::filesystem::file_size(File()) : 0u;
+            {
+                LogCapture log;
+                Settings::Load();
+                EXPECT_EQ(log.Count(LogLevel::Warning, "settings.json"), 1);
+                EXPECT_TRUE(Settings::Save());
+                EXPECT_EQ(log.Lines().size(), 1u);
+            }
+            EXPECT_EQ(std::filesystem::symlink_status(File()).type(), kind);
+            if (kind == std::filesystem::file_type::regular) {
+                EXPECT_EQ(std::filesystem::file_size(File()), size);
+            }
+
+            // A real change still goes out, over whatever was there. (Reading
+            // a pipe left in place would wait for a writer, so look first.)
+            change.apply();
+            ASSERT_TRUE(Settings::Save());
+            ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File())));
+            EXPECT_EQ(ReadAll(File()), change.file);
+        }
+    }
+}
+
+TEST_F(SettingsStore, ACorruptFileIsReplacedByTheNextSave) {
+    WriteAll(File(), R"({"a":1,)");
+    LogCapture log;
+    Settings::Load();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "settings.json"), 1);
+    ASSERT_TRUE(Settings::Save());
+    EXPECT_EQ(ReadAll(File()), "{}");
+    log.Clear();
+    Settings::Load();
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(SettingsStore, WriteThatFailsHalfWayKeepsTheOldFile) {
