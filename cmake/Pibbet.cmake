@@ -54,7 +54,7 @@ function(pibbet_test name)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} pibbet_testsupport GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} pibbet_testsupport GTest::gtest GTest::gmock)
   pibbet_warnings(${name})
   if(ARG_GL)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
