@@ -36,13 +36,20 @@ engine::CameraNoise* CameraShake::Noise() const {
     return &cam->Owner().AddComponent<engine::CameraNoise>();
 }
 
+engine::CameraNoise* CameraShake::ShakenNoise() const { return m_Shaken ? m_Shaken.Get() : Noise(); }
+
 void CameraShake::ShakeCamera(float shakeTime) {
-    if (engine::CameraNoise* noise = Noise()) noise->m_AmplitudeGain = ShakeIntensity;
+    engine::CameraNoise* noise = Noise();
+    // The live camera changed since the last shake: calm the old one too,
+    // with a fade, since a blend may still show it.
+    if (engine::CameraNoise* old = m_Shaken.Get(); old && old != noise) StartRoutine(FadeOut(old));
+    m_Shaken = noise;
+    if (noise) noise->m_AmplitudeGain = ShakeIntensity;
     timer = shakeTime;
 }
 
 void CameraShake::StopShake() {
-    StartRoutine(FadeOut());
+    StartRoutine(FadeOut(ShakenNoise()));
     timer = 0.f;
 }
 
@@ -56,14 +63,13 @@ void CameraShake::OnUpdate() {
     if (timer > 0.f) {
         timer -= engine::Time::DeltaTime();
         if (timer <= 0.f) {
-            StartRoutine(FadeOut());
+            StartRoutine(FadeOut(ShakenNoise()));
             timer = 0.f;
         }
     }
 }
 
-engine::Routine CameraShake::FadeOut() {
-    engine::Ref<engine::CameraNoise> noise = Noise();
+engine::Routine CameraShake::FadeOut(engine::Ref<engine::CameraNoise> noise) {
     if (!noise) co_return;
     const float start = noise->m_AmplitudeGain;
     const float end = 0.f;

@@ -40,7 +40,11 @@ protected:
     void OnUpdate() override;
 
 private:
-    engine::Routine FadeOut();
+    engine::Routine FadeOut(engine::Ref<engine::CameraNoise> noise);
+    engine::CameraNoise* ShakenNoise() const;
+    // The noise this shake raised. The live camera may change before the
+    // fade, and the fade must calm the one that shakes, or it shakes for good.
+    engine::Ref<engine::CameraNoise> m_Shaken;
 };
 
 }  // namespace Tarnwick

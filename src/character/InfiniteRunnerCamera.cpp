@@ -4,8 +4,11 @@
 
 #include "character/Character.h"
 #include "platform/camera/CameraNoise.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/levelgen/SegmentGenerator.h"
 
 namespace Tarnwick {
 
@@ -22,6 +25,27 @@ void InfiniteRunnerCamera::PostPipelineStageCallback(engine::VirtualCamera& /*vc
     pos.y = engine::SmoothDamp(pos.y, h + m_Offset.y, yPos, smoothTimeY, dt);
     pos.z = p.z + m_Offset.z;
     state.rawPosition = pos;
+}
+
+void InfiniteRunnerCamera::OnEnable() {
+    CameraExtension::OnEnable();
+    m_OriginShift = engine::SegmentGenerator::OnOriginShift.Subscribe([this](engine::Vec3 d) { OnOriginShift(d); });
+}
+
+void InfiniteRunnerCamera::OnDisable() {
+    m_OriginShift.Reset();
+    CameraExtension::OnDisable();
+}
+
+void InfiniteRunnerCamera::OnOriginShift(engine::Vec3 delta) {
+    // The remembered ground height is a world height and moves with the world.
+    lastGroundPos -= delta.y;
+    // Only the camera on screen speaks for the picture, so the system's
+    // memory of earlier frames moves once, however many runner cameras exist.
+    const engine::VirtualCamera* vcam = Owner().GetComponent<engine::VirtualCamera>();
+    if (vcam && vcam->IsLive()) {
+        if (engine::CameraSystem* system = engine::CameraSystem::Find(GetWorld())) system->ShiftOrigin(delta);
+    }
 }
 
 InfiniteRunnerCamera& SetupGameplayCamera(engine::VirtualCamera& gameplay) {

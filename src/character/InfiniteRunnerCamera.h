@@ -6,6 +6,7 @@
 // object and acts after one stage of that camera's pipeline.
 
 #include "platform/camera/CameraExtension.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -36,6 +37,14 @@ public:
 
     void PostPipelineStageCallback(engine::VirtualCamera& vcam, engine::CameraStage stage,
                                    engine::CameraState& state, float deltaTime) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnOriginShift(engine::Vec3 delta);
+    engine::Subscription m_OriginShift;
 };
 
 // Gives a scene's gameplay camera the runner follow (with the framing above),

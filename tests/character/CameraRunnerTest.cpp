@@ -188,6 +188,98 @@ TEST_F(CameraRunnerTest, StopShakeFadesAtOnceAndTheCameraMovesOnlyWhileShaking) 
     EXPECT_EQ(offPath(), 0.f);
 }
 
+TEST_F(CameraRunnerTest, AShakeFadesTheCameraItRaisedAfterTheLiveCameraChanges) {
+    CameraShake& shake = *CameraShake::Get;
+    StartRun();
+    StepSeconds(1.5f);
+    engine::CameraNoise* gameplayNoise = Gameplay().Noise();
+    engine::CameraNoise* tunnelNoise = Game().VirtualCameraGameplayTunnel->Noise();
+    ASSERT_NE(gameplayNoise, nullptr);
+    ASSERT_NE(tunnelNoise, nullptr);
+    struct Case {
+        const char* name;
+        bool shakeAgain;  // a second shake once the tunnel camera is live
+    };
+    const Case cases[] = {{"the shake runs out", false}, {"a second shake on the new camera", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game().SetGameplayCamera();
+        StepSeconds(1.5f);
+        // A crash right before a tunnel: the tunnel camera takes over mid-shake.
+        shake.ShakeCamera(1.f);
+        StepSeconds(0.5f);
+        Game().SetTunnelCamera();
+        Step(1);
+        if (c.shakeAgain) {
+            shake.ShakeCamera(3.f);
+            EXPECT_EQ(tunnelNoise->m_AmplitudeGain, shake.ShakeIntensity);
+        }
+        StepSeconds(1.6f);  // past the first shake's end and its one-second fade
+        EXPECT_EQ(gameplayNoise->m_AmplitudeGain, 0.f) << "the shaken camera must not keep shaking";
+        EXPECT_EQ(tunnelNoise->m_AmplitudeGain, c.shakeAgain ? shake.ShakeIntensity : 0.f);
+        StepSeconds(c.shakeAgain ? 2.6f : 0.1f);
+        EXPECT_EQ(tunnelNoise->m_AmplitudeGain, 0.f);
+        Game().SetGameplayCamera();
+        StepSeconds(1.5f);
+        EXPECT_EQ(glm::length(engine::CameraSystem::Of(world).Output().positionCorrection), 0.f);
+    }
+}
+
+TEST_F(CameraRunnerTest, AnOriginShiftNeverJumpsThePictureEvenMidBlend) {
+    enum class Switch { None, ToTunnel, ToTunnelAndBack, ToGameplayAndBack };
+    struct Case {
+        const char* name;
+        Switch switches;
+    };
+    const Case cases[] = {
+        {"gameplay camera live", Switch::None},
+        {"blending to the tunnel camera", Switch::ToTunnel},
+        {"interrupted blend back to the gameplay camera", Switch::ToTunnelAndBack},
+        {"interrupted blend back to the tunnel camera", Switch::ToGameplayAndBack},
+    };
+    StartRun();
+    StepSeconds(1.5f);
+    auto* generator = engine::SegmentGenerator::Current.Get();
+    ASSERT_NE(generator, nullptr);
+    engine::CameraSystem& system = engine::CameraSystem::Of(world);
+    // The picture as the player sees it: the rendered camera relative to the runner.
+    auto relative = [&] { return system.Output().FinalPosition() - RunnerObject().Position(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game().SetGameplayCamera();
+        StepSeconds(1.5f);
+        switch (c.switches) {
+            case Switch::None: break;
+            case Switch::ToTunnel: Game().SetTunnelCamera(); break;
+            case Switch::ToTunnelAndBack:
+                Game().SetTunnelCamera();
+                Step(20);
+                Game().SetGameplayCamera();
+                break;
+            case Switch::ToGameplayAndBack:
+                Game().SetTunnelCamera();
+                StepSeconds(1.5f);
+                Game().SetGameplayCamera();
+                Step(20);
+                Game().SetTunnelCamera();
+                break;
+        }
+        Step(10);
+        ASSERT_EQ(system.IsBlending(), c.switches != Switch::None);
+        Step(1);
+        const Vec3 before = relative();
+        Step(1);
+        const float usualChange = glm::length(relative() - before);
+        const Vec3 last = relative();
+        ASSERT_GT(RunnerObject().Position().z, 100.f);
+        generator->ShiftOrigin({0.f, 0.f, RunnerObject().Position().z});
+        Step(1);
+        EXPECT_LT(RunnerObject().Position().z, 10.f);
+        EXPECT_LT(glm::length(relative() - last), usualChange + 0.5f);
+        EXPECT_EQ(system.IsBlending(), c.switches != Switch::None);
+    }
+}
+
 TEST_F(CameraRunnerTest, SpaceShakesOnlyInDevelopmentBuilds) {
     CameraShake& shake = *CameraShake::Get;
     for (bool dev : {false, true}) {

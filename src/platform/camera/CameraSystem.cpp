@@ -38,6 +38,11 @@ void CameraSystem::Unregister(VirtualCamera& vcam) {
     }
 }
 
+void CameraSystem::ShiftOrigin(Vec3 delta) {
+    m_BlendSnapshot.rawPosition -= delta;
+    m_Output.rawPosition -= delta;
+}
+
 VirtualCamera* CameraSystem::PickLive() const {
     VirtualCamera* best = nullptr;
     for (VirtualCamera* c : m_Cameras) {

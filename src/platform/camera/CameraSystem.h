@@ -33,6 +33,12 @@ public:
     // `unscaledDeltaTime` (blends finish while the game is paused).
     void Update(float deltaTime, float unscaledDeltaTime);
 
+    // The world was moved back by `delta` (a floating origin). The cameras
+    // follow their targets by themselves; this moves what the system keeps
+    // of earlier frames (the pose an interrupted blend starts from, the last
+    // output), so a blend under way carries on without a jump.
+    void ShiftOrigin(Vec3 delta);
+
     void Register(VirtualCamera& vcam);
     void Unregister(VirtualCamera& vcam);
     std::uint64_t NextActivationOrder() { return ++m_ActivationCounter; }

@@ -39,7 +39,7 @@ public:
     // Jumps to a pose without blending or smoothing from the old one (a
     // floating-origin shift must not look like movement).
     void ForceCameraPosition(Vec3 position, Quat rotation);
-    // Incremented by each forced move; the camera system resets its smoothing when it changes.
+    // Incremented by each forced move, so smoothing code can tell a jump from motion.
     unsigned ForcedVersion() const { return m_ForcedVersion; }
 
     // The state computed by the last pipeline run.

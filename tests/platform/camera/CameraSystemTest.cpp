@@ -137,6 +137,32 @@ TEST_F(CameraSystemTest, ForcedPositionMovesWithoutABlend) {
     EXPECT_FALSE(CameraSystem::Of(world).IsBlending());
 }
 
+TEST_F(CameraSystemTest, AnOriginShiftCarriesAnInterruptedBlendAlong) {
+    VirtualCamera& a = Vcam("A", {0.f, 0.f, 0.f}, 10);
+    VirtualCamera& b = Vcam("B", {100.f, 0.f, 0.f}, 0);
+    VirtualCamera& c = Vcam("C", {0.f, 100.f, 0.f}, 0);
+    CameraSystem& system = CameraSystem::Of(world);
+    system.defaultBlendTime = 1.f;
+    world.Frame(1.f / 60.f);
+    b.SetPriority(20);
+    StepFrames(world, 15);
+    c.SetPriority(30);  // mid-blend: the new blend starts from what is on screen
+    StepFrames(world, 10);
+    ASSERT_TRUE(system.IsBlending());
+    const Vec3 before = Rendered();
+    ASSERT_GT(before.x, 1.f);
+
+    const Vec3 delta{0.f, 0.f, 500.f};
+    for (VirtualCamera* v : {&a, &b, &c}) v->Owner().SetPosition(v->Owner().Position() - delta);
+    system.ShiftOrigin(delta);
+    EXPECT_NEAR(system.Output().rawPosition.z, -500.f, 1e-3f);
+    world.Frame(1.f / 60.f);
+    EXPECT_TRUE(system.IsBlending());
+    EXPECT_NEAR(Rendered().z, -500.f, 1e-3f);
+    // Across the shift the blend moves on by one frame's worth, no more.
+    EXPECT_LT(glm::length(Rendered() + delta - before), 10.f);
+}
+
 // Records the stages and moves the raw position after the aim stage.
 class StageRecorder : public CameraExtension {
 public:
