@@ -16,6 +16,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "support/AllocationCounter.h"
 #include "support/Frames.h"
 
 namespace {
@@ -231,6 +232,43 @@ TEST_F(CameraSystemTest, NoiseIsSilentAtZeroGainAndScalesWithGain) {
     StepFrames(world, 10);
     EXPECT_GT(glm::length(Rendered()), 0.f);
     EXPECT_EQ(a.Owner().Position(), Vec3(0.f));
+}
+
+// Follows a target with a little smoothing, the way the runner cameras do.
+class Smoother : public CameraExtension {
+public:
+    Vec3 velocity{0.f};
+    void PostPipelineStageCallback(VirtualCamera&, CameraStage stage, CameraState& state, float dt) override {
+        if (stage == CameraStage::Aim) state.rawPosition = SmoothDamp(state.rawPosition, {20.f, 10.f, 0.f}, velocity, 0.3f, dt);
+    }
+};
+
+TEST_F(CameraSystemTest, FramesAllocateNothingWhileFollowingShakingAndBlending) {
+    VirtualCamera& a = Vcam("A", {0.f, 0.f, 0.f}, 10);
+    VirtualCamera& b = Vcam("B", {100.f, 0.f, 0.f}, 0);
+    VirtualCamera& c = Vcam("C", {0.f, 100.f, 0.f}, 0);
+    a.Owner().AddComponent<Smoother>();
+    a.Owner().AddComponent<CameraNoise>().m_AmplitudeGain = 1.5f;
+    b.Owner().AddComponent<CameraNoise>().m_AmplitudeGain = 0.5f;
+    SceneObject& target = world.CreateObject("target");
+    c.lookAt = target;
+    CameraSystem& system = CameraSystem::Of(world);
+    StepFrames(world, 2);
+    VirtualCamera* order[] = {&b, &c, &a, &c, &b};
+    int raised = 0;
+    int blendingFrames = 0;
+    testsupport::AllocationCounter counter;
+    for (int i = 0; i < 400; ++i) {
+        // Every 25 frames another camera goes live, so blends are both
+        // finished and interrupted along the way.
+        if (i % 25 == 0) order[static_cast<std::size_t>(i / 25) % 5]->SetPriority(100 + ++raised);
+        if (i == 200) system.ShiftOrigin({0.f, 0.f, 50.f});
+        target.SetPosition({0.f, 0.f, static_cast<float>(i)});
+        world.Frame(1.f / 60.f);
+        blendingFrames += system.IsBlending() ? 1 : 0;
+    }
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_GT(blendingFrames, 300);
 }
 
 TEST(PerlinNoise, ZeroAtLatticePointsBoundedAndContinuous) {
