@@ -294,9 +294,13 @@ void Character::OnOriginShift(engine::Vec3 delta) {
         game->VirtualCameraGameplay->ForceCameraPosition(cam.Position() - delta, cam.Rotation());
     }
     if (ObjectOffset::Get) ObjectOffset::Get->SetupBackgroundPosition();
-    if (game) game->UpdateMeters();
+    // The run controller turns meters into score before the runner reports
+    // them, so meters reported this frame may not be counted yet. Keep them
+    // owed across the new baseline; otherwise every shift could drop a meter.
     GameStats& s = GameStats::Instance();
-    s.metersLastUsedForScore(s.meters);
+    const float owed = std::max(0.f, s.meters - s.MetersLastUsedForScore());
+    if (game) game->UpdateMeters();
+    s.metersLastUsedForScore(s.meters - owed);
 }
 
 static bool ContainsIgnoreCase(std::string_view text, std::string_view word) {

@@ -35,11 +35,14 @@ using engine::SceneObject;
 using engine::Vec3;
 
 namespace {
-// Starts the run in the first frame while there is no main menu to press.
+// Starts the run in the first frame while there is no main menu to press,
+// the way the start button does: the gameplay HUD replaces the menu.
 class RunStarter : public engine::Component {
 protected:
     void OnStart() override {
-        if (GameController::Get) GameController::Get->StartGame(true);
+        if (!GameController::Get || GameController::Get->InGame) return;
+        if (GameUIManager::Get) GameUIManager::Get->ShowUI();
+        GameController::Get->StartGame(true);
     }
 };
 
@@ -120,6 +123,9 @@ void BuildGameScene(engine::World& world, const GameSceneOptions& options) {
     RegisterPlainSegments(generator.registry);
     generator.startSequence = {"Plain Track", "Plain Track"};
     generator.follow = runnerObj;
+    // Shifts of a whole, even number of meters: meters round the same way
+    // after a shift as before it, so no shift costs the score a fraction.
+    generator.originShiftStep = 2.f * game.distancePerMeter;
 
     // The far background, kept ahead of the runner.
     auto& background = world.CreateObject("Background");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/camera/VirtualCamera.h"
 #include "platform/levelgen/SegmentGenerator.h"
 #include "run/GameUIManager.h"
@@ -100,6 +102,44 @@ TEST_F(GameControllerTest, ScoreIsSteadyAcrossAnOriginShift) {
     StepSeconds(1.f);
     // About 110 units a second at 8 units a meter.
     EXPECT_NEAR(GameStats::Instance().score() - score, 14, 2);
+}
+
+// Many shifts in a row: every meter run is counted once. The shifts here are
+// whole multiples of two meters, so rounding to meters is the same before and
+// after each one and any difference would be a meter lost at a shift.
+TEST_F(GameControllerTest, ScoreCountsEveryMeterAcrossManyOriginShifts) {
+    StartRun();
+    auto* generator = engine::SegmentGenerator::Current.Get();
+    ASSERT_NE(generator, nullptr);
+    const float unit = 2.f * Game().distancePerMeter;
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        Step(7 + i % 5);
+        const int before = GameStats::Instance().score();
+        generator->ShiftOrigin({0.f, 0.f, std::floor(RunnerObject().Position().z / unit) * unit});
+        EXPECT_EQ(GameStats::Instance().score(), before) << "the shift itself changes nothing";
+    }
+    Step(1);
+    const float run = RunnerObject().Position().z + generator->TotalShift();
+    const int meters = static_cast<int>(std::nearbyint(run / Game().distancePerMeter));
+    // The run controller counts before the runner moves, so it may trail by the last frame's meter.
+    EXPECT_GE(GameStats::Instance().score(), meters - 1);
+    EXPECT_LE(GameStats::Instance().score(), meters);
+}
+
+// The track's own shifts, made frequent: the score still keeps up with the
+// whole distance run.
+TEST_F(GameControllerTest, ScoreKeepsUpWithTheDistanceThroughTheTracksOwnShifts) {
+    auto* generator = engine::SegmentGenerator::Current.Get();
+    ASSERT_NE(generator, nullptr);
+    generator->originShiftDistance = 100.f;
+    StartRun();
+    StepSeconds(30.f);
+    EXPECT_GT(generator->TotalShift(), 30 * 100.f);
+    const float run = RunnerObject().Position().z + generator->TotalShift();
+    const int meters = static_cast<int>(std::nearbyint(run / Game().distancePerMeter));
+    EXPECT_GE(GameStats::Instance().score(), meters - 1);
+    EXPECT_LE(GameStats::Instance().score(), meters);
 }
 
 TEST_F(GameControllerTest, ReviveKeepsSpeedAndScore) {

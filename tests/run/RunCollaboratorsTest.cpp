@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/UITextLabel.h"
 #include "run/GameSettings.h"
+#include "run/GameUIManager.h"
 #include "run/RunFixture.h"
 #include "screens/DisplayScore.h"
 
@@ -89,4 +90,25 @@ TEST_F(RunCollaborators, ScoreDigitsAndTheirLabel) {
         d.SetScore(c.value);
         EXPECT_EQ(d.Digits(), c.shown);
     }
+}
+
+// The program starts the run at once, the way the start button does: the
+// gameplay HUD replaces the main menu and stays through a pause.
+struct SceneStartedAtOnce : testsupport::RunFixture {
+    SceneStartedAtOnce() { startRunAtOnce = true; }
+};
+
+TEST_F(SceneStartedAtOnce, TheGameplayHudReplacesTheMenu) {
+    ASSERT_TRUE(GameUIManager::Get);
+    const GameUIManager& ui = *GameUIManager::Get;
+    EXPECT_TRUE(Game().IsStarting());
+    EXPECT_EQ(ui.VisibleView(), ui.GameplayView.Get());
+    StepSeconds(1.f);
+    ASSERT_TRUE(Game().InGame);
+    EXPECT_EQ(ui.VisibleView(), ui.GameplayView.Get());
+    EXPECT_TRUE(Game().PauseButton->ActiveInHierarchy()) << "the pause button can be reached";
+    Game().PauseGame();
+    EXPECT_EQ(ui.VisibleView(), ui.PauseView.Get());
+    Game().ResumeGame();
+    EXPECT_EQ(ui.VisibleView(), ui.GameplayView.Get());
 }

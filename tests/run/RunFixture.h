@@ -46,7 +46,7 @@ protected:
         engine::Random::Seed(1);
         engine::AudioSystem::Install(engine::MakeNullAudio());
         Tarnwick::GameSceneOptions options;
-        options.startRunAtOnce = false;
+        options.startRunAtOnce = startRunAtOnce;
         Tarnwick::RegisterScenes(world, options);
         world.LoadSceneNow("Game");
         world.Frame(dt);  // the scene's first frame: everything has started
@@ -73,6 +73,7 @@ protected:
     }
 
     float dt = 1.f / 60.f;
+    bool startRunAtOnce = false;  // as the program does; set before SetUp
     engine::World world;
 
 private:

@@ -97,8 +97,8 @@ void SegmentGenerator::Fill() {
 }
 
 void SegmentGenerator::ShiftOrigin(Vec3 delta) {
-    // Copy the roots: shifting never changes the hierarchy, but a handler of
-    // the event may create objects.
+    // The walk only moves roots and the event is raised after it, so a
+    // handler that creates objects cannot disturb the walk.
     Scene& scene = Owner().GetScene();
     for (SceneObject* root : scene.Roots()) {
         if (root->IsDestroying() || root->GetComponent<OriginShiftExempt>()) continue;
@@ -111,7 +111,10 @@ void SegmentGenerator::ShiftOrigin(Vec3 delta) {
 void SegmentGenerator::OnLateUpdate() {
     if (follow) {
         const float z = follow->Position().z;
-        if (std::fabs(z) > originShiftDistance) ShiftOrigin({0.f, 0.f, z});
+        if (std::fabs(z) > originShiftDistance) {
+            const float dz = originShiftStep > 0.f ? std::trunc(z / originShiftStep) * originShiftStep : z;
+            if (dz != 0.f) ShiftOrigin({0.f, 0.f, dz});
+        }
     }
     Fill();
     if (!follow) return;

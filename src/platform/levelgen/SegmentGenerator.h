@@ -10,7 +10,8 @@
 // Floating origin: when the followed object is more than `originShiftDistance`
 // from the origin along Z, every root object of the active scene (except those
 // marked with OriginShiftExempt) is moved back by Delta, then OnOriginShift is
-// raised with Delta.
+// raised with Delta. Delta is the followed object's Z, or with an
+// `originShiftStep` the largest whole multiple of the step within it.
 
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     float viewDistance = 1400.f;             // world units of track kept ahead
     float keepBehind = 150.f;                // a segment is removed once its end is this far behind
     float originShiftDistance = 2000.f;      // world units from the origin along Z
+    // World units; when above 0 every shift is a whole multiple of it, so
+    // grids the game lays along Z (meters, say) line up before and after.
+    float originShiftStep = 0.f;
 
     int SegmentCount() const { return static_cast<int>(m_Segments.size()); }
     // Segments built and removed since the generator started.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -90,4 +92,22 @@ TEST_F(Track, ShiftMovesSegmentsWithTheRunner) {
     EXPECT_FLOAT_EQ(first.Position().z - runner->Position().z, before);
     ASSERT_EQ(shifts.size(), 1u);
     EXPECT_EQ(shifts[0].z, 300.f);
+}
+
+// With a step, a shift is the largest whole multiple of it within the
+// runner's distance: what lies along Z keeps its place on that grid.
+TEST_F(Track, ShiftsAreWholeStepsWhenAStepIsSet) {
+    gen->originShiftStep = 16.f;
+    world.Frame(1.f / 60);
+    for (int i = 0; i < 400; ++i) {
+        runner->Translate({0.f, 0.f, 7.3f});
+        world.Frame(1.f / 60);
+    }
+    ASSERT_GE(shifts.size(), 2u);
+    for (Vec3 d : shifts) {
+        EXPECT_GT(d.z, 1000.f - 16.f);
+        EXPECT_EQ(std::fmod(d.z, 16.f), 0.f) << d.z;
+    }
+    EXPECT_NEAR(runner->Position().z + gen->TotalShift(), 400 * 7.3f, 1e-2f);
+    EXPECT_LT(runner->Position().z, 1000.f + 7.3f);
 }
