@@ -97,6 +97,43 @@ TEST(HeadlessRun, ScriptedCommandsSteerTheRunner) {
     }
 }
 
+// Scripted "up" and "down" reach the runner: a jump of about 0.89 s in the
+// air, then a roll.
+struct ScriptedRun : testsupport::RunFixture {
+    void TearDown() override {
+        engine::Script::Clear();
+        RunFixture::TearDown();
+    }
+};
+
+TEST_F(ScriptedRun, UpJumpsForAboutAnAirTimeAndDownRolls) {
+    Tarnwick::RegisterScriptEvents();
+    std::string error;
+    ASSERT_TRUE(engine::Script::LoadText(R"([{"t": 1.5, "type": "command", "command": "up"},
+                                             {"t": 3.0, "type": "command", "command": "down"}])",
+                                         error))
+        << error;
+    engine::Script::Attach(world);
+    StartRun();
+    int frames = 0;
+    while (Runner().IsGrounded && frames < 120) {
+        Step(1);
+        ++frames;
+    }
+    ASSERT_FALSE(Runner().IsGrounded) << "the jump never started";
+    EXPECT_NEAR(world.GetTime().realTime, 1.5, 0.05);
+    int airborne = 0;
+    while (!Runner().IsGrounded && airborne < 600) {
+        Step(1);
+        ++airborne;
+    }
+    EXPECT_NEAR((airborne + 1) * dt, 0.89f, 0.05f);
+    EXPECT_FALSE(Runner().IsRolling());
+    StepSeconds(3.05f - static_cast<float>(world.GetTime().realTime));
+    EXPECT_TRUE(Runner().IsRolling());
+    EXPECT_EQ(engine::Script::PendingEvents(), 0u);
+}
+
 // A seeded run is reproducible to the last digit. Change the expected line
 // only on purpose, when the run's behaviour is meant to change.
 TEST(HeadlessRun, GoldenSummary) {
