@@ -296,6 +296,17 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask, std::
     return static_cast<int>(count);
 }
 
+int PhysicsWorld::CopyNearest(std::span<RaycastHit> out) {
+    // Nearest first; equal distances by registration, so results never depend
+    // on the broad phase's order.
+    std::sort(m_Hits.begin(), m_Hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.collider->m_Serial < b.collider->m_Serial);
+    });
+    const std::size_t n = std::min(out.size(), m_Hits.size());
+    std::copy_n(m_Hits.begin(), n, out.begin());
+    return static_cast<int>(n);
+}
+
 int PhysicsWorld::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, float maxDistance, LayerMask mask,
                           std::span<RaycastHit> out, QueryTriggers triggers) {
     if (out.empty() || !(maxDistance >= 0.f) || glm::dot(direction, direction) <= 1e-12f) return 0;
@@ -315,12 +326,7 @@ int PhysicsWorld::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, float m
         }
         return true;
     });
-    std::sort(m_Hits.begin(), m_Hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance < b.distance || (a.distance == b.distance && a.collider->m_Serial < b.collider->m_Serial);
-    });
-    const std::size_t n = std::min(out.size(), m_Hits.size());
-    std::copy_n(m_Hits.begin(), n, out.begin());
-    return static_cast<int>(n);
+    return CopyNearest(out);
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, RaycastHit& hit,
@@ -360,12 +366,7 @@ int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, Lay
             m_Hits.push_back(RaycastHit{origin + dir * t, n, t, &c});
         return true;
     });
-    std::sort(m_Hits.begin(), m_Hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance < b.distance || (a.distance == b.distance && a.collider->m_Serial < b.collider->m_Serial);
-    });
-    const std::size_t n = std::min(out.size(), m_Hits.size());
-    std::copy_n(m_Hits.begin(), n, out.begin());
-    return static_cast<int>(n);
+    return CopyNearest(out);
 }
 
 // --- Trigger contacts --------------------------------------------------------

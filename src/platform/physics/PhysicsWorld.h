@@ -130,6 +130,8 @@ private:
     template <class Fn>
     void ForEachCandidate(Vec3 lo, Vec3 hi, Fn&& fn);
     bool Accept(const Collider& c, LayerMask mask, QueryTriggers triggers) const;
+    // Sorts m_Hits nearest first and copies what fits into `out`.
+    int CopyNearest(std::span<RaycastHit> out);
     void UpdateProxy(int index);
     void EnsureBroadPhase();
     void File(int index);
