@@ -122,7 +122,11 @@ unsigned Compile(GLenum type, const char* source) {
 unsigned Link(const char* vs, const char* fs) {
     const unsigned v = Compile(GL_VERTEX_SHADER, vs);
     const unsigned f = Compile(GL_FRAGMENT_SHADER, fs);
-    if (!v || !f) return 0;
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
     const GLuint program = glCreateProgram();
     glAttachShader(program, v);
     glAttachShader(program, f);
