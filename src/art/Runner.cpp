@@ -45,6 +45,10 @@ engine::SignalAnimator& BuildRunner(SceneObject& capsuleVisual) {
     Part(head, "Hair", MeshKind::Box, hair, {0.f, 1.5f, -0.35f}, {2.4f, 1.7f, 1.8f});
     Part(head, "Cap", MeshKind::Box, cap, {0.f, 2.45f, 0.f}, {2.5f, 0.7f, 2.5f});
     Part(head, "Cap Peak", MeshKind::Box, cap, {0.f, 2.2f, 1.6f}, {2.3f, 0.25f, 1.3f});
+    // A face, so the runner looks back at the player in the menu and the shop.
+    Part(head, "Eye L", MeshKind::Box, hair, {-0.5f, 1.35f, 1.16f}, {0.35f, 0.45f, 0.1f});
+    Part(head, "Eye R", MeshKind::Box, hair, {0.5f, 1.35f, 1.16f}, {0.35f, 0.45f, 0.1f});
+    Part(head, "Mouth", MeshKind::Box, hair, {0.f, 0.6f, 1.16f}, {0.8f, 0.15f, 0.1f});
 
     const RunnerAnimator::Joint shoulders[2] = {RunnerAnimator::ShoulderL, RunnerAnimator::ShoulderR};
     const RunnerAnimator::Joint elbows[2] = {RunnerAnimator::ElbowL, RunnerAnimator::ElbowR};

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "art/Art.h"
+#include "art/SunFollowsView.h"
 #include "character/CameraShake.h"
 #include "character/InfiniteRunnerCamera.h"
 #include "character/Character.h"
@@ -47,10 +48,10 @@ protected:
 };
 
 engine::VirtualCamera& MakeCamera(engine::World& world, SceneObject& parent, const char* name, Vec3 position,
-                                  Vec3 eulerDegrees) {
+                                  Vec3 lookAt) {
     auto& obj = world.CreateObject(name, &parent);
     obj.SetPosition(position);
-    obj.SetRotation(engine::QuatFromEulerDegrees(eulerDegrees));
+    obj.SetRotation(engine::LookRotation(lookAt - position));
     return obj.AddComponent<engine::VirtualCamera>();
 }
 
@@ -121,7 +122,10 @@ void BuildGameScene(engine::World& world, const GameSceneOptions& options) {
     auto& trackObj = world.CreateObject("Track");
     auto& generator = trackObj.AddComponent<engine::SegmentGenerator>();
     RegisterPlainSegments(generator.registry);
-    generator.startSequence = {"Plain Track", "Plain Track"};
+    generator.startSequence = {"Plain Track", "Plain Track", "Plain Track"};
+    // The runner starts mid-track: the menu camera looks back past it.
+    generator.startZ = -400.f;
+    generator.keepBehind = 450.f;
     generator.follow = runnerObj;
     // Shifts of a whole, even number of meters: meters round the same way
     // after a shift as before it, so no shift costs the score a fraction.
@@ -141,11 +145,14 @@ void BuildGameScene(engine::World& world, const GameSceneOptions& options) {
     cameras.AddComponent<engine::OriginShiftExempt>();
     cameras.AddComponent<CameraShake>();
     cameras.AddComponent<AudioListener>();
-    game.VirtualCameraMenu = MakeCamera(world, cameras, "CM Menu", {18.f, 14.f, 30.f}, {10.f, -150.f, 0.f});
-    game.VirtualCameraGameplay = MakeCamera(world, cameras, "CM Gameplay", {0.f, 26.f, -42.f}, {16.f, 0.f, 0.f});
+    cameras.AddComponent<SunFollowsView>();
+    // Menu: the runner seen from ahead and to its left, the track behind it.
+    game.VirtualCameraMenu = MakeCamera(world, cameras, "CM Menu", {-14.f, 10.f, 30.f}, {0.f, 6.f, 0.f});
+    game.VirtualCameraGameplay = MakeCamera(world, cameras, "CM Gameplay", {0.f, 24.f, -44.f}, {0.f, 6.f, 40.f});
     game.VirtualCameraGameplayTunnel =
-        MakeCamera(world, cameras, "CM Gameplay Tunnel", {0.f, 17.f, -34.f}, {10.f, 0.f, 0.f});
-    game.VirtualCameraShopCharacter = MakeCamera(world, cameras, "CM Shop", {0.f, 8.f, 22.f}, {5.f, 180.f, 0.f});
+        MakeCamera(world, cameras, "CM Gameplay Tunnel", {0.f, 15.f, -30.f}, {0.f, 6.f, 40.f});
+    // Shop: face to face, close enough to judge a skin.
+    game.VirtualCameraShopCharacter = MakeCamera(world, cameras, "CM Shop", {0.f, 7.f, 20.f}, {0.f, 5.f, 0.f});
     SetupGameplayCamera(*game.VirtualCameraGameplay);
     SetupGameplayCamera(*game.VirtualCameraGameplayTunnel).m_Offset = {0.f, 15.f, -30.f};
 

@@ -46,7 +46,8 @@ TEST_P(SceneOnDevice, SegmentDiagnosticsOnlyInDevelopmentBuilds) {
     StartRun();
     StepSeconds(3.f);
     if (GetParam().development) {
-        EXPECT_EQ(Character::LastLevelName, "Plain Track");
+        EXPECT_EQ(Character::LastLevelName.rfind("Plain Track", 0), 0u) << "the name without \"(Clone)\"";
+        EXPECT_EQ(Character::LastLevelName.find("(Clone)"), std::string::npos);
         EXPECT_EQ(Game().LabelSegmentCount->Text().rfind("Segment Count: ", 0), 0u);
     } else {
         EXPECT_TRUE(Character::LastLevelName.empty());

@@ -41,6 +41,17 @@ float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
 Quat QuatFromEulerDegrees(Vec3 degrees) { return Quat(glm::radians(degrees)); }
 
+Quat LookRotation(Vec3 forward, Vec3 up) {
+    if (glm::dot(forward, forward) < 1e-12f) return IdentityQuat();
+    const Vec3 f = glm::normalize(forward);
+    Vec3 r = glm::cross(up, f);
+    // Looking straight up or down: any right-hand axis will do.
+    if (glm::dot(r, r) < 1e-12f) r = glm::cross(Vec3(0.f, 0.f, 1.f), f);
+    r = glm::normalize(r);
+    const Vec3 u = glm::cross(f, r);
+    return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
 Vec3 RotateVector(const Quat& q, Vec3 v) { return q * v; }
 
 }  // namespace engine

@@ -27,5 +27,7 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
 float Clamp01(float v);
 float Lerp(float a, float b, float t);  // t clamped to [0, 1]
 Quat QuatFromEulerDegrees(Vec3 degrees);
+// The rotation whose +Z points along `forward` with +Y as close to `up` as it can be.
+Quat LookRotation(Vec3 forward, Vec3 up = Vec3(0.f, 1.f, 0.f));
 Vec3 RotateVector(const Quat& q, Vec3 v);
 }  // namespace engine

@@ -55,7 +55,10 @@ void SegmentGenerator::OnDestroy() {
     if (Current.Get() == this) Current.Reset();
 }
 
-void SegmentGenerator::OnStart() { Fill(); }
+void SegmentGenerator::OnStart() {
+    if (m_Built == 0) m_NextZ = startZ;
+    Fill();
+}
 
 const SegmentTemplate* SegmentGenerator::NextTemplate() {
     while (m_StartIndex < startSequence.size()) {

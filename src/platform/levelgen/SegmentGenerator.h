@@ -58,6 +58,7 @@ public:
     SegmentRegistry registry;
     std::vector<std::string> startSequence;  // names built first, in order, before random picks
     Ref<SceneObject> follow;                 // the runner
+    float startZ = 0.f;                      // local Z where the first segment begins
     float viewDistance = 1400.f;             // world units of track kept ahead
     float keepBehind = 150.f;                // a segment is removed once its end is this far behind
     float originShiftDistance = 2000.f;      // world units from the origin along Z

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -183,4 +184,16 @@ TEST(Transform, ReparentKeepsWorldPoseWhenAsked) {
 
     b.SetParent(nullptr, false);
     EXPECT_NEAR(glm::distance(b.Position(), b.LocalPosition()), 0.f, 1e-5f);
+}
+
+TEST(Transform, LookRotationPointsForwardAndKeepsUpRight) {
+    for (Vec3 f : {Vec3(0.f, 0.f, 1.f), Vec3(1.f, 0.f, 0.f), Vec3(14.f, -4.f, -30.f), Vec3(0.f, -1.f, 0.f)}) {
+        SCOPED_TRACE(testing::Message() << f.x << "," << f.y << "," << f.z);
+        const Quat q = LookRotation(f);
+        EXPECT_NEAR(glm::distance(q * Vec3(0.f, 0.f, 1.f), glm::normalize(f)), 0.f, 1e-4f);
+        if (std::fabs(f.y) < 0.99f * glm::length(f)) {
+            EXPECT_NEAR((q * Vec3(1.f, 0.f, 0.f)).y, 0.f, 1e-4f) << "no roll: the right axis stays level";
+            EXPECT_GT((q * Vec3(0.f, 1.f, 0.f)).y, 0.f);
+        }
+    }
 }
