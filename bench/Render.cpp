@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Program.h"
 #include "art/Art.h"
 #include "character/InfiniteRunnerCamera.h"
 #include "platform/audio/AudioSystem.h"
@@ -83,19 +84,11 @@ void SetUpGame(World& world) {
     info.headless = false;
     Application::Configure(info);
     Application::SetScreenSize(540, 960);
-    DataFolder::Set(std::filesystem::temp_directory_path() / "pibbet-bench-render");
-    Settings::Load();
-    Tarnwick::GameStats::Setup();
-    Random::Seed(1);
+    Tarnwick::App::StartUp(std::filesystem::temp_directory_path() / "pibbet-bench-render", 1);
     AudioSystem::Install(MakeNullAudio());
     Tarnwick::GameSceneOptions options;
     options.startRunAtOnce = true;
-    Tarnwick::RegisterScenes(world, options);
-    world.LoadSceneNow("Game");
-    if (auto* game = Tarnwick::GameController::Get.Get(); game && game->VirtualCameraGameplay &&
-                                                          !game->VirtualCameraGameplay->Owner().GetComponent<Tarnwick::InfiniteRunnerCamera>()) {
-        Tarnwick::SetupGameplayCamera(*game->VirtualCameraGameplay);
-    }
+    Tarnwick::LoadGameScene(world, options);
 }
 
 void BM_GameFrameOffscreen(benchmark::State& state) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/Program.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/NullAudio.h"
 #include "platform/core/DataFolder.h"
@@ -20,17 +21,13 @@ static void BM_RunningGameFrame(benchmark::State& state) {
     engine::Log::SetQuiet(true);
     const auto data = std::filesystem::temp_directory_path() / "pibbet-bench-run";
     std::filesystem::create_directories(data);
-    engine::DataFolder::Set(data);
-    engine::Settings::Load();
-    Tarnwick::GameStats::Setup();
-    engine::Random::Seed(1);
+    Tarnwick::App::StartUp(data, 1);
     engine::AudioSystem::Install(engine::MakeNullAudio());
     {
         engine::World world;
         Tarnwick::GameSceneOptions options;
         options.startRunAtOnce = true;
-        Tarnwick::RegisterScenes(world, options);
-        world.LoadSceneNow("Game");
+        Tarnwick::LoadGameScene(world, options);
         for (int i = 0; i < 120; ++i) world.Frame(1.f / 60);  // the run is under way
         for (auto _ : state) world.Frame(1.f / 60);
     }

@@ -153,6 +153,13 @@ std::string SummaryLine() {
     return line;
 }
 
+void StartUp(const std::filesystem::path& dataFolder, std::uint32_t seed) {
+    engine::DataFolder::Set(dataFolder);
+    engine::Settings::Load();
+    GameStats::Setup();
+    engine::Random::Seed(seed);
+}
+
 int Run(const Options& options) {
     engine::Application::Info info;
     info.version = PIBBET_VERSION;
@@ -167,11 +174,8 @@ int Run(const Options& options) {
     engine::Application::SetOrientation(options.tv ? engine::ScreenOrientation::LandscapeLeft
                                                     : engine::ScreenOrientation::Portrait);
 
-    engine::DataFolder::Set(options.dataDir.empty() ? engine::DataFolder::Default()
-                                                    : std::filesystem::path(options.dataDir));
-    engine::Settings::Load();
-    GameStats::Setup();
-    engine::Random::Seed(options.seed);
+    StartUp(options.dataDir.empty() ? engine::DataFolder::Default() : std::filesystem::path(options.dataDir),
+            options.seed);
 
     engine::World world;
     RegisterScriptEvents();
@@ -192,8 +196,7 @@ int Run(const Options& options) {
 
     GameSceneOptions sceneOptions;
     sceneOptions.startRunAtOnce = true;
-    RegisterScenes(world, sceneOptions);
-    world.LoadSceneNow("Game");
+    LoadGameScene(world, sceneOptions);
 
     int code = 0;
     if (windowed) {

@@ -3,6 +3,7 @@
 // the run summary.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ enum class ParseResult { Run, Help, Error };
 // Parses argv[1..]. On Error, `error` holds a one-line reason.
 ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 std::string Usage();
+
+// Application start, before any scene: where saves live, the settings store
+// read, the run record dropped, the random generator seeded. The program, the
+// test fixtures and the benchmarks all start this way.
+void StartUp(const std::filesystem::path& dataFolder, std::uint32_t seed);
 
 // Runs the game; returns the process exit code.
 int Run(const Options& options);

@@ -194,6 +194,11 @@ void RegisterScenes(engine::World& world, const GameSceneOptions& options) {
     world.RegisterScene("Game", [options](engine::World& w) { BuildGameScene(w, options); });
 }
 
+void LoadGameScene(engine::World& world, const GameSceneOptions& options) {
+    RegisterScenes(world, options);
+    world.LoadSceneNow("Game");
+}
+
 void RegisterScriptEvents() {
     engine::RegisterScriptInput();
     engine::Script::RegisterEvent("command", [](const nlohmann::json& e) {

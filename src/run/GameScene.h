@@ -14,6 +14,8 @@ struct GameSceneOptions {
 
 void BuildGameScene(engine::World& world, const GameSceneOptions& options);
 void RegisterScenes(engine::World& world, const GameSceneOptions& options);
+// Registers the scenes and builds "Game" at once.
+void LoadGameScene(engine::World& world, const GameSceneOptions& options);
 // "command" events: {"t": 1.5, "type": "command", "command": "left|right|up|down"}.
 void RegisterScriptEvents();
 

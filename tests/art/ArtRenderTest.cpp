@@ -44,9 +44,6 @@ bool LooksLike(Rgb c, std::uint32_t paletteHex, float tolerance = 0.12f) {
 struct ArtRenderTest : testsupport::RunFixture {
     void SetUp() override {
         RunFixture::SetUp();
-        if (!Game().VirtualCameraGameplay->Owner().GetComponent<InfiniteRunnerCamera>()) {
-            SetupGameplayCamera(*Game().VirtualCameraGameplay);
-        }
         gpu = std::make_unique<engine::sdl::OffscreenRenderer>(540, 960);
         if (!gpu->Ok()) GTEST_SKIP() << "no GL ES 3 context in this environment";
     }

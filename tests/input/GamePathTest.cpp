@@ -6,7 +6,6 @@
 #include "input/GestureController.h"
 #include "input/SwipeController.h"
 #include "platform/backend/headless/Script.h"
-#include "platform/backend/headless/ScriptInput.h"
 #include "platform/core/Application.h"
 #include "platform/core/World.h"
 #include "run/GameController.h"
@@ -16,6 +15,15 @@
 namespace {
 
 using Tarnwick::SIDE;
+
+// The game scene with script events attached, as a headless scripted run has it.
+void LoadScriptedGame(engine::World& world) {
+    engine::Application::SetScreenSize(540, 960);
+    engine::Script::Clear();  // also drops the handlers: register them again
+    Tarnwick::RegisterScriptEvents();
+    engine::Script::Attach(world);
+    Tarnwick::LoadGameScene(world, {});
+}
 
 // Scripted touches go through the whole game: recogniser, swipe commands,
 // runner. The lane change must begin in the first frame after the sample
@@ -34,15 +42,9 @@ TEST(GamePathTest, ATouchSwipeStartsTheLaneChangeRightAfterItQualifies) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::World world;
-        engine::Application::SetScreenSize(540, 960);
-        engine::Script::Clear();
-        engine::RegisterScriptInput();
-        Tarnwick::RegisterScriptEvents();
-        engine::Script::Attach(world);
-        Tarnwick::RegisterScenes(world, {});
-        world.LoadSceneNow("Game");
+        LoadScriptedGame(world);
         ASSERT_TRUE(Tarnwick::GameController::Get);
-        if (!Tarnwick::GameController::Get->GestureManager) GTEST_SKIP() << "the game scene builds no gesture recogniser yet";
+        ASSERT_TRUE(Tarnwick::GameController::Get->GestureManager);
         testsupport::StepSeconds(world, 1.f);
         ASSERT_TRUE(Tarnwick::GameController::Get->InGame);
         ASSERT_TRUE(Tarnwick::Character::main);
@@ -81,15 +83,9 @@ TEST(GamePathTest, ATouchSwipeStartsTheLaneChangeRightAfterItQualifies) {
 
 TEST(GamePathTest, ATapChangesNothing) {
     engine::World world;
-    engine::Application::SetScreenSize(540, 960);
-    engine::Script::Clear();
-    engine::RegisterScriptInput();
-    Tarnwick::RegisterScriptEvents();
-    engine::Script::Attach(world);
-    Tarnwick::RegisterScenes(world, {});
-    world.LoadSceneNow("Game");
-    if (!Tarnwick::GameController::Get || !Tarnwick::GameController::Get->GestureManager)
-        GTEST_SKIP() << "the game scene builds no gesture recogniser yet";
+    LoadScriptedGame(world);
+    ASSERT_TRUE(Tarnwick::GameController::Get);
+    ASSERT_TRUE(Tarnwick::GameController::Get->GestureManager);
     testsupport::StepSeconds(world, 1.f);
     const double t = world.GetTime().realTime + 0.05;
     std::string error;

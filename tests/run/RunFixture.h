@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Program.h"
 #include "character/Character.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/NullAudio.h"
@@ -40,15 +41,11 @@ class RunFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         m_Data = FreshDataFolder();
-        engine::DataFolder::Set(m_Data);
-        engine::Settings::Load();
-        Tarnwick::GameStats::Setup();
-        engine::Random::Seed(1);
+        Tarnwick::App::StartUp(m_Data, 1);
         engine::AudioSystem::Install(engine::MakeNullAudio());
         Tarnwick::GameSceneOptions options;
         options.startRunAtOnce = startRunAtOnce;
-        Tarnwick::RegisterScenes(world, options);
-        world.LoadSceneNow("Game");
+        Tarnwick::LoadGameScene(world, options);
         world.Frame(dt);  // the scene's first frame: everything has started
     }
     void TearDown() override {
