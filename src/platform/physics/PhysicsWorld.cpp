@@ -268,11 +268,9 @@ void PhysicsWorld::SyncTransforms() {
 
 // --- Queries -----------------------------------------------------------------
 
-int PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask,
-                             std::span<Collider*> out, QueryTriggers triggers) {
+int PhysicsWorld::Overlap(const WorldShape& query, LayerMask mask, std::span<Collider*> out, QueryTriggers triggers) {
     if (out.empty()) return 0;
     if (autoSyncTransforms) SyncTransforms();
-    const WorldShape query = geom::MakeOrientedBox(center, halfExtents, rotation);
     const Bounds b = geom::ShapeBounds(query);
     std::size_t count = 0;
     ForEachCandidate(b.min(), b.max(), [&](Collider& c) {
@@ -282,18 +280,14 @@ int PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, Layer
     return static_cast<int>(count);
 }
 
+int PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask,
+                             std::span<Collider*> out, QueryTriggers triggers) {
+    return Overlap(geom::MakeOrientedBox(center, halfExtents, rotation), mask, out, triggers);
+}
+
 int PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask, std::span<Collider*> out,
                                 QueryTriggers triggers) {
-    if (out.empty()) return 0;
-    if (autoSyncTransforms) SyncTransforms();
-    const WorldShape query = geom::MakeSphere(center, radius);
-    const Bounds b = geom::ShapeBounds(query);
-    std::size_t count = 0;
-    ForEachCandidate(b.min(), b.max(), [&](Collider& c) {
-        if (Accept(c, mask, triggers) && geom::Overlaps(c.m_Shape, query)) out[count++] = &c;
-        return count < out.size();
-    });
-    return static_cast<int>(count);
+    return Overlap(geom::MakeSphere(center, radius), mask, out, triggers);
 }
 
 int PhysicsWorld::CopyNearest(std::span<RaycastHit> out) {

@@ -130,6 +130,8 @@ private:
     template <class Fn>
     void ForEachCandidate(Vec3 lo, Vec3 hi, Fn&& fn);
     bool Accept(const Collider& c, LayerMask mask, QueryTriggers triggers) const;
+    // Colliders touching `query`, in broad-phase order, as many as `out` holds.
+    int Overlap(const WorldShape& query, LayerMask mask, std::span<Collider*> out, QueryTriggers triggers);
     // Sorts m_Hits nearest first and copies what fits into `out`.
     int CopyNearest(std::span<RaycastHit> out);
     void UpdateProxy(int index);
