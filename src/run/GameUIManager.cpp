@@ -14,7 +14,7 @@ void GameUIManager::OnDestroy() {
 
 void GameUIManager::OnStart() { ShowMainMenu(); }
 
-std::array<engine::Ref<engine::SceneObject>*, 5> GameUIManager::Views() {
+std::array<const engine::Ref<engine::SceneObject>*, 5> GameUIManager::Views() const {
     return {&MainMenuView, &GameplayView, &PauseView, &SaveMeView, &GameOverView};
 }
 
@@ -55,7 +55,7 @@ void GameUIManager::ShowSaveMeView() {
 }
 
 const engine::SceneObject* GameUIManager::VisibleView() const {
-    for (const auto* view : {&MainMenuView, &GameplayView, &PauseView, &SaveMeView, &GameOverView}) {
+    for (const auto* view : Views()) {
         if (*view && (*view)->ActiveSelf()) return view->Get();
     }
     return nullptr;

@@ -40,7 +40,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    std::array<engine::Ref<engine::SceneObject>*, 5> Views();
+    std::array<const engine::Ref<engine::SceneObject>*, 5> Views() const;
     void Show(engine::Ref<engine::SceneObject>& view);
 };
 
