@@ -52,6 +52,24 @@ bool InsideWedgeSection(const WorldShape& s, Vec2 p) {
     return p.x >= -s.half.y && p.y <= s.half.z && p.x * s.half.z - p.y * s.half.y <= 0.f;
 }
 
+// Nearest point of a box or wedge to `l`, both in the shape's own frame.
+Vec3 LocalClosest(const WorldShape& s, Vec3 l) {
+    if (s.kind == ShapeKind::Box) return glm::clamp(l, -s.half, s.half);
+    const float x = std::clamp(l.x, -s.half.x, s.half.x);
+    Vec2 yz(l.y, l.z);
+    if (!InsideWedgeSection(s, yz)) {
+        Vec2 t[3];
+        WedgeTriangle(s, t);
+        Vec2 best = ClosestOnSegment2(t[0], t[1], yz);
+        for (int i = 1; i < 3; ++i) {
+            const Vec2 c = ClosestOnSegment2(t[i], t[(i + 1) % 3], yz);
+            if (glm::dot(c - yz, c - yz) < glm::dot(best - yz, best - yz)) best = c;
+        }
+        yz = best;
+    }
+    return {x, yz.x, yz.y};
+}
+
 // Convex polytope view of a box or wedge: vertices, outward faces
 // (n . x <= d inside) and edge directions, for separating-axis tests.
 struct Poly {
@@ -248,26 +266,9 @@ Bounds ShapeBounds(const WorldShape& s) {
 
 Vec3 ClosestPoint(const WorldShape& s, Vec3 p) {
     switch (s.kind) {
-    case ShapeKind::Box: {
-        const Vec3 l = glm::clamp(ToLocal(s, p), -s.half, s.half);
-        return FromLocal(s, l);
-    }
-    case ShapeKind::Wedge: {
-        const Vec3 l = ToLocal(s, p);
-        const float x = std::clamp(l.x, -s.half.x, s.half.x);
-        Vec2 yz(l.y, l.z);
-        if (!InsideWedgeSection(s, yz)) {
-            Vec2 t[3];
-            WedgeTriangle(s, t);
-            Vec2 best = ClosestOnSegment2(t[0], t[1], yz);
-            for (int i = 1; i < 3; ++i) {
-                const Vec2 c = ClosestOnSegment2(t[i], t[(i + 1) % 3], yz);
-                if (glm::dot(c - yz, c - yz) < glm::dot(best - yz, best - yz)) best = c;
-            }
-            yz = best;
-        }
-        return FromLocal(s, Vec3(x, yz.x, yz.y));
-    }
+    case ShapeKind::Box:
+    case ShapeKind::Wedge:
+        return FromLocal(s, LocalClosest(s, ToLocal(s, p)));
     case ShapeKind::Sphere: {
         const Vec3 d = p - s.center;
         const float len2 = glm::dot(d, d);
@@ -285,62 +286,145 @@ Vec3 ClosestPoint(const WorldShape& s, Vec3 p) {
     return p;
 }
 
+namespace {
+
+// Parameters in (0, 1) where p + d t crosses the line n . q = c of the
+// wedge's (y, z) section.
+void AddCrossing(Vec2 p, Vec2 d, Vec2 n, float c, float* out, int& count) {
+    const float dn = glm::dot(d, n);
+    if (std::fabs(dn) <= kTiny) return;
+    const float t = (c - glm::dot(p, n)) / dn;
+    if (t > 0.f && t < 1.f) out[count++] = t;
+}
+
+// Exact nearest points between the segment p + d t (t in [0, 1], the shape's
+// frame) and a box or wedge. Half the squared distance is convex in t and its
+// slope g(t) = d . (p(t) - nearest(p(t))) is continuous, rising and linear
+// while p(t) stays in one Voronoi region of the shape (inside, a face, an
+// edge or a vertex). So the minimum is where g changes sign; between two
+// region boundaries g is linear and its root is found exactly.
+float PolytopeMinimum(const WorldShape& s, Vec3 p, Vec3 d) {
+    auto slope = [&](float t) {
+        const Vec3 q = p + d * t;
+        return glm::dot(d, q - LocalClosest(s, q));
+    };
+    const float g0 = slope(0.f);
+    if (g0 >= 0.f) return 0.f;
+    const float g1 = slope(1.f);
+    if (g1 <= 0.f) return 1.f;
+
+    // Region boundaries: the box's face planes; for a wedge the x planes and,
+    // in the (y, z) section, the three edge lines and the six lines through
+    // the corners at right angles to the edges. A boundary crossed outside
+    // the region it bounds only splits a linear stretch in two.
+    float cuts[16];
+    int n = 0;
+    const int planes = s.kind == ShapeKind::Box ? 3 : 1;
+    for (int i = 0; i < planes; ++i) {
+        if (std::fabs(d[i]) <= kTiny) continue;
+        for (float side : {-s.half[i], s.half[i]}) {
+            const float t = (side - p[i]) / d[i];
+            if (t > 0.f && t < 1.f) cuts[n++] = t;
+        }
+    }
+    if (s.kind == ShapeKind::Wedge) {
+        Vec2 tri[3];
+        WedgeTriangle(s, tri);
+        const Vec2 p2(p.y, p.z), d2(d.y, d.z);
+        for (int i = 0; i < 3; ++i) {
+            const Vec2 u = tri[i], v = tri[(i + 1) % 3];
+            const Vec2 e = v - u;
+            const Vec2 normal(-e.y, e.x);
+            AddCrossing(p2, d2, normal, glm::dot(normal, u), cuts, n);
+            AddCrossing(p2, d2, e, glm::dot(e, u), cuts, n);
+            AddCrossing(p2, d2, e, glm::dot(e, v), cuts, n);
+        }
+    }
+    std::sort(cuts, cuts + n);
+
+    float lo = 0.f, glo = g0;
+    for (int i = 0; i <= n; ++i) {
+        const float hi = i < n ? cuts[i] : 1.f;
+        const float ghi = i < n ? slope(hi) : g1;
+        if (ghi >= 0.f) {
+            const float span = ghi - glo;
+            return span > 0.f ? std::clamp(lo + (hi - lo) * (-glo / span), lo, hi) : lo;
+        }
+        lo = hi;
+        glo = ghi;
+    }
+    return 1.f;
+}
+
+// Parameters of the nearest points of the segments p1 + d1 s and p2 + d2 t,
+// both in [0, 1].
+void SegmentSegment(Vec3 p1, Vec3 d1, Vec3 p2, Vec3 d2, float& s, float& t) {
+    const Vec3 r = p1 - p2;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    if (a <= kTiny && e <= kTiny) {
+        s = t = 0.f;
+        return;
+    }
+    if (a <= kTiny) {
+        s = 0.f;
+        t = std::clamp(f / e, 0.f, 1.f);
+        return;
+    }
+    const float c = glm::dot(d1, r);
+    if (e <= kTiny) {
+        t = 0.f;
+        s = std::clamp(-c / a, 0.f, 1.f);
+        return;
+    }
+    const float b = glm::dot(d1, d2);
+    const float denom = a * e - b * b;
+    // Parallel segments: any s serves, so start from the first end.
+    s = denom > kTiny * a * e ? std::clamp((b * f - c * e) / denom, 0.f, 1.f) : 0.f;
+    t = (b * s + f) / e;
+    if (t < 0.f) {
+        t = 0.f;
+        s = std::clamp(-c / a, 0.f, 1.f);
+    } else if (t > 1.f) {
+        t = 1.f;
+        s = std::clamp((b - c) / a, 0.f, 1.f);
+    }
+}
+
+}  // namespace
+
 SegmentContact ClosestToSegment(const WorldShape& s, Vec3 a, Vec3 b) {
     SegmentContact out;
-    auto eval = [&](float t, Vec3& onSeg, Vec3& onShape) {
-        onSeg = a + (b - a) * t;
-        onShape = ClosestPoint(s, onSeg);
-        const Vec3 d = onSeg - onShape;
-        return glm::dot(d, d);
-    };
-    if (s.kind == ShapeKind::Sphere) {
+    switch (s.kind) {
+    case ShapeKind::Sphere:
         out.onSegment = ClosestOnSegment(a, b, s.center);
         out.onShape = ClosestPoint(s, out.onSegment);
-        out.distance = glm::length(out.onSegment - out.onShape);
+        break;
+    case ShapeKind::Capsule: {
+        float u, v;
+        const Vec3 ca = s.CoreA(), cb = s.CoreB();
+        SegmentSegment(a, b - a, ca, cb - ca, u, v);
+        out.onSegment = a + (b - a) * u;
+        const Vec3 core = ca + (cb - ca) * v;
+        const Vec3 d = out.onSegment - core;
+        const float len2 = glm::dot(d, d);
+        out.onShape = len2 <= s.radius * s.radius ? out.onSegment : core + d * (s.radius / std::sqrt(len2));
+        break;
+    }
+    case ShapeKind::Box:
+    case ShapeKind::Wedge: {
+        const Vec3 p = ToLocal(s, a);
+        const Vec3 d = ToLocal(s, b) - p;
+        const float t = PolytopeMinimum(s, p, d);
+        const Vec3 q = p + d * t;
+        const Vec3 near = LocalClosest(s, q);
+        out.onSegment = a + (b - a) * t;
+        out.onShape = FromLocal(s, near);
+        const Vec3 gap = q - near;
+        out.distance = std::sqrt(glm::dot(gap, gap));
         return out;
     }
-    float bestD;
-    {
-        bestD = eval(0.f, out.onSegment, out.onShape);
-        Vec3 ps, qs;
-        const float d1 = eval(1.f, ps, qs);
-        if (d1 < bestD) {
-            bestD = d1;
-            out.onSegment = ps;
-            out.onShape = qs;
-        }
     }
-    if (glm::dot(b - a, b - a) > kTiny && bestD > 0.f) {
-        // The distance to a convex shape is convex along the segment, so a
-        // golden-section search finds its minimum.
-        constexpr float g = 0.61803398875f;
-        float lo = 0.f, hi = 1.f;
-        float x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-        Vec3 ps, qs;
-        float f1 = eval(x1, ps, qs), f2 = eval(x2, ps, qs);
-        for (int i = 0; i < 30; ++i) {
-            if (f1 <= f2) {
-                hi = x2;
-                x2 = x1;
-                f2 = f1;
-                x1 = hi - g * (hi - lo);
-                f1 = eval(x1, ps, qs);
-            } else {
-                lo = x1;
-                x1 = x2;
-                f1 = f2;
-                x2 = lo + g * (hi - lo);
-                f2 = eval(x2, ps, qs);
-            }
-        }
-        const float d = eval((lo + hi) * 0.5f, ps, qs);
-        if (d < bestD) {
-            bestD = d;
-            out.onSegment = ps;
-            out.onShape = qs;
-        }
-    }
-    out.distance = std::sqrt(std::max(0.f, bestD));
+    out.distance = glm::length(out.onSegment - out.onShape);
     return out;
 }
 

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "platform/physics/Shape.h"
+
+namespace {
+
+using engine::ShapeKind;
+using engine::Vec3;
+using engine::WorldShape;
+using engine::geom::SegmentContact;
+
+// The mover's former nearest-point search, kept as an independent reference:
+// the distance to a convex shape is unimodal along the segment, so a long
+// golden-section search gets within rounding of the minimum, only slowly.
+float SearchedDistance(const WorldShape& s, Vec3 a, Vec3 b) {
+    auto at = [&](float t) {
+        const Vec3 p = a + (b - a) * t;
+        const Vec3 d = p - engine::geom::ClosestPoint(s, p);
+        return glm::dot(d, d);
+    };
+    float best = std::min(at(0.f), at(1.f));
+    constexpr float g = 0.61803398875f;
+    float lo = 0.f, hi = 1.f;
+    float x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+    float f1 = at(x1), f2 = at(x2);
+    for (int i = 0; i < 60; ++i) {
+        if (f1 <= f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - g * (hi - lo);
+            f1 = at(x1);
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + g * (hi - lo);
+            f2 = at(x2);
+        }
+    }
+    best = std::min(best, at((lo + hi) * 0.5f));
+    return std::sqrt(best);
+}
+
+// What every answer must satisfy whatever the shape: the reported points lie
+// on the segment and on the shape, and are `distance` apart.
+void ExpectConsistent(const WorldShape& s, Vec3 a, Vec3 b, const SegmentContact& c) {
+    const Vec3 back = engine::geom::ClosestPoint(s, c.onShape);
+    EXPECT_LT(glm::length(back - c.onShape), 1e-3f) << "onShape lies off the shape";
+    const Vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.f ? glm::dot(c.onSegment - a, ab) / len2 : 0.f;
+    EXPECT_LT(glm::length(a + ab * std::clamp(t, 0.f, 1.f) - c.onSegment), 1e-3f) << "onSegment lies off the segment";
+    if (c.distance > 0.f) {
+        EXPECT_NEAR(glm::length(c.onSegment - c.onShape), c.distance, 1e-3f);
+    }
+}
+
+TEST(ShapeTest, SegmentDistanceMatchesTheSearchOnRandomShapes) {
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> unit(-1.f, 1.f);
+    std::uniform_real_distribution<float> size(0.2f, 12.f);
+    auto vec = [&](float scale) { return Vec3(unit(rng), unit(rng), unit(rng)) * scale; };
+    const ShapeKind kinds[] = {ShapeKind::Box, ShapeKind::Wedge, ShapeKind::Capsule};
+    for (ShapeKind kind : kinds) {
+        int touching = 0;
+        for (int i = 0; i < 4000; ++i) {
+            WorldShape s;
+            if (kind == ShapeKind::Capsule) {
+                s = engine::geom::MakeCapsule(vec(20.f), size(rng) * 0.5f, size(rng));
+            } else {
+                const engine::Quat q = glm::normalize(engine::Quat(unit(rng), unit(rng), unit(rng), unit(rng)));
+                s = engine::geom::MakeOrientedBox(vec(20.f), Vec3(size(rng), size(rng), size(rng)), q);
+                s.kind = kind;
+            }
+            // Mostly segments near the shape, some long ones passing by, and
+            // some with both ends on one spot.
+            const Vec3 a = s.center + vec(30.f);
+            const Vec3 b = i % 10 == 0 ? a : a + vec(i % 3 == 0 ? 80.f : 15.f);
+            const SegmentContact exact = engine::geom::ClosestToSegment(s, a, b);
+            const float searched = SearchedDistance(s, a, b);
+            SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " case " + std::to_string(i));
+            EXPECT_NEAR(exact.distance, searched, 2e-3f + 1e-4f * searched);
+            ExpectConsistent(s, a, b, exact);
+            if (exact.distance == 0.f) ++touching;
+        }
+        EXPECT_GT(touching, 25) << "the random cases should include segments entering the shape";
+    }
+}
+
+TEST(ShapeTest, SegmentDistanceAtFacesEdgesAndSlopes) {
+    const WorldShape box = engine::geom::MakeOrientedBox(Vec3(0.f), Vec3(2.f, 3.f, 4.f), engine::IdentityQuat());
+    WorldShape wedge = box;
+    wedge.kind = ShapeKind::Wedge;  // slope from (y -3, z -4) up to (y 3, z 4)
+    const WorldShape turned =
+        engine::geom::MakeOrientedBox(Vec3(10.f, 0.f, 0.f), Vec3(1.f), engine::QuatFromEulerDegrees(Vec3(0.f, 45.f, 0.f)));
+    struct Case {
+        const char* name;
+        const WorldShape* shape;
+        Vec3 a, b;
+        float distance;
+    };
+    const Case cases[] = {
+        // Parallel to a face: every point of the overlap is nearest, any will do.
+        {"alongside a face", &box, Vec3(5.f, -10.f, 0.f), Vec3(5.f, 10.f, 0.f), 3.f},
+        {"past an edge", &box, Vec3(4.f, 5.f, -10.f), Vec3(4.f, 5.f, 10.f), std::sqrt(8.f)},
+        {"towards a corner", &box, Vec3(3.f, 4.f, 5.f), Vec3(9.f, 9.f, 9.f), std::sqrt(3.f)},
+        {"through the box", &box, Vec3(-10.f, 0.5f, 0.f), Vec3(10.f, 0.5f, 0.f), 0.f},
+        {"ending inside", &box, Vec3(0.f, 0.f, 20.f), Vec3(0.f, 0.f, 1.f), 0.f},
+        {"a point", &box, Vec3(0.f, 7.f, 0.f), Vec3(0.f, 7.f, 0.f), 4.f},
+        {"a turned box's corner", &turned, Vec3(10.f + std::sqrt(2.f) + 1.f, -5.f, 0.f),
+         Vec3(10.f + std::sqrt(2.f) + 1.f, 5.f, 0.f), 1.f},
+        // Above the slope's middle: the slope's normal is (0, 4, -3) / 5.
+        {"above the slope", &wedge, Vec3(-1.f, 4.f, -3.f), Vec3(1.f, 4.f, -3.f), 5.f},
+        {"over the top edge", &wedge, Vec3(-1.f, 5.f, 6.f), Vec3(1.f, 5.f, 6.f), std::sqrt(8.f)},
+        {"into the slope", &wedge, Vec3(0.f, 4.f, -3.f), Vec3(0.f, -2.5f, -3.f), 0.f},
+        {"under the wedge", &wedge, Vec3(-10.f, -4.f, 0.f), Vec3(10.f, -4.f, 0.f), 1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SegmentContact got = engine::geom::ClosestToSegment(*c.shape, c.a, c.b);
+        EXPECT_NEAR(got.distance, c.distance, 1e-4f);
+        ExpectConsistent(*c.shape, c.a, c.b, got);
+    }
+}
+
+}  // namespace
