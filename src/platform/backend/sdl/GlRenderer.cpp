@@ -227,9 +227,11 @@ void GlRenderer::Draw(const DrawList& list) {
     glClearColor(env.fogColor.r, env.fogColor.g, env.fogColor.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // Sky first, without depth, so the scene covers it.
+    // Sky first, without depth, so the scene covers it. Face culling is still
+    // on from the last frame's scene and would drop the sky's triangle.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glUseProgram(m_SkyProgram);
     glUniform3fv(u_SkyTop, 1, glm::value_ptr(env.skyTop));
     glUniform3fv(u_SkyHorizon, 1, glm::value_ptr(env.fogColor));

@@ -32,14 +32,25 @@ SdlWindow::SdlWindow(const Options& o) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    // Smooth edges where the driver offers multisampling; without it, a plain context.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
     SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                           o.height, flags);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        if (window) SDL_DestroyWindow(window);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                  flags);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+    }
     if (!window) {
         Log::Error("The window could not be opened: ", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         Log::Error("No OpenGL ES 3.0 context: ", SDL_GetError());
         SDL_DestroyWindow(window);
@@ -51,8 +62,10 @@ SdlWindow::SdlWindow(const Options& o) {
     SDL_GL_SetSwapInterval(o.offscreen ? 0 : 1);
     m_Window = window;
     m_Context = context;
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
     Log::Info("OpenGL ES: ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " (",
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ")");
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), "), ", samples, " samples per pixel");
 }
 
 SdlWindow::~SdlWindow() {
