@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -34,6 +35,69 @@ engine::SceneObject& Group(SceneObject& parent, std::string_view name, Vec3 posi
     return o;
 }
 
+namespace {
+int SlicesFor(float length) {
+    int slices = 1;
+    while (static_cast<float>(slices) * kBendSliceLength < length && slices < 1024) slices *= 2;
+    return slices;
+}
+
+// A quad a-b-c-d turned so it faces `normal` (counter-clockwise from outside).
+void AddQuad(engine::MeshData& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
+    if (glm::dot(glm::cross(b - a, c - a), normal) < 0.f) std::swap(b, d);
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.push_back({a, normal, {0.f, 0.f}});
+    mesh.vertices.push_back({b, normal, {1.f, 0.f}});
+    mesh.vertices.push_back({c, normal, {1.f, 1.f}});
+    mesh.vertices.push_back({d, normal, {0.f, 1.f}});
+    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+}  // namespace
+
+void AddLongBox(engine::MeshData& mesh, Vec3 centre, Vec3 size) {
+    // Slabs side by side: the caps between them lie inside the solid and are never seen.
+    const int slices = SlicesFor(size.z);
+    const float step = size.z / static_cast<float>(slices);
+    for (int i = 0; i < slices; ++i) {
+        const float z = centre.z - size.z * 0.5f + step * (static_cast<float>(i) + 0.5f);
+        engine::MeshBuilder::AddBox(mesh, {centre.x, centre.y, z}, {size.x, size.y, step});
+    }
+}
+
+engine::MeshId LongBox(float length) {
+    const int slices = SlicesFor(length);
+    if (slices == 1) return engine::MeshOf(MeshKind::Box);
+    const std::string name = "art.longbox." + std::to_string(slices);
+    if (engine::MeshId found = engine::Meshes::Find(name, ~0u); found != ~0u) return found;
+    engine::MeshData mesh;
+    const float step = 1.f / static_cast<float>(slices);
+    for (int i = 0; i < slices; ++i) {
+        engine::MeshBuilder::AddBox(mesh, {0.f, 0.f, -0.5f + step * (static_cast<float>(i) + 0.5f)}, {1.f, 1.f, step});
+    }
+    return engine::Meshes::Register(std::move(mesh), name);
+}
+
+engine::MeshId LongWedge(float length) {
+    const int slices = SlicesFor(length);
+    if (slices == 1) return engine::MeshOf(MeshKind::Wedge);
+    const std::string name = "art.longwedge." + std::to_string(slices);
+    if (engine::MeshId found = engine::Meshes::Find(name, ~0u); found != ~0u) return found;
+    engine::MeshData mesh;
+    // Zero height at -Z rising to full height at +Z, as the built-in wedge.
+    const Vec3 slopeNormal = glm::normalize(Vec3(0.f, 1.f, -1.f));
+    for (int i = 0; i < slices; ++i) {
+        const float z0 = -0.5f + static_cast<float>(i) / static_cast<float>(slices);
+        const float z1 = -0.5f + static_cast<float>(i + 1) / static_cast<float>(slices);
+        AddQuad(mesh, {-0.5f, -0.5f, z0}, {0.5f, -0.5f, z0}, {0.5f, -0.5f, z1}, {-0.5f, -0.5f, z1}, {0.f, -1.f, 0.f});
+        AddQuad(mesh, {-0.5f, z0, z0}, {0.5f, z0, z0}, {0.5f, z1, z1}, {-0.5f, z1, z1}, slopeNormal);
+        for (float x : {-0.5f, 0.5f}) {
+            AddQuad(mesh, {x, -0.5f, z0}, {x, -0.5f, z1}, {x, z1, z1}, {x, z0, z0}, {x * 2.f, 0.f, 0.f});
+        }
+    }
+    AddQuad(mesh, {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {0.f, 0.f, 1.f});
+    return engine::Meshes::Register(std::move(mesh), name);
+}
+
 MaterialId Lit(std::uint32_t hex) { return engine::Materials::Color(hex); }
 
 MaterialId Glow(std::uint32_t hex, float unlit) {
@@ -57,7 +121,7 @@ engine::MeshId TrackMesh(float length, bool rails) {
         const float x = static_cast<float>(lane) * kLaneSpacing;
         if (rails) {
             for (float side : {-3.5f, 3.5f}) {
-                engine::MeshBuilder::AddBox(mesh, {x + side, 0.95f, length * 0.5f}, {0.6f, 0.7f, length});
+                AddLongBox(mesh, {x + side, 0.95f, length * 0.5f}, {0.6f, 0.7f, length});
             }
         } else {
             for (float z = kSleeperSpacing * 0.5f; z < length; z += kSleeperSpacing) {
@@ -72,9 +136,10 @@ engine::MeshId TrackMesh(float length, bool rails) {
 void BuildTrackSegment(SceneObject& segment, float length) {
     const float mid = length * 0.5f;
     SceneObject& track = Group(segment, "Track Art", Vec3(0.f));
-    Part(track, "Ground", MeshKind::Box, Lit(Palette::Gravel), {0.f, -1.f, mid}, {2.f * kTrackHalfWidth + 4.f, 2.f, length});
+    const engine::MeshId along = LongBox(length);
+    Part(track, "Ground", along, Lit(Palette::Gravel), {0.f, -1.f, mid}, {2.f * kTrackHalfWidth + 4.f, 2.f, length});
     for (int lane = -1; lane <= 1; ++lane) {
-        Part(track, "Lane Bed", MeshKind::Box, Lit(Palette::LaneBed), {static_cast<float>(lane) * kLaneSpacing, 0.1f, mid},
+        Part(track, "Lane Bed", along, Lit(Palette::LaneBed), {static_cast<float>(lane) * kLaneSpacing, 0.1f, mid},
              {13.f, 0.2f, length});
     }
     Part(track, "Sleepers", TrackMesh(length, false), Lit(Palette::Sleeper), Vec3(0.f), Vec3(1.f));
@@ -82,9 +147,9 @@ void BuildTrackSegment(SceneObject& segment, float length) {
 
     for (float side : {-1.f, 1.f}) {
         const float wallX = side * (kTrackHalfWidth + 2.f);
-        Part(track, "Wall", MeshKind::Box, Lit(Palette::Wall), {wallX, 6.f, mid}, {4.f, 12.f, length});
-        Part(track, "Wall Stripe", MeshKind::Box, Lit(Palette::WallStripe), {wallX, 12.6f, mid}, {4.6f, 1.2f, length});
-        Part(track, "Grass", MeshKind::Box, Lit(Palette::Grass), {side * 222.f, -0.6f, mid}, {360.f, 1.f, length});
+        Part(track, "Wall", along, Lit(Palette::Wall), {wallX, 6.f, mid}, {4.f, 12.f, length});
+        Part(track, "Wall Stripe", along, Lit(Palette::WallStripe), {wallX, 12.6f, mid}, {4.6f, 1.2f, length});
+        Part(track, "Grass", along, Lit(Palette::Grass), {side * 222.f, -0.6f, mid}, {360.f, 1.f, length});
         for (float z = 25.f; z < length; z += 50.f) {
             Part(track, "Lamp Pole", MeshKind::Cylinder, Lit(Palette::Pole), {wallX, 18.f, z}, {0.9f, 11.f, 0.9f});
             Part(track, "Lamp", MeshKind::Box, Glow(Palette::Lamp, 0.8f), {wallX - side * 2.f, 23.5f, z}, {4.5f, 1.f, 2.f});

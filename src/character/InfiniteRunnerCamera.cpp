@@ -1,11 +1,15 @@
 #include "character/InfiniteRunnerCamera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "character/Character.h"
 #include "platform/camera/CameraNoise.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/core/Application.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/levelgen/SegmentGenerator.h"
@@ -20,8 +24,22 @@ void InfiniteRunnerCamera::PostPipelineStageCallback(engine::VirtualCamera& /*vc
     const engine::Vec3 p = runner->Owner().Position();
     if (runner->IsGrounded) lastGroundPos = p.y;
     const float h = runner->IsRolling() ? p.y : lastGroundPos;
+    const float aspect = engine::Application::ScreenHeight() > 0
+                             ? static_cast<float>(engine::Application::ScreenWidth()) /
+                                   static_cast<float>(engine::Application::ScreenHeight())
+                             : 1.f;
+    if (aspect > 1.f) state.fieldOfView = landscapeFieldOfView;
     engine::Vec3 pos = state.rawPosition;
+    const float before = pos.x;
     pos.x = engine::SmoothDamp(pos.x, p.x + m_Offset.x, xPos, smoothTimeX, dt);
+    const float halfWidth = std::abs(m_Offset.z) * std::tan(glm::radians(state.fieldOfView) * 0.5f) * aspect;
+    const float maxLag = keepInView * halfWidth;
+    const float held = std::clamp(pos.x, p.x + m_Offset.x - maxLag, p.x + m_Offset.x + maxLag);
+    if (held != pos.x) {
+        // Carry on from where the camera was held, at the speed it was held to.
+        pos.x = held;
+        if (dt > 0.f) xPos = (held - before) / dt;
+    }
     pos.y = engine::SmoothDamp(pos.y, h + m_Offset.y, yPos, smoothTimeY, dt);
     pos.z = p.z + m_Offset.z;
     state.rawPosition = pos;

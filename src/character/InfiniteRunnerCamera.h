@@ -34,6 +34,13 @@ public:
     float smoothTimeY = 0.3f;    // seconds
     float yPos = 0.f;            // velocity state of the vertical smoothing
     float lastGroundPos = 0.f;   // the runner's height when it was last grounded
+    // However fast the runner changes lane, the lag never carries it further
+    // from the middle of the picture than this share of the view's half width
+    // at the runner's distance (a portrait view is only about 30 units wide there).
+    float keepInView = 0.45f;
+    // On a wide screen the portrait lens shows the runner small among a lot of
+    // ground and sky: it looks through a longer lens instead (vertical, degrees).
+    float landscapeFieldOfView = 44.f;
 
     void PostPipelineStageCallback(engine::VirtualCamera& vcam, engine::CameraStage stage,
                                    engine::CameraState& state, float deltaTime) override;

@@ -14,6 +14,7 @@
 #include "platform/core/Application.h"
 #include "platform/input/InputSystem.h"
 #include "platform/levelgen/SegmentGenerator.h"
+#include "platform/render/RenderSystem.h"
 #include "run/RunFixture.h"
 
 using namespace Tarnwick;
@@ -84,21 +85,61 @@ TEST_F(CameraRunnerTest, HeightHoldsInTheAirAndFollowsOnLandingOrWhileRolling) {
 }
 
 TEST_F(CameraRunnerTest, LaneChangesLagAndDistanceBehindIsRigid) {
+    // A sideways step small enough to stay within the lag the view allows.
     CameraState state;
     state.rawPosition = ext->m_Offset;
     RunnerObject().SetPosition({0.f, 0.f, 0.f});
     Runner().IsGrounded = true;
     ext->xPos = 0.f;
     Drive(state, 1);
-    RunnerObject().SetPosition({20.f, 0.f, 300.f});
+    RunnerObject().SetPosition({5.f, 0.f, 300.f});
     Drive(state, 1);
     EXPECT_FLOAT_EQ(state.rawPosition.z, 300.f + ext->m_Offset.z);
-    EXPECT_LT(state.rawPosition.x, 5.f);  // the first frame barely moves
+    EXPECT_LT(state.rawPosition.x, 1.f);  // the first frame barely moves
     Drive(state, 17);                     // 0.3 s: one smoothing time
-    EXPECT_GT(state.rawPosition.x, 5.f);
-    EXPECT_LT(state.rawPosition.x, 18.f);
+    EXPECT_GT(state.rawPosition.x, 1.f);
+    EXPECT_LT(state.rawPosition.x, 4.5f);
     Drive(state, 90);
-    EXPECT_NEAR(state.rawPosition.x, 20.f, 0.05f);
+    EXPECT_NEAR(state.rawPosition.x, 5.f, 0.05f);
+}
+
+TEST_F(CameraRunnerTest, RunnerStaysInThePictureAtEveryLaneChangeSpeed) {
+    struct Case {
+        int width, height;
+        float dodgeTime;  // the runner's lateral smoothing time, seconds
+    };
+    const Case cases[] = {
+        {540, 960, 0.3f}, {540, 960, 0.08f}, {540, 960, 0.02f}, {540, 960, 0.005f},
+        {1280, 720, 0.08f}, {1280, 720, 0.005f},
+    };
+    StartRun();
+    StepSeconds(1.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " dodge time " << c.dodgeTime);
+        engine::Application::SetScreenSize(c.width, c.height);
+        Runner().DodgeTime = c.dodgeTime;
+        float widest = 0.f;
+        // Across the track and back, each command as soon as the last lane is reached.
+        for (int command : {-1, -1, 1, 1, 1, 1, -1, -1}) {
+            (command < 0 ? Runner().MoveLeft : Runner().MoveRight) = true;
+            for (int i = 0; i < 40; ++i) {
+                Step(1);
+                const engine::ViewData view = engine::RenderSystem::ComputeView(c.width, c.height);
+                const Vec3 p = RunnerObject().Position();
+                // The runner's body: about 7 wide with its arms out, 9 tall.
+                for (Vec3 corner : {p + Vec3(-3.5f, 0.f, 0.f), p + Vec3(3.5f, 9.f, 0.f)}) {
+                    const engine::Vec4 clip = view.viewProjection * engine::Vec4(corner, 1.f);
+                    ASSERT_GT(clip.w, 0.f);
+                    widest = std::max(widest, std::abs(clip.x / clip.w));
+                    ASSERT_LT(std::abs(clip.x / clip.w), 0.95f) << "frame " << i << " runner x " << p.x;
+                    ASSERT_LT(std::abs(clip.y / clip.w), 0.95f) << "frame " << i;
+                }
+            }
+        }
+        // The test would prove nothing if the runner never left the middle.
+        EXPECT_GT(widest, 0.3f);
+    }
+    engine::Application::SetScreenSize(540, 960);
 }
 
 TEST_F(CameraRunnerTest, OnlyTheChosenStageIsTouched) {
