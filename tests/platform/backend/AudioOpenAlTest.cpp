@@ -10,6 +10,7 @@
 #include "platform/audio/Synth.h"
 #include "platform/backend/sdl/OpenAlAudio.h"
 #include "platform/core/Log.h"
+#include "support/AllocationCounter.h"
 
 using engine::AudioSystem;
 using engine::LoopbackAudio;
@@ -147,6 +148,20 @@ TEST_F(OpenAlLoopbackTest, FinishedVoicesAreReclaimedAndEffectsCanAlwaysPlay) {
     Render(*loopback, 0.2f);
     AudioSystem::Get().Update(0.2f);
     EXPECT_FALSE(loopback->IsPlaying(voices.back()));
+}
+
+// A lane change plays the whoosh on the game's thread in the middle of a
+// frame: through the device's fixed voices that never touches the heap, also
+// once every voice is busy and effects steal.
+TEST_F(OpenAlLoopbackTest, EffectsPlayWithoutAllocating) {
+    const SoundEvent whoosh{clipnames::Whoosh, 0.7f};
+    for (int i = 0; i < 40; ++i) AudioSystem::Get().Play(whoosh);  // every voice used once
+    testsupport::AllocationCounter counter;
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_NE(AudioSystem::Get().Play(whoosh, 1.f + 0.01f * static_cast<float>(i)), 0u);
+        AudioSystem::Get().Update(1.f / 60.f);
+    }
+    EXPECT_EQ(counter.Count(), 0u);
 }
 
 TEST(OpenAlDeviceTest, OpensThroughTheNullDriverAndFailsSoftOtherwise) {

@@ -8,6 +8,11 @@ namespace {
 constexpr std::size_t kHistoryLimit = 4096;
 }
 
+NullAudio::NullAudio() {
+    m_Voices.reserve(kMaxVoices);
+    m_History.reserve(kHistoryLimit);
+}
+
 std::unique_ptr<AudioBackend> MakeNullAudio() { return std::make_unique<NullAudio>(); }
 
 ClipId NullAudio::LoadClip(std::span<const std::int16_t> samples, int sampleRate) {
@@ -27,6 +32,14 @@ float NullAudio::ClipSeconds(ClipId clip) const {
 
 VoiceId NullAudio::Play(const VoiceParams& params) {
     if (ClipSeconds(params.clip) <= 0.f) return 0;
+    if (m_Voices.size() >= kMaxVoices) {
+        // Voices are kept oldest first, so the first plain effect is the oldest.
+        auto oldest = std::find_if(m_Voices.begin(), m_Voices.end(), [](const Voice& v) {
+            return v.params.group == AudioGroup::Sounds && !v.params.loop;
+        });
+        if (params.group != AudioGroup::Sounds || oldest == m_Voices.end()) return 0;
+        m_Voices.erase(oldest);
+    }
     Voice voice;
     voice.id = m_NextVoice++;
     voice.params = params;

@@ -2,6 +2,8 @@
 // A silent audio backend that keeps time like a real one: voices advance by
 // the frame time times their pitch and end with their clip, unless looping.
 // Headless runs use it, and tests read back what was played and how loud.
+// Like a device it has a fixed number of voices (effects steal the oldest
+// effect when all are busy), so playing never allocates.
 
 #include <memory>
 #include <vector>
@@ -18,6 +20,9 @@ public:
         float seconds = 0.f;  // playback position within the clip
     };
 
+    static constexpr std::size_t kMaxVoices = 32;
+
+    NullAudio();
     const char* Name() const override { return "null"; }
     ClipId LoadClip(std::span<const std::int16_t> samples, int sampleRate) override;
     bool NeedsSamples() const override { return false; }
