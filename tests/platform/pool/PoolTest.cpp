@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/pool/Pool.h"
+#include "support/AllocationCounter.h"
+#include "support/Frames.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> events;
+bool recording = true;
+
+struct Recorder : Component, PoolListener {
+    void OnCreate() override { if (recording) events.push_back("create"); }
+    void OnEnable() override { if (recording) events.push_back("enable"); }
+    void OnDisable() override { if (recording) events.push_back("disable"); }
+    void OnStart() override { if (recording) events.push_back("start"); }
+    void OnSpawn(Pool& pool) override { if (recording) events.push_back("spawn:" + pool.Name()); }
+    void OnDespawn() override { if (recording) events.push_back("despawn"); }
+};
+
+Template Coin() {
+    return [](SceneObject* parent) -> SceneObject& {
+        auto& coin = World::Current().CreateObject("Coin", parent);
+        World::Current().CreateObject("Pivot", &coin).AddComponent<Recorder>();
+        return coin;
+    };
+}
+
+struct PoolFixture : ::testing::Test {
+    World world;
+    Pool* pool = nullptr;
+    SceneObject* segment = nullptr;
+    void SetUp() override {
+        events.clear();
+        recording = true;
+        pool = &world.CreateObject("GlobalPool").AddComponent<Pool>();
+        segment = &world.CreateObject("Segment");
+    }
+};
+}  // namespace
+
+TEST_F(PoolFixture, ReusesInstancesAndTellsListenersInLifecycleOrder) {
+    pool->AddTemplate("Coin", Coin());
+    ASSERT_EQ(Pool::Find("GlobalPool"), pool);
+    EXPECT_EQ(Pool::Find("Elsewhere"), nullptr);
+
+    SceneObject* a = pool->Spawn("Coin", segment, {0.f, 2.f, 30.f});
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Parent(), segment);
+    EXPECT_TRUE(a->ActiveInHierarchy());
+    EXPECT_EQ(a->Position(), Vec3(0.f, 2.f, 30.f));
+    world.Frame(1.f / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"create", "enable", "spawn:GlobalPool", "start"}));
+
+    events.clear();
+    EXPECT_TRUE(pool->Despawn(*a));
+    EXPECT_FALSE(pool->Despawn(*a)) << "a parked instance is not despawned twice";
+    EXPECT_EQ(a->Parent(), &pool->Owner());
+    EXPECT_FALSE(a->ActiveInHierarchy());
+    SceneObject* b = pool->Spawn("Coin", nullptr, {5.f, 0.f, 0.f});
+    EXPECT_EQ(b, a) << "the parked instance comes back";
+    EXPECT_EQ(b->Parent(), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"despawn", "disable", "enable", "spawn:GlobalPool"}));
+    EXPECT_EQ(pool->CreatedCount("Coin"), 1);
+
+    EXPECT_EQ(pool->Spawn("Nothing", segment), nullptr);
+    EXPECT_FALSE(pool->Despawn(*segment)) << "objects the pool did not make are left alone";
+}
+
+TEST_F(PoolFixture, PrewarmsOverFramesGrowsWithOneLineAndThenCyclesWithoutAllocating) {
+    pool->prewarmPerFrame = 4;
+    pool->AddTemplate("Coin", Coin(), 10);
+    world.Frame(1.f / 60);
+    EXPECT_EQ(pool->CreatedCount("Coin"), 4);
+    testsupport::StepFrames(world, 3);
+    EXPECT_EQ(pool->CreatedCount("Coin"), 10);
+    EXPECT_TRUE(events.empty()) << "parked instances have not been created yet";
+
+    LogCapture log;
+    std::vector<SceneObject*> out;
+    for (int i = 0; i < 13; ++i) out.push_back(pool->Spawn("Coin", segment));
+    EXPECT_EQ(pool->CreatedCount("Coin"), 13);
+    EXPECT_EQ(log.Count("ran out of 'Coin'"), 1) << "growth is reported the first time only";
+
+    pool->DespawnAll();
+    EXPECT_EQ(pool->SpawnedCount("Coin"), 0);
+    EXPECT_EQ(pool->ParkedCount("Coin"), 13);
+    EXPECT_EQ(segment->ChildCount(), 0u);
+
+    recording = false;
+    testsupport::AllocationCounter counter;
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 13; ++i) out[static_cast<std::size_t>(i)] = pool->Spawn("Coin", segment);
+        for (SceneObject* o : out) pool->Despawn(*o);
+    }
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(pool->TotalBuilt(), 13);
+}
+
+TEST_F(PoolFixture, InstancesDestroyedElsewhereAreForgottenAndOrphansAreDestroyed) {
+    pool->AddTemplate("Coin", Coin());
+    SceneObject* a = pool->Spawn("Coin", segment);
+    Ref<SceneObject> aRef(a);
+    world.Destroy(*segment);  // the coin goes with the segment it lay in
+    world.Frame(1.f / 60);
+    EXPECT_FALSE(aRef);
+    EXPECT_EQ(pool->CreatedCount("Coin"), 0);
+    SceneObject* b = pool->Spawn("Coin", nullptr);
+    ASSERT_NE(b, nullptr);
+
+    // With its pool gone, a despawned instance is destroyed rather than parked.
+    Ref<SceneObject> bRef(b);
+    world.Destroy(pool->Owner());
+    world.Frame(1.f / 60);
+    ASSERT_TRUE(bRef);
+    b->GetComponent<PoolDespawner>()->Despawn();
+    world.Frame(1.f / 60);
+    EXPECT_FALSE(bRef);
+    EXPECT_EQ(Pool::Find("GlobalPool"), nullptr);
+}
