@@ -233,4 +233,15 @@ int Run(const Options& options) {
     return code;
 }
 
+int Main(const std::vector<std::string>& args) {
+    Options options;
+    std::string error;
+    switch (ParseOptions(args, options, error)) {
+        case ParseResult::Help: std::cout << Usage(); return 0;
+        case ParseResult::Error: std::cerr << "pibbet: " << error << "\n" << Usage(); return 2;
+        case ParseResult::Run: break;
+    }
+    return Run(options);
+}
+
 }  // namespace Tarnwick::App

@@ -38,6 +38,11 @@ void StartUp(const std::filesystem::path& dataFolder, std::uint32_t seed);
 // Runs the game; returns the process exit code.
 int Run(const Options& options);
 
+// The whole program for argv[1..]: options, then the run. 0 on success, 1 when
+// the run failed (no display, a failed save or screenshot), 2 for a bad
+// command line or script.
+int Main(const std::vector<std::string>& args);
+
 // The last line of a headless run.
 std::string SummaryLine();
 

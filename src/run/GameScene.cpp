@@ -201,15 +201,18 @@ void LoadGameScene(engine::World& world, const GameSceneOptions& options) {
 
 void RegisterScriptEvents() {
     engine::RegisterScriptInput();
-    engine::Script::RegisterEvent("command", [](const nlohmann::json& e) {
+    // The loader has checked "command" against these four, so the handler
+    // sees nothing else.
+    const std::vector<engine::Script::Field> fields = {
+        {"command", engine::Script::FieldKind::Text, true, {"left", "right", "up", "down"}}};
+    engine::Script::RegisterEvent("command", fields, [](const nlohmann::json& e) {
         Character* runner = Character::main.Get();
-        const std::string command = e.value("command", std::string());
         if (!runner) return;
+        const auto& command = e["command"].get_ref<const std::string&>();
         if (command == "left") runner->MoveLeft = true;
         else if (command == "right") runner->MoveRight = true;
         else if (command == "up") runner->MoveUp = true;
         else if (command == "down") runner->MoveDown = true;
-        else engine::Log::Warning("Script command '", command, "' is not left, right, up or down; ignored");
     });
 }
 

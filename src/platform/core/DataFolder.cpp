@@ -133,23 +133,23 @@ namespace engine::DataFolder {
 
 ReadStatus ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out, std::string& reason) {
     out.clear();
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) {
+    // Opened without waiting (a FIFO or a device would block the open), then
+    // checked on the open descriptor, so what is read is what was checked.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
         reason = Describe(errno);
         return ReadStatus::Failed;
     }
-    if (!S_ISREG(info.st_mode)) {
-        reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a plain file";
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+        ::close(fd);
         return ReadStatus::Failed;
     }
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        reason = "it is too large";
-        return ReadStatus::Failed;
-    }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        reason = Describe(errno);
+        reason = kTooLarge;
+        ::close(fd);
         return ReadStatus::Failed;
     }
     // Read to the end rather than trusting the size: the file may have
@@ -166,7 +166,7 @@ ReadStatus ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std
         }
         if (n == 0) break;
         if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
-            reason = "it is too large";
+            reason = kTooLarge;
             ok = false;
             break;
         }

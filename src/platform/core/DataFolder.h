@@ -22,9 +22,11 @@ bool Ensure();
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 
 enum class ReadStatus { Ok, Missing, Failed };
+// The reason ReadFile gives for a file above its cap.
+inline constexpr std::string_view kTooLarge = "it is too large";
 // Reads a whole regular file of at most `maxBytes` into `out`. Missing: nothing
 // is there. Failed: something is there but it is not a readable file of an
-// acceptable size (a folder, no permission, too large); `reason` says why in
+// acceptable size (a folder, a FIFO or device, no permission, too large); `reason` says why in
 // a few words. Logs nothing, so each caller can word its own single line.
 ReadStatus ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out, std::string& reason);
 }  // namespace engine::DataFolder

@@ -83,14 +83,36 @@ void PadButton(bool down, const nlohmann::json& e) {
 
 void RegisterScriptInput() {
     using T = DeviceEvent::Type;
-    Script::RegisterEvent("pointer_down", [](const nlohmann::json& e) { Pointer(T::PointerDown, e); });
-    Script::RegisterEvent("pointer_move", [](const nlohmann::json& e) { Pointer(T::PointerMove, e); });
-    Script::RegisterEvent("pointer_up", [](const nlohmann::json& e) { Pointer(T::PointerUp, e); });
-    Script::RegisterEvent("key_down", [](const nlohmann::json& e) { KeyEvent(true, e); });
-    Script::RegisterEvent("key_up", [](const nlohmann::json& e) { KeyEvent(false, e); });
-    Script::RegisterEvent("pad_down", [](const nlohmann::json& e) { PadButton(true, e); });
-    Script::RegisterEvent("pad_up", [](const nlohmann::json& e) { PadButton(false, e); });
-    Script::RegisterEvent("pad_stick", [](const nlohmann::json& e) {
+    using Script::Field;
+    using Script::FieldKind;
+    const std::vector<Field> pointer = {
+        {"x", FieldKind::Number, true},
+        {"y", FieldKind::Number, true},
+        {"id", FieldKind::Integer},
+        {"device", FieldKind::Text, false, {"touch", "touchscreen", "mouse", "pen"}},
+        {"pressure", FieldKind::Number},
+        {"radius", FieldKind::Number},
+        {"tiltX", FieldKind::Number},
+        {"tiltY", FieldKind::Number},
+        {"twist", FieldKind::Number},
+    };
+    Field key{"key", FieldKind::Text, true};
+    key.accepts = [](std::string_view name) { return KeyFromName(name) != Key::Unknown; };
+    key.expected = "a key name";
+    std::vector<std::string> buttonNames;
+    for (int i = 0; i < static_cast<int>(GamepadButton::Count); ++i)
+        buttonNames.emplace_back(GamepadButtonName(static_cast<GamepadButton>(i)));
+    const std::vector<Field> button = {{"button", FieldKind::Text, true, buttonNames}};
+    const std::vector<Field> stick = {{"x", FieldKind::Number, true}, {"y", FieldKind::Number, true}};
+
+    Script::RegisterEvent("pointer_down", pointer, [](const nlohmann::json& e) { Pointer(T::PointerDown, e); });
+    Script::RegisterEvent("pointer_move", pointer, [](const nlohmann::json& e) { Pointer(T::PointerMove, e); });
+    Script::RegisterEvent("pointer_up", pointer, [](const nlohmann::json& e) { Pointer(T::PointerUp, e); });
+    Script::RegisterEvent("key_down", {key}, [](const nlohmann::json& e) { KeyEvent(true, e); });
+    Script::RegisterEvent("key_up", {key}, [](const nlohmann::json& e) { KeyEvent(false, e); });
+    Script::RegisterEvent("pad_down", button, [](const nlohmann::json& e) { PadButton(true, e); });
+    Script::RegisterEvent("pad_up", button, [](const nlohmann::json& e) { PadButton(false, e); });
+    Script::RegisterEvent("pad_stick", stick, [](const nlohmann::json& e) {
         Send(DeviceEvent::PadStick(Vec2{Number(e, "x", 0.f), Number(e, "y", 0.f)}, Stamp(e)));
     });
 }
