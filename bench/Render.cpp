@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameScene.h"
 #include "app/Program.h"
 #include "art/Art.h"
 #include "character/InfiniteRunnerCamera.h"
@@ -29,7 +30,6 @@
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 #include "run/GameController.h"
-#include "run/GameScene.h"
 #include "run/GameStats.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/GameScene.h"
 #include "app/Program.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/NullAudio.h"
@@ -14,7 +15,6 @@
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
 #include "run/GameController.h"
-#include "run/GameScene.h"
 #include "run/GameStats.h"
 
 static void BM_RunningGameFrame(benchmark::State& state) {

@@ -1,5 +1,7 @@
 # Helpers shared by every CMakeLists of the project.
 
+set(PIBBET_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # Warnings for our own code only; third-party headers are included as SYSTEM.
 function(pibbet_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -21,13 +23,36 @@ function(pibbet_sources out)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  # A program's main() belongs to the executable, not the folder's library.
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
 # pibbet_library(<name> DIRS <dir>... [DEPS <target>...])
-# One static library of the folders' sources.
+# One static library of the folders' sources (an INTERFACE library while the
+# folders hold no source yet, so a folder can be named before its first file).
+#
+# Libraries are declared bottom-up: every DEP must already be a target, so no
+# library can link one declared after it and the layering cannot form a cycle.
+# A check before the library compiles refuses any `#include "folder/..."` of a
+# project folder that is neither the library's own nor one of its DEPS.
 function(pibbet_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  foreach(dep IN LISTS ARG_DEPS)
+    if(NOT TARGET ${dep})
+      message(FATAL_ERROR "${name} links ${dep}, which is not declared yet: "
+        "declare libraries below the ones that link them")
+    endif()
+  endforeach()
+  # The include prefixes of each library ("run/", "platform/core/").
+  set(prefixes)
+  foreach(dir IN LISTS ARG_DIRS)
+    string(REGEX REPLACE "^src/" "" prefix "${dir}")
+    list(APPEND prefixes "${prefix}/")
+  endforeach()
+  set_property(GLOBAL PROPERTY PIBBET_PREFIXES_${name} "${prefixes}")
+  set_property(GLOBAL APPEND PROPERTY PIBBET_ALL_PREFIXES ${prefixes})
+
   pibbet_sources(sources ${ARG_DIRS})
   if(NOT sources)
     add_library(${name} INTERFACE)
@@ -39,6 +64,47 @@ function(pibbet_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   pibbet_warnings(${name})
+  pibbet_check_includes(${name} DIRS ${ARG_DIRS} DEPS ${ARG_DEPS})
+endfunction()
+
+# pibbet_group(<name> LIBS <library>...)
+# An INTERFACE library bundling others; linking it allows their folders.
+function(pibbet_group name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+  set(prefixes)
+  foreach(lib IN LISTS ARG_LIBS)
+    get_property(lib_prefixes GLOBAL PROPERTY PIBBET_PREFIXES_${lib})
+    list(APPEND prefixes ${lib_prefixes})
+  endforeach()
+  set_property(GLOBAL PROPERTY PIBBET_PREFIXES_${name} "${prefixes}")
+endfunction()
+
+# The include check of one library; it reruns whenever one of its files changes.
+function(pibbet_check_includes name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  get_property(allowed GLOBAL PROPERTY PIBBET_PREFIXES_${name})
+  foreach(dep IN LISTS ARG_DEPS)
+    get_property(dep_prefixes GLOBAL PROPERTY PIBBET_PREFIXES_${dep})
+    list(APPEND allowed ${dep_prefixes})
+  endforeach()
+  set(files)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.includes-checked)
+  string(REPLACE ";" "," allowed_arg "${allowed}")
+  string(REPLACE ";" "," files_arg "${files}")
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DLIBRARY=${name} "-DALLOWED=${allowed_arg}" "-DFILES=${files_arg}"
+            -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DSTAMP=${stamp} -P ${PIBBET_CMAKE_DIR}/CheckIncludes.cmake
+    DEPENDS ${files} ${PIBBET_CMAKE_DIR}/CheckIncludes.cmake
+    COMMENT "Checking the includes of ${name}"
+    VERBATIM)
+  add_custom_target(${name}_includes DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_includes)
 endfunction()
 
 # pibbet_test(<name> [GL] DIRS <dir>... DEPS <target>...)

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/GameScene.h"
+#include "app/ScriptEvents.h"
 #include "character/Character.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/NullAudio.h"
@@ -23,7 +25,6 @@
 #include "platform/core/World.h"
 #include "platform/levelgen/SegmentGenerator.h"
 #include "run/GameController.h"
-#include "run/GameScene.h"
 #include "run/GameStats.h"
 
 #ifndef PIBBET_VERSION

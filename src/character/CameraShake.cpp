@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "run/GameController.h"
 
 namespace Tarnwick {
 
@@ -18,9 +19,11 @@ engine::Ref<CameraShake> CameraShake::Get;
 void CameraShake::OnCreate() {
     Get = this;
     if (!virtualCamera) virtualCamera = Owner().GetComponent<engine::VirtualCamera>();
+    if (GameController::Get) m_RunEndSub = GameController::Get->OnRunEnded.Subscribe([this] { ShakeCamera(1.f); });
 }
 
 void CameraShake::OnDestroy() {
+    m_RunEndSub.Reset();
     if (Get.Get() == this) Get.Reset();
 }
 

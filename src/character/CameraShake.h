@@ -1,9 +1,11 @@
 #pragma once
-// The one shake service (crashes, stumbles, the end of a run): raises the
+// The one shake service (crashes, stumbles, the end of a run, which it
+// hears from the run controller): raises the
 // noise amplitude of a virtual camera for a while, then fades it out over one
 // second. In development builds the Space key shakes the camera.
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -45,6 +47,7 @@ private:
     // The noise this shake raised. The live camera may change before the
     // fade, and the fade must calm the one that shakes, or it shakes for good.
     engine::Ref<engine::CameraNoise> m_Shaken;
+    engine::Subscription m_RunEndSub;
 };
 
 }  // namespace Tarnwick

@@ -65,6 +65,8 @@ void Character::OnStart() {
     } else {
         engine::Log::Error("The runner has no capsule mover; it cannot move");
     }
+    // Until a run sets its pace, the world moves at the runner's own.
+    GameController::GameSpeed = ForwardSpeed;
     stumbleTime = 1.5f;
     CheckCollisions = true;
     if (StunnedParticle) StunnedParticle->SetActive(false);
@@ -74,11 +76,13 @@ void Character::OnEnable() {
     m_ShiftSub = engine::SegmentGenerator::OnOriginShift.Subscribe([this](engine::Vec3 d) { OnOriginShift(d); });
     m_SegmentSub =
         engine::SegmentGenerator::OnSegmentEntered.Subscribe([this](engine::SceneObject& s) { OnSegmentEntered(s); });
+    if (GameController::Get) m_SaveMeSub = GameController::Get->OnSaveMe.Subscribe([this] { SaveMe(); });
 }
 
 void Character::OnDisable() {
     m_ShiftSub.Reset();
     m_SegmentSub.Reset();
+    m_SaveMeSub.Reset();
 }
 
 // --- The frame -------------------------------------------------------------

@@ -157,6 +157,7 @@ private:
     float m_OriginalHeight = 0.f;
     engine::Subscription m_ShiftSub;
     engine::Subscription m_SegmentSub;
+    engine::Subscription m_SaveMeSub;
 };
 
 }  // namespace Tarnwick

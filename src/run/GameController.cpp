@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-#include "character/CameraShake.h"
-#include "character/Character.h"
-#include "input/GestureController.h"
-#include "input/SwipeController.h"
 #include "platform/audio/MusicManager.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Application.h"
@@ -19,7 +15,6 @@
 #include "run/GameStats.h"
 #include "run/GameUIManager.h"
 #include "run/VoskAndroid.h"
-#include "screens/DisplayScore.h"
 
 namespace Tarnwick {
 
@@ -47,7 +42,6 @@ void GameController::OnStart() {
     GameSettings::UpdateFps();
     InGame = false;
     GameEnd = false;
-    if (characterController) GameSpeed = characterController->ForwardSpeed;
     if (VoskAndroid::IsPlayingOnTV() && PauseButton) PauseButton->SetActive(false);
     if (!engine::Application::IsDevelopmentBuild()) {
         if (LabelActiveSegment) LabelActiveSegment->Owner().SetActive(false);
@@ -62,7 +56,7 @@ void GameController::OnUpdate() {
         s.CalculateScore();
         const float elapsed = static_cast<float>(engine::Time::GameTime()) - startTime;
         GameSpeed = Speed(elapsed);
-        if (s.score() != lastScore && labelScore) labelScore->SetScore(s.score());
+        if (s.score() != lastScore) OnScoreChanged.Invoke(s.score());
         lastScore = s.score();
     }
     UpdateCurveWorld();
@@ -74,8 +68,8 @@ float GameController::Speed(float t) const {
 }
 
 void GameController::UpdateMeters() {
-    if (!characterController) return;
-    const float q = characterController->Owner().Position().z / distancePerMeter;
+    if (!runner) return;
+    const float q = runner->Position().z / distancePerMeter;
     // Halves go to the even neighbour (2.5 -> 2, 3.5 -> 4), as the default
     // floating-point rounding mode does.
     stats->meters = std::nearbyint(q);
@@ -100,8 +94,8 @@ void GameController::UpdateCurveWorld() {
 
 void GameController::StartGame(bool isFirstTime) {
     SetGameplayCamera();
-    if (SwipeController) SwipeController->Owner().SetActive(true);
-    if (GestureManager) GestureManager->Owner().SetActive(true);
+    if (SwipeController) SwipeController->SetActive(true);
+    if (GestureManager) GestureManager->SetActive(true);
     m_Starting = true;
     StartTask(StartGameRoutine(isFirstTime));
 }
@@ -119,7 +113,7 @@ void GameController::EndGame() {
     engine::MusicManager::Get().StopAllMusic(true);
     InGame = false;
     GameEnd = true;
-    if (CameraShake::Get) CameraShake::Get->ShakeCamera(1.f);
+    OnRunEnded.Invoke();
     StartTask(EndGameRoutine());
 }
 
@@ -147,7 +141,7 @@ void GameController::ResumeGame() {
 
 void GameController::SaveMe() {
     if (GameUIManager::Get) GameUIManager::Get->ShowUI();
-    if (characterController) characterController->SaveMe();
+    OnSaveMe.Invoke();
 }
 
 void GameController::UseKey() { SaveMe(); }

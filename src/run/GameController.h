@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
@@ -16,14 +17,10 @@ class VirtualCamera;
 class CurvedWorldController;
 class UITextLabel;
 }  // namespace engine
-class GestureController;
 
 namespace Tarnwick {
 
-class Character;
-class DisplayScore;
 class GameStats;
-class SwipeController;
 class WorldFloat;
 
 class GameController : public engine::Component {
@@ -47,8 +44,10 @@ public:
     bool GameEnd = false;
     int CoinGameplay = 0;
     SpeedInfo speed;
-    engine::Ref<Tarnwick::SwipeController> SwipeController;
-    engine::Ref<::GestureController> GestureManager;
+    // Switched on when the run starts: the swipe commands and the gesture
+    // recogniser (the input folder's objects; the run knows them as objects).
+    engine::Ref<engine::SceneObject> SwipeController;
+    engine::Ref<engine::SceneObject> GestureManager;
     engine::Ref<engine::CurvedWorldController> bendController;
     float horizontalBendSize = 0.1f;
     float verticalBendSize = 0.1f;
@@ -64,14 +63,19 @@ public:
     engine::Ref<engine::UITextLabel> LabelHighScoreValue;
     engine::Ref<engine::UITextLabel> LabelActiveSegment;
     engine::Ref<engine::UITextLabel> LabelSegmentCount;
-    engine::Ref<DisplayScore> labelScore;
-    engine::Ref<DisplayScore> labelCoins;
     GameStats* stats = nullptr;  // the shared record; lives for the whole application
     float startTime = 0.f;       // game time at which the run started
-    engine::Ref<Character> characterController;
+    engine::Ref<engine::SceneObject> runner;  // its Z, in world units, makes the meters
     float distancePerMeter = 8.f;  // world units per meter
     int lastScore = 0;
     bool awakeDone = false;
+
+    // Raised while a run is on whenever the distance score changes.
+    engine::Event<int> OnScoreChanged;
+    // Raised when the run ends, before the save-me view is due.
+    engine::Event<> OnRunEnded;
+    // Raised when the player is saved; the runner gets up and the run goes on.
+    engine::Event<> OnSaveMe;
 
     void StartGame(bool isFirstTime);
     void EndGame();

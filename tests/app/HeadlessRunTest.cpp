@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Program.h"
+#include "app/ScriptEvents.h"
 #include "persistence/SaveFloat.h"
 #include "persistence/Storage.h"
 #include "platform/core/Log.h"
@@ -107,7 +108,7 @@ struct ScriptedRun : testsupport::RunFixture {
 };
 
 TEST_F(ScriptedRun, UpJumpsForAboutAnAirTimeAndDownRolls) {
-    Tarnwick::RegisterScriptEvents();
+    Tarnwick::App::RegisterScriptEvents();
     std::string error;
     ASSERT_TRUE(engine::Script::LoadText(R"([{"t": 1.5, "type": "command", "command": "up"},
                                              {"t": 3.0, "type": "command", "command": "down"}])",
@@ -172,7 +173,7 @@ TEST(Options, BadCommandLinesAreRefused) {
 }
 
 TEST(Options, MalformedScriptsAreRefusedWithAReason) {
-    Tarnwick::RegisterScriptEvents();
+    Tarnwick::App::RegisterScriptEvents();
     const char* bad[] = {"not json", R"({"t": 1})", R"([{"type": "command"}])", R"([{"t": 1, "type": "warp"}])",
                          R"([{"t": -1, "type": "command"}])"};
     for (const char* text : bad) {

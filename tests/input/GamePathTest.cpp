@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/GameScene.h"
+#include "app/ScriptEvents.h"
 #include "character/Character.h"
 #include "input/GestureController.h"
 #include "input/SwipeController.h"
@@ -9,7 +11,6 @@
 #include "platform/core/Application.h"
 #include "platform/core/World.h"
 #include "run/GameController.h"
-#include "run/GameScene.h"
 #include "support/Frames.h"
 
 namespace {
@@ -20,7 +21,7 @@ using Tarnwick::SIDE;
 void LoadScriptedGame(engine::World& world) {
     engine::Application::SetScreenSize(540, 960);
     engine::Script::Clear();  // also drops the handlers: register them again
-    Tarnwick::RegisterScriptEvents();
+    Tarnwick::App::RegisterScriptEvents();
     engine::Script::Attach(world);
     Tarnwick::LoadGameScene(world, {});
 }
@@ -52,7 +53,7 @@ TEST(GamePathTest, ATouchSwipeStartsTheLaneChangeRightAfterItQualifies) {
         ASSERT_EQ(runner.m_Side, SIDE::Mid);
 
         std::uint64_t qualifiedFrame = 0;
-        auto sub = Tarnwick::GameController::Get->GestureManager->PotentiallySwiped.Subscribe([&](const SwipeInput&) {
+        auto sub = Tarnwick::GameController::Get->GestureManager->GetComponent<GestureController>()->PotentiallySwiped.Subscribe([&](const SwipeInput&) {
             if (qualifiedFrame == 0) qualifiedFrame = world.GetTime().frameCount;
         });
         // 20% of the width in 6 samples over 0.1 s; it qualifies on the third (60 px of 54).

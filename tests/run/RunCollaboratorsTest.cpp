@@ -78,11 +78,12 @@ TEST_F(RunCollaborators, FrameRateSetting) {
 TEST_F(RunCollaborators, ScoreDigitsAndTheirLabel) {
     StartRun();
     StepSeconds(2.f);
-    const DisplayScore& digits = *Game().labelScore;
+    const DisplayScore& digits = *world.FindObject("UI")->Find("GameplayView/Score")->GetComponent<DisplayScore>();
+    EXPECT_GT(digits.Score(), 0);
     EXPECT_EQ(digits.Score(), GameStats::Instance().score());
-    EXPECT_EQ(Game().labelScore->label->Text(), digits.Digits());
+    EXPECT_EQ(digits.label->Text(), digits.Digits());
 
-    DisplayScore& d = *Game().labelCoins;
+    DisplayScore& d = *world.FindObject("UI")->Find("GameplayView/Coins")->GetComponent<DisplayScore>();
     struct Case {
         int value;
         const char* shown;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameScene.h"
 #include "app/Program.h"
 #include "character/Character.h"
 #include "platform/audio/AudioSystem.h"
@@ -19,7 +20,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "run/GameController.h"
-#include "run/GameScene.h"
 #include "run/GameStats.h"
 
 namespace testsupport {

@@ -1,5 +1,5 @@
 #pragma once
-// The game scene "Game", built in code, and the script events of the run.
+// The game scene "Game", assembled from the builders in SceneBuilders.h.
 
 namespace engine {
 class World;
@@ -16,7 +16,5 @@ void BuildGameScene(engine::World& world, const GameSceneOptions& options);
 void RegisterScenes(engine::World& world, const GameSceneOptions& options);
 // Registers the scenes and builds "Game" at once.
 void LoadGameScene(engine::World& world, const GameSceneOptions& options);
-// "command" events: {"t": 1.5, "type": "command", "command": "left|right|up|down"}.
-void RegisterScriptEvents();
 
 }  // namespace Tarnwick

@@ -1,21 +1,23 @@
-#include "input/InputScene.h"
-
+#include "app/SceneBuilders.h"
 #include "character/Character.h"
 #include "input/GestureController.h"
 #include "input/MoveInput.h"
 #include "input/PointerInputComposite.h"
 #include "input/PointerInputManager.h"
 #include "input/SwipeController.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "run/GameController.h"
 
 namespace Tarnwick {
 
-void BuildInputObjects(engine::SceneObject& parent, GameController& game, Character& runner) {
+void BuildInput(ScenePieces& scene) {
     // Normally done at start-up; repeating it is harmless and keeps scenes
     // built by tests working.
     PointerInputComposite::Register();
-    engine::World& world = parent.GetWorld();
+    engine::World& world = scene.world;
+    Character& runner = *scene.runner;
+    auto& parent = world.CreateObject("Input");
 
     engine::SceneObject& gestures = world.CreateObject("GestureManager", &parent);
     gestures.SetActive(false);
@@ -37,8 +39,9 @@ void BuildInputObjects(engine::SceneObject& parent, GameController& game, Charac
     engine::SceneObject& keys = world.CreateObject("MoveInput", &parent);
     keys.AddComponent<MoveInput>().character = runner;
 
-    game.SwipeController = commands;
-    game.GestureManager = recogniser;
+    // Switched on when the run starts.
+    scene.game->SwipeController = swipes;
+    scene.game->GestureManager = gestures;
 }
 
 }  // namespace Tarnwick

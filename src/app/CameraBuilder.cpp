@@ -1,0 +1,43 @@
+#include "app/SceneBuilders.h"
+#include "art/SunFollowsView.h"
+#include "character/CameraShake.h"
+#include "character/InfiniteRunnerCamera.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/levelgen/SegmentGenerator.h"
+#include "run/GameController.h"
+
+namespace Tarnwick {
+
+namespace {
+engine::VirtualCamera& MakeCamera(engine::World& world, engine::SceneObject& parent, const char* name,
+                                  engine::Vec3 position, engine::Vec3 lookAt) {
+    auto& obj = world.CreateObject(name, &parent);
+    obj.SetPosition(position);
+    obj.SetRotation(engine::LookRotation(lookAt - position));
+    return obj.AddComponent<engine::VirtualCamera>();
+}
+}  // namespace
+
+void BuildCameras(ScenePieces& scene) {
+    engine::World& world = scene.world;
+    GameController& game = *scene.game;
+    // Moved by the runner on origin shifts, never by the shift itself.
+    auto& cameras = world.CreateObject("Cameras");
+    cameras.AddComponent<engine::OriginShiftExempt>();
+    cameras.AddComponent<CameraShake>();
+    cameras.AddComponent<SunFollowsView>();
+    // Menu: the runner seen from ahead and to its left, the track behind it.
+    game.VirtualCameraMenu = MakeCamera(world, cameras, "CM Menu", {-14.f, 10.f, 30.f}, {0.f, 6.f, 0.f});
+    game.VirtualCameraGameplay = MakeCamera(world, cameras, "CM Gameplay", {0.f, 24.f, -44.f}, {0.f, 6.f, 40.f});
+    game.VirtualCameraGameplayTunnel =
+        MakeCamera(world, cameras, "CM Gameplay Tunnel", {0.f, 15.f, -30.f}, {0.f, 6.f, 40.f});
+    // Shop: face to face, close enough to judge a skin.
+    game.VirtualCameraShopCharacter = MakeCamera(world, cameras, "CM Shop", {0.f, 7.f, 20.f}, {0.f, 5.f, 0.f});
+    SetupGameplayCamera(*game.VirtualCameraGameplay);
+    SetupGameplayCamera(*game.VirtualCameraGameplayTunnel).m_Offset = {0.f, 15.f, -30.f};
+    scene.cameras = &cameras;
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,42 @@
+#pragma once
+// The builders of the game scene "Game", one per part, called in this order
+// by BuildGameScene. Each adds its objects to the world and fills in what the
+// later ones need in `ScenePieces`.
+
+namespace engine {
+class SceneObject;
+class World;
+}  // namespace engine
+
+namespace Tarnwick {
+
+class Character;
+class GameController;
+class WorldFloat;
+
+struct ScenePieces {
+    engine::World& world;
+    GameController* game = nullptr;
+    engine::SceneObject* controller = nullptr;  // the run controller's object
+    WorldFloat* coins = nullptr;
+    Character* runner = nullptr;
+    engine::SceneObject* cameras = nullptr;  // the root of the virtual cameras
+};
+
+// The run controller, its settings, the world bend and the saved numbers.
+void BuildRunController(ScenePieces& scene);
+// The runner: capsule mover, motor, visual, stun marker and drop shadow.
+void BuildRunner(ScenePieces& scene);
+// The endless track and the far background kept ahead of the runner.
+void BuildTrack(ScenePieces& scene);
+// Menu, gameplay, tunnel and shop cameras, the shake and the sun.
+void BuildCameras(ScenePieces& scene);
+// Volumes and the listener at the rendering camera.
+void BuildSound(ScenePieces& scene);
+// The views the UI manager switches and the gameplay HUD.
+void BuildInterface(ScenePieces& scene);
+// Pointer gestures, swipe commands and the "Move" action; the gesture and
+// swipe objects stay off until the run starts.
+void BuildInput(ScenePieces& scene);
+
+}  // namespace Tarnwick

@@ -1,0 +1,13 @@
+#include "app/SceneBuilders.h"
+#include "platform/core/SceneObject.h"
+#include "sound/AudioListener.h"
+#include "sound/SoundVolumeManager.h"
+
+namespace Tarnwick {
+
+void BuildSound(ScenePieces& scene) {
+    scene.controller->AddComponent<SoundVolumeManager>();
+    scene.cameras->AddComponent<AudioListener>();
+}
+
+}  // namespace Tarnwick
