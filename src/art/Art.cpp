@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <span>
 #include <utility>
 
 #include <glm/gtc/quaternion.hpp>
@@ -218,59 +219,125 @@ void BuildSkyline(SceneObject& background) {
 
 void BuildBarrier(SceneObject& barrier, bool high) {
     SceneObject& art = Group(barrier, high ? "High Barrier Art" : "Low Barrier Art", Vec3(0.f));
-    const float boardBottom = high ? 6.5f : 2.5f;
+    // Low: a solid striped board down to a plinth, nothing to roll under.
+    // High: the same stripes up on two legs over a dark opening.
+    const float boardBottom = high ? 6.5f : 1.f;
     const float boardTop = high ? 12.f : 6.f;
     const float postTop = high ? 13.f : 6.5f;
-    const float postX = high ? 6.3f : 5.2f;
+    const float postX = high ? 6.3f : 5.9f;
+    const MaterialId post = Lit(Palette::BarrierPost);
     for (float side : {-1.f, 1.f}) {
-        Part(art, "Post", MeshKind::Box, Lit(Palette::BarrierPost), {side * postX, postTop * 0.5f, 0.f}, {0.9f, postTop, 0.9f});
-        Part(art, "Foot", MeshKind::Box, Lit(Palette::BarrierPost), {side * postX, 0.3f, 0.f}, {1.4f, 0.6f, 4.f});
+        Part(art, "Post", MeshKind::Box, post, {side * postX, postTop * 0.5f, 0.f}, {0.9f, postTop, 0.9f});
+        Part(art, "Foot", MeshKind::Box, post, {side * postX, 0.3f, 0.f}, {1.6f, 0.6f, 4.f});
     }
-    constexpr int kStripes = 5;
-    const float width = high ? 13.f : 12.f;
+    constexpr int kStripes = 6;
+    const float width = 2.f * postX - 0.9f;
     for (int i = 0; i < kStripes; ++i) {
         const float x = -width * 0.5f + width * (static_cast<float>(i) + 0.5f) / kStripes;
         Part(art, "Board", MeshKind::Box, Lit(i % 2 ? Palette::BarrierWhite : Palette::BarrierRed),
              {x, (boardBottom + boardTop) * 0.5f, -0.3f}, {width / kStripes, boardTop - boardBottom, 0.8f});
     }
     if (high) {
-        Part(art, "Top Bar", MeshKind::Box, Lit(Palette::BarrierPost), {0.f, postTop - 0.3f, 0.f}, {2.f * postX + 0.9f, 0.6f, 0.9f});
+        Part(art, "Top Bar", MeshKind::Box, post, {0.f, postTop - 0.3f, 0.f}, {2.f * postX + 0.9f, 0.6f, 0.9f});
         Part(art, "Lamp", MeshKind::Box, Glow(0xffb000, 0.9f), {0.f, postTop + 0.4f, 0.f}, {1.2f, 0.8f, 1.2f});
+        Part(art, "Board Edge", MeshKind::Box, Lit(Palette::BarrierGap), {0.f, boardBottom - 0.25f, -0.3f},
+             {width, 0.5f, 0.9f});
+        // The opening under the board reads dark from behind the runner.
+        engine::Material gap;
+        gap.color = engine::Materials::FromHex(Palette::BarrierGap, 0.55f);
+        gap.transparent = true;
+        gap.unlit = 1.f;
+        Part(art, "Gap", MeshKind::Box, engine::Materials::Get(gap), {0.f, boardBottom * 0.5f, 0.1f},
+             {width, boardBottom - 0.5f, 0.2f});
+    } else {
+        Part(art, "Plinth", MeshKind::Box, post, {0.f, 0.5f, -0.3f}, {width + 0.4f, 1.f, 1.2f});
     }
 }
 
-void BuildTrain(SceneObject& train, float length) {
-    SceneObject& art = Group(train, "Train Art", Vec3(0.f));
-    const bool yellow = (static_cast<int>(std::lround(length)) / 10) % 2 == 1;
-    const MaterialId body = Lit(yellow ? Palette::TrainB : Palette::TrainA);
-    const MaterialId window = Glow(Palette::Window, 0.3f);
+namespace {
+// The windows of one side of a car as one mesh, so a train is a few draws.
+engine::MeshId TrainWindows(float length) {
+    const std::string name = "art.train.windows." + std::to_string(static_cast<int>(std::lround(length * 10.f)));
+    if (engine::MeshId found = engine::Meshes::Find(name, ~0u); found != ~0u) return found;
+    engine::MeshData mesh;
     const float half = length * 0.5f;
-    Part(art, "Body", MeshKind::Box, body, {0.f, 11.f, 0.f}, {16.f, 17.f, length});
-    Part(art, "Roof", MeshKind::Box, Lit(Palette::TrainRoof), {0.f, 19.9f, 0.f}, {14.5f, 0.8f, length - 1.f});
-    Part(art, "Stripe", MeshKind::Box, Lit(Palette::TrainStripe), {0.f, 7.f, 0.f}, {16.3f, 1.6f, length - 0.2f});
     for (float side : {-1.f, 1.f}) {
-        for (float z = -half + 7.f; z < half - 5.f; z += 9.f) {
-            Part(art, "Window", MeshKind::Box, window, {side * 8.05f, 13.f, z + 2.5f}, {0.3f, 5.f, 5.5f});
+        for (float z = -half + 8.f; z + 3.f < half - 4.f; z += 8.f) {
+            engine::MeshBuilder::AddBox(mesh, {side * 8.05f, 13.f, z + 2.f}, {0.3f, 4.6f, 5.f});
         }
     }
-    // The front faces the runner: a wide windscreen and two headlights.
-    Part(art, "Windscreen", MeshKind::Box, window, {0.f, 13.5f, -half - 0.1f}, {12.f, 6.f, 0.4f});
+    return engine::Meshes::Register(std::move(mesh), name);
+}
+
+void TrainBody(SceneObject& art, float length, int livery, bool lightsOn) {
+    const bool yellow = livery >= 0 ? livery % 2 == 1 : (static_cast<int>(std::lround(length)) / 10) % 2 == 1;
+    const MaterialId body = Lit(yellow ? Palette::TrainB : Palette::TrainA);
+    const engine::MeshId along = LongBox(length);
+    const float half = length * 0.5f;
+    Part(art, "Body", along, body, {0.f, 11.f, 0.f}, {16.f, 17.f, length});
+    Part(art, "Skirt", along, Lit(Palette::Bogie), {0.f, 3.2f, 0.f}, {15.f, 1.6f, length - 1.f});
+    Part(art, "Roof", along, Lit(Palette::TrainRoof), {0.f, 19.9f, 0.f}, {14.5f, 0.8f, length - 1.f});
+    Part(art, "Stripe", along, Lit(yellow ? Palette::TrainStripe : Palette::BarrierWhite), {0.f, 7.f, 0.f},
+         {16.3f, 1.6f, length - 0.2f});
+    Part(art, "Windows", TrainWindows(length), Glow(Palette::Window, 0.85f), Vec3(0.f), Vec3(1.f));
+    // The front faces the runner: a lit windscreen in a dark frame, and two headlights.
+    Part(art, "Windscreen Frame", MeshKind::Box, Lit(Palette::Bogie), {0.f, 14.5f, -half - 0.1f}, {11.f, 5.6f, 0.3f});
+    Part(art, "Windscreen", MeshKind::Box, Glow(Palette::Windscreen, 0.5f), {0.f, 14.5f, -half - 0.2f}, {10.f, 4.6f, 0.3f});
+    Part(art, "Cab Light", MeshKind::Box, Glow(Palette::Window, 0.9f), {0.f, 13.1f, -half - 0.25f}, {6.f, 1.2f, 0.3f});
+    const MaterialId headlight = lightsOn ? Glow(Palette::Headlight, 1.f) : Lit(Palette::Headlight);
     for (float side : {-1.f, 1.f}) {
-        Part(art, "Headlight", MeshKind::Box, Glow(Palette::Headlight, 1.f), {side * 5.f, 5.f, -half - 0.1f}, {2.4f, 1.6f, 0.4f});
+        Part(art, "Headlight", MeshKind::Box, headlight, {side * 5.f, 5.2f, -half - 0.2f}, {2.8f, 2.f, 0.4f});
     }
     Part(art, "Front Stripe", MeshKind::Box, Lit(Palette::TrainStripe), {0.f, 7.f, -half - 0.05f}, {16.f, 1.6f, 0.3f});
     for (float end : {-1.f, 1.f}) {
         Part(art, "Bogie", MeshKind::Box, Lit(Palette::Bogie), {0.f, 1.3f, end * (half - 9.f)}, {12.f, 2.6f, 11.f});
     }
 }
+}  // namespace
+
+void BuildTrain(SceneObject& train, float length, int livery) {
+    SceneObject& art = Group(train, "Train Art", Vec3(0.f));
+    TrainBody(art, length, livery, false);
+}
+
+void BuildMovingTrain(SceneObject& train, float length, int livery) {
+    SceneObject& art = Group(train, "Moving Train Art", Vec3(0.f));
+    TrainBody(art, length, livery, true);
+    const float half = length * 0.5f;
+    // Lights on: beams ahead of the headlights and a warm glow on the track under the front.
+    engine::Material glow;
+    glow.color = engine::Materials::FromHex(Palette::TrainGlow, 0.75f);
+    glow.transparent = true;
+    glow.blob = true;
+    glow.unlit = 1.f;
+    Part(art, "Front Glow", MeshKind::Quad, engine::Materials::Get(glow), {0.f, 1.5f, -half - 6.f}, {22.f, 1.f, 22.f});
+    engine::Material beam;
+    beam.color = engine::Materials::FromHex(Palette::Headlight, 0.3f);
+    beam.transparent = true;
+    beam.unlit = 1.f;
+    for (float side : {-1.f, 1.f}) {
+        Part(art, "Beam", MeshKind::Box, engine::Materials::Get(beam), {side * 5.f, 5.2f, -half - 3.f}, {3.4f, 2.4f, 6.f});
+    }
+    Part(art, "Roof Lamp", MeshKind::Box, Glow(0xff5a3a, 1.f), {0.f, 20.6f, -half + 1.5f}, {2.4f, 0.8f, 1.6f});
+}
 
 void BuildRamp(SceneObject& ramp, float length, float height) {
     SceneObject& art = Group(ramp, "Ramp Art", Vec3(0.f));
-    Part(art, "Slope", MeshKind::Wedge, Lit(Palette::Ramp), {0.f, height * 0.5f, length * 0.5f}, {12.5f, height, length});
+    const engine::MeshId wedge = LongWedge(length);
+    // The slope glows a little so it reads as the way up even facing away from the sun.
+    Part(art, "Slope", wedge, Glow(Palette::Ramp, 0.35f), {0.f, height * 0.5f, length * 0.5f}, {12.5f, height, length});
     for (float side : {-1.f, 1.f}) {
-        Part(art, "Side", MeshKind::Wedge, Lit(Palette::RampSide), {side * 6.6f, height * 0.5f + 0.4f, length * 0.5f},
+        Part(art, "Side", wedge, Lit(Palette::RampSide), {side * 6.6f, height * 0.5f + 0.4f, length * 0.5f},
              {0.9f, height + 0.8f, length});
     }
+    // Dark treads across the slope, so its angle reads from behind.
+    const float angle = glm::degrees(std::atan2(height, length));
+    const MaterialId tread = Lit(Palette::RampSide);
+    for (float t = 0.2f; t < 0.95f; t += 0.2f) {
+        Part(art, "Tread", MeshKind::Box, tread, {0.f, height * t + 0.15f, length * t}, {12.f, 0.3f, 1.2f},
+             {-angle, 0.f, 0.f});
+    }
+    Part(art, "Back", MeshKind::Box, Lit(Palette::RampSide), {0.f, height * 0.5f, length + 0.3f}, {12.5f, height, 0.6f});
 }
 
 void BuildBush(SceneObject& bush) {
@@ -278,11 +345,37 @@ void BuildBush(SceneObject& bush) {
     Part(art, "Leaves", MeshKind::Sphere, Lit(Palette::Bush), {0.f, 3.5f, 0.f}, {9.f, 7.f, 8.f});
     Part(art, "Leaves", MeshKind::Sphere, Lit(Palette::BushDark), {-3.8f, 2.6f, 0.5f}, {6.f, 5.f, 6.f});
     Part(art, "Leaves", MeshKind::Sphere, Lit(Palette::BushDark), {3.8f, 2.8f, -0.4f}, {6.5f, 5.5f, 6.f});
+    Part(art, "Leaves", MeshKind::Sphere, Lit(Palette::Bush), {0.5f, 6.2f, 0.8f}, {5.f, 4.f, 5.f});
 }
+
+namespace {
+// Strokes of a glyph as boxes on the XY plane at `z`, in a 4 x 6 cell of size `unit`.
+struct Stroke {
+    float x, y, w, h, tilt;  // cell units; tilt in degrees about Z
+};
+void Glyph(SceneObject& parent, std::span<const Stroke> strokes, Vec3 origin, float unit, float depth,
+           MaterialId material) {
+    for (const Stroke& s : strokes) {
+        Part(parent, "Glyph", MeshKind::Box, material, origin + Vec3(s.x * unit, s.y * unit, 0.f),
+             {s.w * unit, s.h * unit, depth}, {0.f, 0.f, s.tilt});
+    }
+}
+constexpr Stroke kTwo[] = {
+    {0.f, 2.6f, 3.f, 1.f, 0.f},   {1.2f, 1.5f, 1.f, 2.2f, 0.f}, {0.f, 0.f, 3.f, 1.f, 0.f},
+    {-1.2f, -1.5f, 1.f, 2.2f, 0.f}, {0.f, -2.6f, 3.f, 1.f, 0.f},
+};
+constexpr Stroke kTimes[] = {{0.f, -1.f, 1.f, 3.6f, 40.f}, {0.f, -1.f, 1.f, 3.6f, -40.f}};
+constexpr Stroke kQuestion[] = {
+    {0.f, 2.6f, 3.f, 0.8f, 0.f}, {1.2f, 1.6f, 0.8f, 2.f, 0.f}, {0.4f, 0.6f, 2.f, 0.8f, 0.f},
+    {0.f, -0.6f, 0.8f, 1.6f, 0.f}, {0.f, -2.5f, 0.9f, 0.9f, 0.f},
+};
+}  // namespace
 
 void BuildCoin(SceneObject& coin) {
     SceneObject& spin = Group(coin, "Coin Art", Vec3(0.f));
-    spin.AddComponent<Spinner>().degreesPerSecond = 200.f;
+    Spinner& spinner = spin.AddComponent<Spinner>();
+    spinner.degreesPerSecond = 200.f;
+    spinner.degreesPerUnitZ = kCoinWavePhase;
     Part(spin, "Rim", MeshKind::Cylinder, Glow(Palette::CoinRim, 0.35f), Vec3(0.f), {5.f, 0.6f, 5.f}, {90.f, 0.f, 0.f});
     Part(spin, "Face", MeshKind::Cylinder, Glow(Palette::Coin, 0.5f), Vec3(0.f), {3.8f, 0.9f, 3.8f}, {90.f, 0.f, 0.f});
 }
@@ -298,43 +391,178 @@ void BuildPickup(SceneObject& pickup, int itemType) {
         halo.color = engine::Materials::FromHex(0xfff6a0, 0.18f);
         halo.unlit = 1.f;
         halo.transparent = true;
-        Part(spin, "Halo", MeshKind::Sphere, engine::Materials::Get(halo), Vec3(0.f), Vec3(7.5f));
+        Part(spin, "Halo", MeshKind::Sphere, engine::Materials::Get(halo), Vec3(0.f), Vec3(8.f));
     }
     switch (itemType) {
-        case 0:  // jetpack
+        case 0: {  // jetpack: a backpack with two tubes and their flames
+            Part(spin, "Pack", MeshKind::Box, Lit(0x9aa3ad), {0.f, 0.4f, 0.f}, {4.f, 4.6f, 2.f});
+            Part(spin, "Strap", MeshKind::Box, Lit(0x3a414b), {0.f, 0.4f, -1.05f}, {3.f, 3.6f, 0.3f});
             for (float side : {-1.f, 1.f}) {
-                Part(spin, "Tank", MeshKind::Cylinder, Lit(0xe8383d), {side * 1.4f, 0.5f, 0.f}, {2.4f, 5.f, 2.4f});
-                Part(spin, "Flame", MeshKind::Cylinder, Glow(0xffa21f, 1.f), {side * 1.4f, -2.6f, 0.f}, {1.4f, 1.4f, 1.4f});
+                Part(spin, "Tube", MeshKind::Cylinder, Lit(0xe8383d), {side * 1.3f, 0.6f, 1.7f}, {1.8f, 5.6f, 1.8f});
+                Part(spin, "Cap", MeshKind::Sphere, Lit(0xe8383d), {side * 1.3f, 3.4f, 1.7f}, {1.8f, 1.2f, 1.8f});
+                Part(spin, "Nozzle", MeshKind::Cylinder, Lit(0x3a414b), {side * 1.3f, -2.5f, 1.7f}, {1.2f, 0.8f, 1.2f});
+                Part(spin, "Flame", MeshKind::Sphere, Glow(0xffa21f, 1.f), {side * 1.3f, -3.5f, 1.7f}, {1.1f, 1.8f, 1.1f});
             }
-            Part(spin, "Frame", MeshKind::Box, Lit(0x9aa3ad), {0.f, 0.8f, 0.6f}, {3.6f, 3.6f, 0.8f});
             break;
-        case 1:  // super sneakers
-            Part(spin, "Sole", MeshKind::Box, Lit(0xffffff), {0.f, -1.2f, 0.f}, {3.f, 1.f, 6.f});
-            Part(spin, "Upper", MeshKind::Box, Lit(0x1fd17a), {0.f, 0.4f, -0.8f}, {3.f, 2.4f, 4.2f});
-            Part(spin, "Laces", MeshKind::Box, Lit(0xffd21f), {0.f, 1.1f, 1.4f}, {2.2f, 0.8f, 1.6f});
+        }
+        case 1: {  // super sneakers: one shoe, sole, heel, toe and laces
+            const MaterialId upper = Lit(0x1fd17a);
+            // Side on to the runner when it first comes into view.
+            SceneObject& shoe = Group(spin, "Shoe", Vec3(0.f));
+            shoe.SetLocalRotation(engine::QuatFromEulerDegrees({0.f, 90.f, 0.f}));
+            SceneObject& spin = shoe;
+            Part(spin, "Sole", MeshKind::Box, Lit(0xffffff), {0.f, -1.6f, 0.3f}, {2.8f, 0.9f, 7.f});
+            Part(spin, "Heel", MeshKind::Box, upper, {0.f, 0.6f, -1.9f}, {2.8f, 3.6f, 2.6f});
+            Part(spin, "Toe", MeshKind::Box, upper, {0.f, -0.5f, 1.8f}, {2.8f, 1.4f, 3.6f});
+            Part(spin, "Tongue", MeshKind::Box, Lit(0xffffff), {0.f, 0.6f, 0.2f}, {2.2f, 1.6f, 1.4f}, {-30.f, 0.f, 0.f});
+            Part(spin, "Laces", MeshKind::Box, Lit(0xffd21f), {0.f, 0.1f, 1.0f}, {2.9f, 0.4f, 1.6f});
+            Part(spin, "Wing", MeshKind::Box, Glow(0xffffff, 0.6f), {1.6f, 1.2f, -2.2f}, {0.3f, 1.2f, 2.6f}, {20.f, 0.f, 0.f});
             break;
-        case 3:  // coin magnet
+        }
+        case 3: {  // coin magnet: a red horseshoe with white tips
+            const MaterialId red = Lit(0xe8383d);
+            Part(spin, "Arm", MeshKind::Box, red, {-1.9f, 0.8f, 0.f}, {1.6f, 3.6f, 1.6f});
+            Part(spin, "Arm", MeshKind::Box, red, {1.9f, 0.8f, 0.f}, {1.6f, 3.6f, 1.6f});
+            // The bend as three tilted pieces, so the bottom is round.
+            Part(spin, "Bend", MeshKind::Box, red, {0.f, -1.9f, 0.f}, {2.4f, 1.6f, 1.6f});
+            Part(spin, "Bend", MeshKind::Box, red, {-1.55f, -1.4f, 0.f}, {1.7f, 1.6f, 1.6f}, {0.f, 0.f, -45.f});
+            Part(spin, "Bend", MeshKind::Box, red, {1.55f, -1.4f, 0.f}, {1.7f, 1.6f, 1.6f}, {0.f, 0.f, 45.f});
             for (float side : {-1.f, 1.f}) {
-                Part(spin, "Arm", MeshKind::Box, Lit(0xe8383d), {side * 1.9f, 0.5f, 0.f}, {1.6f, 4.f, 1.6f});
-                Part(spin, "Tip", MeshKind::Box, Lit(0xdfe5ea), {side * 1.9f, 3.1f, 0.f}, {1.7f, 1.2f, 1.7f});
+                Part(spin, "Tip", MeshKind::Box, Lit(0xf4f6f8), {side * 1.9f, 3.3f, 0.f}, {1.7f, 1.4f, 1.7f});
             }
-            Part(spin, "Bend", MeshKind::Box, Lit(0xe8383d), {0.f, -1.6f, 0.f}, {5.4f, 1.6f, 1.6f});
             break;
-        case 4:  // multiplier
-            Part(spin, "Bar", MeshKind::Box, Glow(0xff8a1f, 0.5f), Vec3(0.f), {1.4f, 6.f, 1.4f}, {0.f, 0.f, 45.f});
-            Part(spin, "Bar", MeshKind::Box, Glow(0xff8a1f, 0.5f), Vec3(0.f), {1.4f, 6.f, 1.4f}, {0.f, 0.f, -45.f});
+        }
+        case 4: {  // double coins: a big coin marked "2x" on both faces
+            Part(spin, "Rim", MeshKind::Cylinder, Glow(Palette::CoinRim, 0.35f), Vec3(0.f), {7.f, 0.8f, 7.f}, {90.f, 0.f, 0.f});
+            Part(spin, "Face", MeshKind::Cylinder, Glow(Palette::Coin, 0.5f), Vec3(0.f), {5.8f, 1.1f, 5.8f}, {90.f, 0.f, 0.f});
+            const MaterialId ink = Glow(0xe0202a, 0.7f);
+            for (float face : {-1.f, 1.f}) {
+                // Mirrored on the back so it reads the right way round from both sides.
+                SceneObject& side = Group(spin, "Marks", {0.f, 0.f, face * 0.6f});
+                if (face > 0.f) side.SetLocalRotation(engine::QuatFromEulerDegrees({0.f, 180.f, 0.f}));
+                Glyph(side, kTwo, {-1.15f, 0.1f, 0.f}, 0.62f, 0.2f, ink);
+                Glyph(side, kTimes, {1.45f, 0.1f, 0.f}, 0.62f, 0.2f, ink);
+            }
             break;
-        case 5:  // hoverboard
-            Part(spin, "Board", MeshKind::Box, Lit(0xff3d7f), {0.f, 0.f, 0.f}, {3.2f, 0.6f, 8.f});
+        }
+        case 5: {  // hoverboard: a long rounded board on two glowing jets, deck tipped toward the runner
+            SceneObject& board = Group(spin, "Board Tilt", Vec3(0.f));
+            board.SetLocalRotation(engine::QuatFromEulerDegrees({-35.f, 0.f, 0.f}));
+            const MaterialId deck = Lit(0xff3d7f);
+            Part(board, "Board", MeshKind::Box, deck, Vec3(0.f), {6.f, 0.6f, 3.4f});
             for (float end : {-1.f, 1.f}) {
-                Part(spin, "Jet", MeshKind::Cylinder, Glow(0x4fd6ff, 1.f), {0.f, -0.6f, end * 2.6f}, {1.6f, 0.6f, 1.6f});
+                Part(board, "Nose", MeshKind::Cylinder, deck, {end * 3.f, 0.f, 0.f}, {3.4f, 0.6f, 3.4f});
+                Part(board, "Jet", MeshKind::Cylinder, Glow(0x4fd6ff, 1.f), {end * 2.4f, -0.6f, 0.f}, {1.8f, 0.6f, 1.8f});
+            }
+            Part(board, "Stripe", MeshKind::Box, Lit(0xffffff), {0.f, 0.32f, 0.f}, {8.f, 0.1f, 0.8f});
+            break;
+        }
+        default: {  // mystery box: a box with a "?" on every side
+            Part(spin, "Box", MeshKind::Box, Lit(0x8b4dff), Vec3(0.f), Vec3(4.8f));
+            for (float x : {-1.f, 1.f}) {
+                for (float y : {-1.f, 1.f}) {
+                    Part(spin, "Edge", MeshKind::Box, Glow(0xffd21f, 0.5f), {x * 2.35f, y * 2.35f, 0.f}, {0.5f, 0.5f, 5.f});
+                }
+            }
+            for (float turn : {0.f, 90.f, 180.f, 270.f}) {
+                SceneObject& face = Group(spin, "Face", Vec3(0.f));
+                face.SetLocalRotation(engine::QuatFromEulerDegrees({0.f, turn, 0.f}));
+                Glyph(face, kQuestion, {0.f, 0.f, -2.45f}, 0.6f, 0.2f, Glow(0xffffff, 0.6f));
             }
             break;
-        default:  // mystery box
-            Part(spin, "Box", MeshKind::Box, Lit(0x8b4dff), Vec3(0.f), Vec3(4.6f));
-            Part(spin, "Band", MeshKind::Box, Glow(0xffd21f, 0.6f), Vec3(0.f), {4.8f, 1.f, 4.8f});
-            Part(spin, "Band", MeshKind::Box, Glow(0xffd21f, 0.6f), Vec3(0.f), {1.f, 4.8f, 4.8f});
-            break;
+        }
+    }
+}
+
+void BuildPlatform(SceneObject& platform, float width, float height, float length) {
+    SceneObject& art = Group(platform, "Platform Art", Vec3(0.f));
+    const engine::MeshId along = LongBox(length);
+    Part(art, "Block", along, Lit(Palette::Platform), {0.f, height * 0.5f, 0.f}, {width, height, length});
+    Part(art, "Top", along, Lit(Palette::PlatformTop), {0.f, height + 0.2f, 0.f}, {width, 0.4f, length});
+    for (float side : {-1.f, 1.f}) {
+        Part(art, "Edge", along, Lit(Palette::WallStripe), {side * (width * 0.5f - 0.4f), height + 0.5f, 0.f},
+             {0.8f, 0.3f, length});
+    }
+    Part(art, "Front Edge", MeshKind::Box, Lit(Palette::WallStripe), {0.f, height - 0.6f, -length * 0.5f - 0.1f},
+         {width, 1.2f, 0.3f});
+}
+
+void BuildTunnel(SceneObject& tunnel, float length) {
+    SceneObject& art = Group(tunnel, "Tunnel Art", Vec3(0.f));
+    const engine::MeshId along = LongBox(length);
+    const float mid = length * 0.5f;
+    constexpr float kHeight = 32.f;
+    // Just inside the track's own side walls and their stripe, so the two never fight for a pixel.
+    constexpr float kInner = kTrackHalfWidth - 1.f;
+    const MaterialId wall = Lit(Palette::TunnelWall);
+    for (float side : {-1.f, 1.f}) {
+        Part(art, "Wall", along, wall, {side * (kInner + 5.f), kHeight * 0.5f, mid}, {10.f, kHeight + 0.2f, length});
+        Part(art, "Light Strip", along, Glow(Palette::Lamp, 0.9f), {side * (kInner + 0.1f), kHeight - 6.f, mid},
+             {0.4f, 0.8f, length - 2.f});
+    }
+    Part(art, "Roof", along, wall, {0.f, kHeight + 3.f, mid}, {2.f * kInner + 20.f, 6.f, length});
+    // Inside, the track lies in shade: a dark veil over the floor, drawn after
+    // the opaque pieces so what is on the track still shows through it.
+    engine::Material shade;
+    shade.color = engine::Materials::FromHex(Palette::TunnelShade, 0.5f);
+    shade.transparent = true;
+    shade.unlit = 1.f;
+    Part(art, "Shade", along, engine::Materials::Get(shade), {0.f, 0.8f, mid}, {2.f * kInner, 1.2f, length - 1.f});
+    for (float z = 10.f; z < length; z += 20.f) {
+        Part(art, "Ceiling Lamp", MeshKind::Box, Glow(Palette::Lamp, 1.f), {0.f, kHeight - 0.2f, z}, {6.f, 0.4f, 2.f});
+    }
+    // A portal at each end, lighter than the inside, with a striped lintel.
+    for (float end : {0.f, length}) {
+        const float face = end == 0.f ? -1.f : 1.f;
+        SceneObject& portal = Group(art, "Portal", {0.f, 0.f, end + face * 1.f});
+        for (float side : {-1.f, 1.f}) {
+            Part(portal, "Pillar", MeshKind::Box, Lit(Palette::TunnelPortal), {side * (kInner + 6.f), (kHeight + 10.f) * 0.5f, 0.f},
+                 {12.f, kHeight + 10.f, 2.f});
+        }
+        Part(portal, "Lintel", MeshKind::Box, Lit(Palette::TunnelPortal), {0.f, kHeight + 5.f, 0.f},
+             {2.f * kInner + 24.f, 10.f, 2.f});
+        constexpr int kStripes = 10;
+        for (int i = 0; i < kStripes; ++i) {
+            const float x = -kInner + 2.f * kInner * (static_cast<float>(i) + 0.5f) / kStripes;
+            Part(portal, "Stripe", MeshKind::Box, Lit(i % 2 ? 0x2a2d33 : Palette::Backpack), {x, kHeight + 1.2f, face * 1.05f},
+                 {2.f * kInner / kStripes, 2.f, 0.2f});
+        }
+    }
+}
+
+void BuildBridge(SceneObject& bridge, float length) {
+    SceneObject& art = Group(bridge, "Bridge Art", Vec3(0.f));
+    const engine::MeshId along = LongBox(length);
+    const float mid = length * 0.5f;
+    // The top well above the camera, so the beams overhead recede one after another.
+    constexpr float kTop = 36.f;
+    const float x = kTrackHalfWidth + 3.f;
+    const MaterialId steel = Lit(Palette::BridgeSteel);
+    const MaterialId dark = Lit(Palette::BridgeDark);
+    for (float side : {-1.f, 1.f}) {
+        Part(art, "Bottom Chord", along, steel, {side * x, 13.5f, mid}, {2.4f, 2.4f, length});
+        Part(art, "Top Chord", along, steel, {side * x, kTop, mid}, {2.4f, 2.4f, length});
+        for (float z = 0.f; z <= length + 0.01f; z += 20.f) {
+            Part(art, "Post", MeshKind::Box, steel, {side * x, (13.5f + kTop) * 0.5f, z}, {2.f, kTop - 13.5f, 2.f});
+        }
+        const float diagonal = std::sqrt(20.f * 20.f + (kTop - 13.5f) * (kTop - 13.5f));
+        const float tilt = glm::degrees(std::atan2(20.f, kTop - 13.5f));
+        for (float z = 10.f; z < length; z += 20.f) {
+            const bool rising = static_cast<int>(z / 20.f) % 2 == 0;
+            Part(art, "Brace", MeshKind::Box, steel, {side * x, (13.5f + kTop) * 0.5f, z}, {1.4f, diagonal, 1.4f},
+                 {rising ? tilt : -tilt, 0.f, 0.f});
+        }
+    }
+    // Beams across the top frame the track; their shadows stripe it.
+    engine::Material shadow;
+    shadow.color = engine::Materials::FromHex(Palette::TunnelShade, 0.35f);
+    shadow.transparent = true;
+    shadow.unlit = 1.f;
+    const MaterialId shade = engine::Materials::Get(shadow);
+    for (float z = 0.f; z <= length + 0.01f; z += 20.f) {
+        Part(art, "Cross Beam", MeshKind::Box, dark, {0.f, kTop + 0.6f, z}, {2.f * x + 2.4f, 1.8f, 1.8f});
+        // Where the sun (high, from behind and to the right) drops the beam's shadow.
+        Part(art, "Beam Shadow", MeshKind::Box, shade, {0.f, 1.5f, z + kTop * 0.47f}, {2.f * kTrackHalfWidth, 0.2f, 3.f});
     }
 }
 

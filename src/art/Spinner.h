@@ -1,5 +1,6 @@
 #pragma once
-// Turns its object about Y and bobs it up and down (coins, pickups).
+// Turns its object about Y and bobs it up and down (coins, pickups), all on
+// game time, so they stand still while the game is paused.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -12,6 +13,9 @@ public:
     float bobHeight = 0.f;  // world units, peak to centre
     float bobPerSecond = 1.f;
     float phase = 0.f;      // seconds, so neighbours do not move in step
+    // Degrees of extra turn per unit of track distance (world Z plus the
+    // floating origin's shift): things in a row turn in a wave.
+    float degreesPerUnitZ = 0.f;
 
 protected:
     void OnStart() override;
@@ -19,7 +23,6 @@ protected:
 
 private:
     engine::Vec3 m_Base{0.f};
-    float m_Time = 0.f;
 };
 
 }  // namespace Tarnwick::Art

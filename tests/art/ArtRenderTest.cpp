@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <functional>
 #include <set>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/CurvedWorld.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -133,6 +137,185 @@ TEST_F(ArtRenderTest, RunnerMovesAcrossTheScreenWithItsLane) {
     EXPECT_NEAR(mid, 270.f, 30.f);
     EXPECT_LT(moving, mid - 10.f);
     EXPECT_NEAR(left, mid, 30.f) << "once the camera has caught up the runner is centred again";
+}
+
+// Every kind of thing on the track, placed ahead of the runner, must read at
+// a glance: each by its own colour where it stands, and by its shape where
+// two kinds share colours (the barriers).
+struct ShowcaseTest : ArtRenderTest {
+    struct Item {
+        const char* name;
+        float lane;                           // -1, 0, 1
+        float ahead;                          // along Z from the runner
+        float y;                              // centre of the probe, above the ground
+        engine::Vec2 probe;                   // probe half size (world units, X and Y)
+        std::function<void(engine::SceneObject&)> build;
+        std::vector<std::pair<std::uint32_t, float>> colours;  // each must fill at least this share
+    };
+    engine::SceneObject& Place(const Item& item) {
+        engine::SceneObject& o = world.CreateObject(item.name);
+        o.SetPosition(Origin() + engine::Vec3(item.lane * Art::kLaneSpacing, 0.f, item.ahead));
+        item.build(o);
+        return o;
+    }
+    engine::Vec3 Origin() { return {0.f, 0.f, RunnerObject().Position().z}; }
+    // The probe box of a world rectangle facing the camera, in pixels.
+    void ProbeBox(engine::Vec3 centre, engine::Vec2 half, int box[4]) {
+        const engine::ViewData view = engine::RenderSystem::ComputeView(540, 960);
+        const engine::BendParameters& bend = engine::CurvedWorldController::Applied();
+        auto pixel = [&](engine::Vec3 p) {
+            const engine::Vec3 bent = engine::BendPoint(p, view.cameraPosition, bend);
+            const engine::Vec4 clip = view.viewProjection * engine::Vec4(bent, 1.f);
+            return engine::Vec2((clip.x / clip.w * 0.5f + 0.5f) * 540.f, (0.5f - clip.y / clip.w * 0.5f) * 960.f);
+        };
+        const engine::Vec2 a = pixel(centre - engine::Vec3(half.x, half.y, 0.f));
+        const engine::Vec2 b = pixel(centre + engine::Vec3(half.x, half.y, 0.f));
+        box[0] = std::clamp(static_cast<int>(std::min(a.x, b.x)), 0, 539);
+        box[1] = std::clamp(static_cast<int>(std::min(a.y, b.y)), 0, 959);
+        box[2] = std::clamp(static_cast<int>(std::max(a.x, b.x)) + 1, 1, 540);
+        box[3] = std::clamp(static_cast<int>(std::max(a.y, b.y)) + 1, 1, 960);
+    }
+    float ShareAt(const Item& item, std::uint32_t hex) {
+        int box[4];
+        ProbeBox(Origin() + engine::Vec3(item.lane * Art::kLaneSpacing, item.y, item.ahead), item.probe, box);
+        return Share(box[0], box[1], box[2], box[3], hex);
+    }
+    // A set of items in one picture: build, render, check, take away.
+    void Check(const char* picture, const std::vector<Item>& items) {
+        SCOPED_TRACE(picture);
+        std::vector<engine::SceneObject*> placed;
+        for (const Item& item : items) placed.push_back(&Place(item));
+        Step(1);
+        // The runner ran on during the frame; measure from where it is now.
+        Render();
+        if (const char* dir = std::getenv("PIBBET_KEEP_SHOTS")) gpu->Save(std::string(dir) + "/" + picture + ".png");
+        for (const Item& item : items) {
+            for (auto [hex, share] : item.colours) {
+                SCOPED_TRACE(testing::Message() << item.name << " colour " << std::hex << hex);
+                EXPECT_GT(ShareAt(item, hex), share);
+            }
+        }
+        for (engine::SceneObject* o : placed) world.Destroy(*o);
+        Step(1);
+    }
+};
+
+constexpr std::uint32_t kDark = 0x101010;  // matched by hue only when bright enough, so darkness has its own test
+
+TEST_F(ShowcaseTest, EveryKindReadsByShapeAndColour) {
+    using namespace Art::Palette;
+    StartRun();
+    StepSeconds(1.5f);
+    // Pickups float at the runner's chest height.
+    auto pickup = [](int type) {
+        return [type](engine::SceneObject& o) {
+            engine::SceneObject& floating = o.GetWorld().CreateObject("floating", &o);
+            floating.SetLocalPosition({0.f, 6.f, 0.f});
+            Art::BuildPickup(floating, type);
+        };
+    };
+    Check("barriers and bush",
+          {
+              {"low barrier", -1, 70, 3.5f, {5.f, 2.f}, [](engine::SceneObject& o) { Art::BuildBarrier(o, false); },
+               {{BarrierRed, 0.2f}, {BarrierWhite, 0.2f}}},
+              {"high barrier board", 0, 70, 9.2f, {5.f, 2.f}, [](engine::SceneObject& o) { Art::BuildBarrier(o, true); },
+               {{BarrierRed, 0.2f}, {BarrierWhite, 0.2f}}},
+              {"bush", 1, 70, 3.5f, {3.5f, 2.5f}, [](engine::SceneObject& o) { Art::BuildBush(o); }, {{Bush, 0.6f}}},
+          });
+    Check("ramp and trains",
+          {
+              {"ramp", -1, 40, 8.f, {4.f, 4.f}, [](engine::SceneObject& o) { Art::BuildRamp(o); }, {{Ramp, 0.4f}}},
+              {"blue train", 0, 120, 11.f, {6.f, 6.f}, [](engine::SceneObject& o) { Art::BuildTrain(o, 90.f, 0); },
+               {{TrainA, 0.3f}, {Window, 0.05f}}},
+              {"yellow moving train", 1, 120, 11.f, {6.f, 6.f},
+               [](engine::SceneObject& o) { Art::BuildMovingTrain(o, 90.f, 1); }, {{TrainB, 0.3f}}},
+          });
+    Check("pickups one",
+          {
+              {"jetpack", -1, 40, 6.f, {1.2f, 1.5f}, pickup(0), {{0xe8383d, 0.3f}}},
+              {"sneaker", 0, 40, 6.f, {1.2f, 1.2f}, pickup(1), {{0x1fd17a, 0.3f}}},
+              {"magnet", 1, 40, 5.f, {1.5f, 1.f}, pickup(3), {{0xe8383d, 0.3f}}},
+          });
+    Check("pickups two",
+          {
+              {"double coins", -1, 40, 6.f, {2.f, 2.f}, pickup(4), {{Coin, 0.3f}, {0xd2443d, 0.03f}}},  // the red "2x" as lit
+              {"mystery box", 0, 40, 6.f, {1.5f, 1.5f}, pickup(2), {{0x8b4dff, 0.3f}}},
+              {"hoverboard", 1, 40, 6.f, {1.5f, 0.5f}, pickup(5), {{0xff3d7f, 0.3f}}},
+          });
+}
+
+TEST_F(ShowcaseTest, BarrierShapesTellJumpFromRoll) {
+    // Both barriers are red and white, so only the shape can tell them apart:
+    // under a high barrier's board lies a dark opening, a low one is solid down to the ground.
+    StartRun();
+    StepSeconds(1.5f);
+    const std::vector<Item> items = {
+        {"low", -1, 60, 3.f, {4.5f, 1.5f}, [](engine::SceneObject& o) { Art::BuildBarrier(o, false); }, {}},
+        {"high", 1, 60, 3.f, {4.5f, 1.5f}, [](engine::SceneObject& o) { Art::BuildBarrier(o, true); }, {}},
+    };
+    for (const Item& item : items) Place(item);
+    Step(1);
+    Render();
+    auto darkShare = [&](const Item& item) {
+        int box[4];
+        ProbeBox(Origin() + engine::Vec3(item.lane * Art::kLaneSpacing, item.y, item.ahead), item.probe, box);
+        int dark = 0, all = 0;
+        for (int y = box[1]; y < box[3]; ++y) {
+            for (int x = box[0]; x < box[2]; ++x) {
+                const Rgb c = At(x, y);
+                dark += c.r + c.g + c.b < 200.f ? 1 : 0;
+                ++all;
+            }
+        }
+        return static_cast<float>(dark) / static_cast<float>(std::max(all, 1));
+    };
+    EXPECT_GT(darkShare(items[1]), 0.5f) << "the opening under a high barrier reads dark";
+    EXPECT_LT(darkShare(items[0]), 0.2f) << "a low barrier is no opening";
+    EXPECT_GT(ShareAt(items[0], Art::Palette::BarrierRed) + ShareAt(items[0], Art::Palette::BarrierWhite), 0.5f);
+    (void)kDark;
+}
+
+TEST_F(ShowcaseTest, TunnelsDarkenTheTrack) {
+    StartRun();
+    StepSeconds(1.5f);
+    auto brightness = [&] {
+        int box[4];
+        ProbeBox(Origin() + engine::Vec3(0.f, 1.f, 100.f), {30.f, 1.f}, box);
+        double sum = 0;
+        int n = 0;
+        for (int y = box[1]; y < box[3]; ++y) {
+            for (int x = box[0]; x < box[2]; ++x) {
+                const Rgb c = At(x, y);
+                sum += c.r + c.g + c.b;
+                ++n;
+            }
+        }
+        return sum / std::max(n, 1);
+    };
+    Step(1);
+    Render();
+    const double open = brightness();
+    engine::SceneObject& tunnel = world.CreateObject("tunnel");
+    tunnel.SetPosition(Origin() + engine::Vec3(0.f, 0.f, 60.f));
+    Art::BuildTunnel(tunnel, 200.f);
+    Step(1);
+    Render();
+    if (const char* dir = std::getenv("PIBBET_KEEP_SHOTS")) gpu->Save(std::string(dir) + "/tunnel.png");
+    EXPECT_LT(brightness(), open * 0.7);
+    world.Destroy(tunnel);
+    engine::SceneObject& bridge = world.CreateObject("bridge");
+    bridge.SetPosition(Origin() + engine::Vec3(0.f, 0.f, 40.f));
+    Art::BuildBridge(bridge, 200.f);
+    engine::SceneObject& coins = world.CreateObject("coins");
+    coins.SetPosition(Origin() + engine::Vec3(0.f, 4.f, 30.f));
+    for (int i = 0; i < 7; ++i) {
+        engine::SceneObject& coin = world.CreateObject("coin", &coins);
+        coin.SetLocalPosition({0.f, 0.f, 15.f * static_cast<float>(i)});
+        Art::BuildCoin(coin);
+    }
+    Step(2);
+    Render();
+    if (const char* dir = std::getenv("PIBBET_KEEP_SHOTS")) gpu->Save(std::string(dir) + "/bridge.png");
 }
 
 TEST(RunnerPoses, SignalsChooseThePose) {
