@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The long version of the kill test: a child saves a world variable in a
 # tight loop and is killed with SIGKILL thousands of times; after every kill
-# the file must hold the old or the new value.
+# the file must hold the old or the new value. Then two children save the same
+# file at once (ROUNDS/10 rounds) while every read must see the old value or
+# one of theirs.
 #
 #   scripts/long-kill-test.sh [ROUNDS] [BUILD_DIR]     (defaults: 5000, build/debug)
 set -euo pipefail

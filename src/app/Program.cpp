@@ -156,6 +156,7 @@ std::string SummaryLine() {
 
 void StartUp(const std::filesystem::path& dataFolder, std::uint32_t seed) {
     engine::DataFolder::Set(dataFolder);
+    engine::DataFolder::RemoveStaleTemporaries();
     engine::Settings::Load();
     GameStats::Setup();
     engine::Random::Seed(seed);

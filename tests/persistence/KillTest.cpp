@@ -3,6 +3,10 @@
 // file must load and hold the last value the child reported as saved, or
 // the one it was saving when it died: never a torn file, never an older value.
 //
+// Two such children saving the same file at once (two instances of the game
+// on one data folder) must not spoil each other's saves either: every read
+// taken meanwhile sees the old value or one of theirs, never a torn file.
+//
 // PIBBET_KILL_ROUNDS sets the number of kills (scripts/long-kill-test.sh runs
 // thousands); the suite keeps it small.
 
@@ -13,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -105,6 +110,59 @@ TEST_F(KillTest, KilledSavesLeaveTheOldOrTheNewValue) {
         committed = value;
     }
     RecordProperty("killsAfterRename", sawNewer);
+}
+
+pid_t StartWriter(std::int32_t start, int& reportFd) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        SaveForever(fds[1], start);
+    }
+    ::close(fds[1]);
+    reportFd = fds[0];
+    return child;
+}
+
+TEST_F(KillTest, TwoWritersOfOneFileNeverTearIt) {
+    constexpr std::int32_t kFirstA = 1000000;
+    constexpr std::int32_t kFirstB = 2000000;
+    constexpr std::int32_t kSpan = 900000;
+    const int rounds = std::max(3, Rounds() / 10);
+    std::int32_t committed = 0;
+    Storage::Save(SaveFloat(0.f), "Pibbet", "coins");
+    for (int round = 0; round < rounds; ++round) {
+        int reportA = -1;
+        int reportB = -1;
+        const pid_t a = StartWriter(kFirstA + round * 1000, reportA);
+        const pid_t b = StartWriter(kFirstB + round * 1000, reportB);
+        ASSERT_GT(a, 0);
+        ASSERT_GT(b, 0);
+        // Both are under way before the reads start.
+        std::int32_t reported = 0;
+        ASSERT_TRUE(ReadReport(reportA, reported));
+        ASSERT_TRUE(ReadReport(reportB, reported));
+        for (int read = 0; read < 400; ++read) {
+            engine::LogCapture log;
+            const float loaded = Storage::Load(SaveFloat(-1.f), "Pibbet", "coins").value;
+            ASSERT_TRUE(log.Lines().empty()) << "round " << round << " read " << read << ": " << log.Lines()[0].text;
+            const auto value = static_cast<std::int32_t>(loaded);
+            const bool fromA = value > kFirstA && value < kFirstA + kSpan;
+            const bool fromB = value > kFirstB && value < kFirstB + kSpan;
+            ASSERT_TRUE(value == committed || fromA || fromB) << "round " << round << ": file holds " << loaded;
+        }
+        for (const pid_t child : {a, b}) {
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+        }
+        ::close(reportA);
+        ::close(reportB);
+        engine::LogCapture log;
+        committed = static_cast<std::int32_t>(Storage::Load(SaveFloat(-1.f), "Pibbet", "coins").value);
+        ASSERT_TRUE(log.Lines().empty()) << "round " << round << " after the kills: " << log.Lines()[0].text;
+    }
 }
 
 }  // namespace

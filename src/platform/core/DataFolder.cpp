@@ -4,8 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -16,6 +22,51 @@ namespace engine::DataFolder {
 namespace {
 std::filesystem::path g_Path;
 bool g_PathSet = false;
+int g_FailedWrites = 0;
+
+constexpr std::string_view kTemporarySuffix = ".saving";
+
+// ".<name>.<pid>-<serial><random>.saving": the process id tells a later
+// start-up whether the writer may still be running; the serial and a random
+// part keep names of one process apart and hard to guess.
+std::string TemporaryName(const std::string& name) {
+    static std::atomic<unsigned> serial{0};
+    static const unsigned salt = [] {
+        std::random_device device;
+        return static_cast<unsigned>(device());
+    }();
+    char part[64];
+    std::snprintf(part, sizeof part, ".%ld-%u%08x", static_cast<long>(::getpid()), serial++, salt);
+    return "." + name + part + std::string(kTemporarySuffix);
+}
+
+// The writer's process id from a temporary's name; 0 for names of other forms
+// (older versions used ".<name>.saving").
+long WriterOf(const std::string& name) {
+    const std::string stem = name.substr(0, name.size() - kTemporarySuffix.size());
+    const auto dot = stem.rfind('.');
+    const auto dash = stem.find('-', dot == std::string::npos ? 0 : dot);
+    if (dot == std::string::npos || dot == 0 || dash == std::string::npos) return 0;
+    long pid = 0;
+    const auto [end, ec] = std::from_chars(stem.data() + dot + 1, stem.data() + dash, pid);
+    return ec == std::errc() && end == stem.data() + dash ? pid : 0;
+}
+
+// No save takes this long, so even a temporary whose writer's id was since
+// reused by another process is left over.
+constexpr auto kStaleAge = std::chrono::hours(1);
+
+bool IsStale(const std::filesystem::directory_entry& entry) {
+    std::error_code ec;
+    const long pid = WriterOf(entry.path().filename().string());
+    if (pid <= 0) return true;
+    if (pid == static_cast<long>(::getpid())) return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return true;
+    const auto written = entry.symlink_status(ec).type() == std::filesystem::file_type::regular
+                             ? std::filesystem::last_write_time(entry.path(), ec)
+                             : std::filesystem::file_time_type::min();
+    return ec || std::filesystem::file_time_type::clock::now() - written > kStaleAge;
+}
 
 std::string Describe(int error) { return std::strerror(error); }
 
@@ -96,12 +147,20 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes) 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);  // a failure shows up at open
 
-    // One fixed temporary name per file: a write cut short by a crash leaves
-    // at most one stray file beside it, which the next save reuses.
-    const std::filesystem::path temp = folder / ("." + file.filename().string() + ".saving");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Each write has a temporary of its own, created exclusively: two
+    // instances of the game saving the same file never write into one
+    // temporary, and whatever is already at the name (a planted link, a
+    // leftover) is never opened, so no save can be redirected through it.
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
+        temp = folder / TemporaryName(file.filename().string());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         Log::Warning("Cannot save ", DisplayName(file), ": ", Describe(errno));
+        ++g_FailedWrites;
         return false;
     }
     int error = 0;
@@ -121,11 +180,38 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes) 
     if (!ok) {
         ::unlink(temp.c_str());
         Log::Warning("Cannot save ", DisplayName(file), ": ", Describe(error), "; the old file is kept");
+        ++g_FailedWrites;
         return false;
     }
     SyncFolder(folder);
     return true;
 }
+
+int RemoveStaleTemporaries() {
+    // The data folder holds the settings file and the stores' folders two
+    // levels down; links are not followed, so nothing outside is touched.
+    constexpr int kDeepest = 4;
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(Path(), std::filesystem::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it.depth() >= kDeepest) it.disable_recursion_pending();
+        const std::string name = it->path().filename().string();
+        if (name.size() <= kTemporarySuffix.size() + 1 || name.front() != '.' ||
+            !std::string_view(name).ends_with(kTemporarySuffix))
+            continue;
+        std::error_code typeError;
+        const auto type = it->symlink_status(typeError).type();
+        if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::symlink) continue;
+        if (!IsStale(*it)) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError)) ++removed;
+    }
+    if (removed > 0) Log::Info("Removed ", removed, " unfinished save", removed == 1 ? "" : "s", " left by an earlier run");
+    return removed;
+}
+
+int FailedWrites() { return g_FailedWrites; }
 
 }  // namespace engine::DataFolder
 

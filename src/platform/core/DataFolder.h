@@ -19,7 +19,19 @@ bool Ensure();
 // is written, flushed and synced, then renamed over the target, so a crash
 // leaves either the old or the new content. Creates parent folders. Never
 // throws; false (and one log line) on failure, with the old file untouched.
+// The temporary is unique to the write (".<name>.<pid>-<n>.saving", created
+// with O_EXCL and O_NOFOLLOW), so concurrent writers of one file never share
+// one and no link at any name is followed; a link at `file` itself is
+// replaced by the new file, its target left alone.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+
+// Removes temporaries that a killed or crashed save left in the data folder:
+// those whose writer is no longer running, or older than an hour. Called at
+// start-up; returns how many went (and logs one info line if any).
+int RemoveStaleTemporaries();
+
+// Writes that failed since the program started (each already logged).
+int FailedWrites();
 
 enum class ReadStatus { Ok, Missing, Failed };
 // The reason ReadFile gives for a file above its cap.

@@ -181,7 +181,8 @@ bool Save() {
     if (!g_Dirty) return true;
     try {
         const std::string text = Serialise();
-        if (!DataFolder::Ensure()) return false;
+        // A folder that cannot be made fails the write itself, logged and
+        // counted there.
         if (!DataFolder::WriteFileAtomic(DataFolder::Path() / FileName, text)) return false;
     } catch (...) {
         Log::Warning("Cannot save ", FileName, ": out of memory");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
@@ -136,6 +137,63 @@ TEST_F(AtomicWrite, ReadFileSortsWhatItFinds) {
     EXPECT_EQ(out, "");
     EXPECT_EQ(DataFolder::ReadFile(Root(), 100, out, reason), DataFolder::ReadStatus::Failed);
     EXPECT_EQ(reason, "it is a folder");
+}
+
+// A link planted where a save's temporary used to go, or the file itself
+// made a link: the save writes a regular file of its own and leaves every
+// link's target as it was.
+TEST_F(AtomicWrite, NoSaveFollowsALink) {
+    const auto outside = Root() / "outside";
+    WriteAll(outside / "victim", "precious");
+    WriteAll(outside / "other", "also precious");
+    const auto folder = Root() / "data";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink(outside / "victim", folder / ".settings.json.saving");
+    std::filesystem::create_symlink(outside / "other", folder / "settings.json");
+
+    ASSERT_TRUE(DataFolder::WriteFileAtomic(folder / "settings.json", "{\"a\":1}"));
+    EXPECT_EQ(ReadAll(outside / "victim"), "precious");
+    EXPECT_EQ(ReadAll(outside / "other"), "also precious");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "settings.json")));
+    EXPECT_EQ(ReadAll(folder / "settings.json"), "{\"a\":1}");
+}
+
+TEST_F(AtomicWrite, StaleTemporariesGoAndLiveOnesStay) {
+    const auto store = Root() / "Pibbet" / "Pibbet";
+    const std::string self = std::to_string(::getpid());
+    WriteAll(Root() / "outside", "kept");
+    struct Entry {
+        std::filesystem::path path;
+        bool stays;
+        bool old = false;  // written two hours ago
+    };
+    const Entry entries[] = {
+        {Root() / ".settings.json.saving", false},                  // an older version's fixed name
+        {store / ".coins.2147483647-07f3a9c1e.saving", false},      // its writer is gone
+        {store / ".keys.1-3ab12.saving", false, true},              // running writer id, but hours old
+        {store / ".keys.1-4ab12.saving", true},                     // running writer id, fresh
+        {store / (".coins." + self + "-0abc.saving"), true},        // this process is writing it
+        {store / "coins", true},
+        {store / ".hidden", true},
+        {Root() / "notes.saving", true},                            // not hidden: not ours
+    };
+    for (const Entry& e : entries) {
+        WriteAll(e.path, "x");
+        if (e.old) {
+            std::filesystem::last_write_time(e.path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+        }
+    }
+    std::filesystem::create_symlink(Root() / "outside", store / ".planted.saving");
+
+    engine::LogCapture log;
+    EXPECT_EQ(DataFolder::RemoveStaleTemporaries(), 4);
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.path.filename().string());
+        EXPECT_EQ(std::filesystem::exists(e.path), e.stays);
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(store / ".planted.saving")));
+    EXPECT_EQ(ReadAll(Root() / "outside"), "kept");
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Removed 4 unfinished saves"), 1);
 }
 
 }  // namespace
