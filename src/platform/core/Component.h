@@ -53,7 +53,9 @@ protected:
 
 public:
     // For engine modules that deliver contacts (physics triggers).
-    void DispatchTriggerEnter(Collider& other) { OnTriggerEnter(other); }
+    void DispatchTriggerEnter(Collider& other) {
+        detail::Shielded([&] { OnTriggerEnter(other); });
+    }
 
 private:
     friend class World;

@@ -11,9 +11,6 @@
 
 namespace engine {
 
-Object::Object() : m_Life(std::make_shared<char>(0)) {}
-Object::~Object() = default;
-
 SceneObject::SceneObject(World& world, Scene& scene, std::string name) : m_World(&world), m_Scene(&scene) {
     SetName(std::move(name));
 }
@@ -130,7 +127,7 @@ void SceneObject::RefreshActivation(bool parentActive) {
             if (c->IsDestroying()) continue;
             if (!c->m_Created) {
                 c->m_Created = true;
-                c->OnCreate();
+                detail::Shielded([c] { c->OnCreate(); });
             }
             if (m_ActiveInHierarchy && c->m_Enabled && !c->m_Live) m_World->ActivateComponent(*c);
         }
@@ -153,7 +150,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     m_Components.push_back(std::move(component));
     if (m_ActiveInHierarchy) {
         c->m_Created = true;
-        c->OnCreate();
+        detail::Shielded([c] { c->OnCreate(); });
         if (m_ActiveInHierarchy && c->m_Enabled && !c->m_Live && !c->IsDestroying()) m_World->ActivateComponent(*c);
     }
 }

@@ -154,7 +154,7 @@ void World::DestroyImmediate(SceneObject& object, bool detach) {
         c->m_Lifetime.Cancel();
         if (c->m_Created) {
             c->m_Created = false;
-            c->OnDestroy();
+            detail::Shielded([&] { c->OnDestroy(); });
         }
     }
     if (detach) {
@@ -190,7 +190,7 @@ void World::RunPendingDestroys() {
             c->m_Lifetime.Cancel();
             if (c->m_Created) {
                 c->m_Created = false;
-                c->OnDestroy();
+                detail::Shielded([&] { c->OnDestroy(); });
             }
             auto& list = owner.m_Components;
             for (auto it = list.begin(); it != list.end(); ++it) {
@@ -226,7 +226,7 @@ void World::ActivateComponent(Component& c) {
     c.m_UpdateSlot = static_cast<int>(m_Updating.size());
     m_Updating.push_back(&c);
     if (!c.m_Started) QueueStart(c);
-    c.OnEnable();
+    detail::Shielded([&] { c.OnEnable(); });
 }
 
 void World::DeactivateComponent(Component& c) {
@@ -238,7 +238,7 @@ void World::DeactivateComponent(Component& c) {
     }
     c.m_UpdateSlot = -1;
     StopRoutinesOf(&c, true);
-    c.OnDisable();
+    detail::Shielded([&] { c.OnDisable(); });
 }
 
 void World::QueueStart(Component& c) {
@@ -354,7 +354,7 @@ void World::RunHooks(FrameStage stage) {
     ++m_HookDepth;
     for (std::size_t i = 0; i < m_Hooks.size(); ++i) {
         Hook& h = m_Hooks[i];
-        if (h.stage == stage && !h.removed) h.fn();
+        if (h.stage == stage && !h.removed) detail::Shielded(h.fn);
     }
     --m_HookDepth;
     if (m_HookDepth == 0) {
@@ -393,7 +393,7 @@ void World::Frame(float unscaledDt) {
         const std::size_t n = m_Updating.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = m_Updating[i];
-            if (c && c->m_Live && c->m_Started) c->OnFixedUpdate();
+            if (c && c->m_Live && c->m_Started) detail::Shielded([&] { c->OnFixedUpdate(); });
         }
         RunHooks(FrameStage::FixedStep);
         t.inFixedStep = false;
@@ -408,7 +408,7 @@ void World::Frame(float unscaledDt) {
         c->m_InStartQueue = false;
         if (c->m_Live && !c->m_Started) {
             c->m_Started = true;
-            c->OnStart();
+            detail::Shielded([&] { c->OnStart(); });
         }
     }
     m_StartQueue.clear();
@@ -416,7 +416,7 @@ void World::Frame(float unscaledDt) {
         const std::size_t n = m_Updating.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = m_Updating[i];
-            if (c && c->m_Live && c->m_Started) c->OnUpdate();
+            if (c && c->m_Live && c->m_Started) detail::Shielded([&] { c->OnUpdate(); });
         }
     }
 
@@ -431,7 +431,7 @@ void World::Frame(float unscaledDt) {
         const std::size_t n = m_Updating.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = m_Updating[i];
-            if (c && c->m_Live && c->m_Started) c->OnLateUpdate();
+            if (c && c->m_Live && c->m_Started) detail::Shielded([&] { c->OnLateUpdate(); });
         }
     }
     RunHooks(FrameStage::LateUpdate);
