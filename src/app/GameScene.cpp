@@ -31,6 +31,7 @@ void BuildGameScene(engine::World& world, const GameSceneOptions& options) {
     BuildCameras(scene);
     BuildSound(scene);
     BuildInterface(scene);
+    BuildPowerUps(scene);
     BuildInput(scene);
     if (options.startRunAtOnce) world.CreateObject("RunStarter").AddComponent<RunStarter>();
 }

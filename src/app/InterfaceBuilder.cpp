@@ -37,6 +37,7 @@ void BuildInterface(ScenePieces& scene) {
     uiManager.PauseView = pauseView;
     uiManager.SaveMeView = saveMeView;
     uiManager.GameOverView = gameOverView;
+    scene.hud = &gameplayView;
 
     game.PauseButton = world.CreateObject("PauseButton", &gameplayView);
     auto& score = MakeDigits(world, gameplayView, "Score");

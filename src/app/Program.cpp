@@ -9,6 +9,7 @@
 
 #include "app/GameScene.h"
 #include "app/ScriptEvents.h"
+#include "character/CarryItems.h"
 #include "character/Character.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/NullAudio.h"
@@ -145,12 +146,15 @@ std::string SummaryLine() {
         else if (game->IsStarting()) state = "starting";
         else if (engine::Time::TimeScale() == 0.f) state = "paused";
     }
-    char line[320];
+    const CarryItems* carrier = CarryItems::Get.Get();
+    char line[384];
     std::snprintf(line, sizeof line,
-                  "summary frames=%llu time=%.2f meters=%ld score=%d coins=%d speed=%.1f lane=%s state=%s",
+                  "summary frames=%llu time=%.2f meters=%ld score=%d coins=%d speed=%.1f lane=%s state=%s"
+                  " stumbles=%d crashes=%d powerups=%d",
                   static_cast<unsigned long long>(world.GetTime().frameCount), world.GetTime().time, meters,
                   stats.score(), game ? game->CoinGameplay : 0, GameController::GameSpeed,
-                  runner ? SideName(runner->m_Side) : "Mid", state);
+                  runner ? SideName(runner->m_Side) : "Mid", state, runner ? runner->StumbleCount() : 0,
+                  runner ? runner->CrashCount() : 0, carrier ? carrier->StartedCount() : 0);
     return line;
 }
 

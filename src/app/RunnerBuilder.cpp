@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/SignalAnimator.h"
+#include "run/Constants.h"
 #include "run/GameController.h"
 #include "track/TrackSegments.h"
 
@@ -28,6 +29,8 @@ void BuildRunner(ScenePieces& scene) {
     runner.XValue = kLaneX;
     // A lane change should take about a quarter second, not a second.
     runner.DodgeTime = 0.08f;
+    // Flights cruise with the feet well above the 20-unit train roofs.
+    runner.JetY_value = 40.f;
     runner.dropShadowMask = Layers::Bit(Layers::Ground);
     runner.GroundMask = Layers::Bit(Layers::Ground);
     runner.CollideMask = Layers::Bit(Layers::Obstacle) | Layers::Bit(Layers::Coin) | Layers::Bit(Layers::Train);
@@ -44,6 +47,10 @@ void BuildRunner(ScenePieces& scene) {
     auto& shadow = world.CreateObject("DropShadow");
     Art::BuildDropShadow(shadow);
     runner.DropShadow = shadow;
+
+    // The crash report names the last segment and the coin total.
+    Constants::lastSegment = &Character::LastLevelName;
+    Constants::totalCoins = [coins = engine::Ref<WorldFloat>(scene.coins)] { return coins ? coins->GetValue() : 0.f; };
 
     scene.game->runner = runnerObj;
     scene.runner = &runner;

@@ -21,6 +21,7 @@ struct ScenePieces {
     WorldFloat* coins = nullptr;
     Character* runner = nullptr;
     engine::SceneObject* cameras = nullptr;  // the root of the virtual cameras
+    engine::SceneObject* hud = nullptr;      // the gameplay view
 };
 
 // The run controller, its settings, the world bend and the saved numbers.
@@ -35,6 +36,9 @@ void BuildCameras(ScenePieces& scene);
 void BuildSound(ScenePieces& scene);
 // The views the UI manager switches and the gameplay HUD.
 void BuildInterface(ScenePieces& scene);
+// The runner's stun marker, stumble flash and revival blast, the power-up
+// carrier with what each power-up shows, and the HUD badges.
+void BuildPowerUps(ScenePieces& scene);
 // Pointer gestures, swipe commands and the "Move" action; the gesture and
 // swipe objects stay off until the run starts.
 void BuildInput(ScenePieces& scene);

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "character/CarryItems.h"
 #include "character/Character.h"
+#include "platform/core/Log.h"
+#include "run/GameController.h"
 #include "platform/backend/headless/Script.h"
 #include "platform/backend/headless/ScriptInput.h"
 
@@ -24,6 +27,26 @@ void RegisterScriptEvents() {
         else if (command == "right") runner->MoveRight = true;
         else if (command == "up") runner->MoveUp = true;
         else if (command == "down") runner->MoveDown = true;
+    });
+    // Any build: tests and players try each power-up at a chosen moment.
+    const std::vector<engine::Script::Field> powerUpFields = {
+        {"kind", engine::Script::FieldKind::Text, true, {"jet", "sneaker", "magnet", "x2", "hoverboard", "mystery"}}};
+    engine::Script::RegisterEvent("powerup", powerUpFields, [](const nlohmann::json& e) {
+        CarryItems* carrier = CarryItems::Get.Get();
+        if (!carrier) return;
+        const auto& kind = e["kind"].get_ref<const std::string&>();
+        if (kind == "jet") carrier->CarryJetPack();
+        else if (kind == "sneaker") carrier->CarrySneaker();
+        else if (kind == "magnet") carrier->CarryMagnet();
+        else if (kind == "x2") carrier->CarryX2_Multiple();
+        else if (kind == "hoverboard") carrier->CarryHoverBoard();
+        else if (kind == "mystery") carrier->CarryMysteryBox();
+    });
+    // The revive offer's answer, for runs without the screens.
+    engine::Script::RegisterEvent("revive", {}, [](const nlohmann::json&) {
+        GameController* game = GameController::Get.Get();
+        if (game && game->GameEnd) game->SaveMe();
+        else engine::Log::Warning("Script revive: the run has not ended; ignored");
     });
 }
 

@@ -4,6 +4,10 @@
 #include <cctype>
 #include <cmath>
 
+#include "character/CameraShake.h"
+#include "character/CarryItems.h"
+#include "character/StumbleFlash.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -14,8 +18,11 @@
 #include "platform/levelgen/SegmentGenerator.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/SignalAnimator.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/UITextLabel.h"
+#include "run/Constants.h"
 #include "run/GameController.h"
 #include "run/GameStats.h"
 #include "track/ObjectOffset.h"
@@ -166,7 +173,10 @@ void Character::MoveForward(engine::Vec3& displacement) {
     displacement.z = (!isDead && game && game->InGame) ? GameController::GameSpeed * dt : 0.f;
     stumbleTime = engine::MoveTowards(stumbleTime, 50.f, dt * (stumbleTime < 1.25f ? 0.1f : 0.2f));
     if (_haveJet) {
-        engine::Log::Info("Jetpack working");
+        // Once per flight: a line every frame would drown the log and
+        // allocate in a frame that otherwise allocates nothing.
+        if (!m_JetLogged) engine::Log::Info("Jetpack working");
+        m_JetLogged = true;
         verticalSpeed = engine::SmoothDamp(verticalSpeed, JetY_value, refYSmoothDamp, 1.f, dt);
         displacement.y = verticalSpeed - p.y;
     }
@@ -188,7 +198,8 @@ float Character::CalculateJumpVerticalSpeed(float jumpHeightValue) const {
 
 void Character::Jump() {
     if (!UseGravity || _haveJet || !IsGrounded || !MoveUp) return;
-    const float v = CalculateJumpVerticalSpeed(JumpHeightNormal);
+    // Super sneakers jump to the height their coin arcs are laid out for.
+    const float v = CalculateJumpVerticalSpeed(_haveSneaker ? JumpHeightSuperSneakers : JumpHeightNormal);
     jumpHeight = v;
     verticalSpeed = v;
     inJump = true;
@@ -214,16 +225,206 @@ void Character::Roll() {
     }
 }
 
+// --- Contacts, stumbles and crashes ----------------------------------------
+
 void Character::HandleContacts() {
-    // Obstacle contacts, grazes and crashes come with the obstacle content.
+    const engine::Bounds b = m_Controller->Bounds();
+    const float skin = 2.f * m_Controller->skinWidth;
+    const engine::Vec3 e = b.size * 0.5f + engine::Vec3(skin);
+    // The classifiers measure against a box half the capsule's size, while
+    // the query reaches the capsule's full size plus the skin: a contact is
+    // found a little before the capsule touches, and classed by how it
+    // meets the runner's core.
+    RaycastBounds = engine::Bounds(b.center, e);
+    if (!CheckCollisions) return;
+    const int found = engine::PhysicsWorld::Of(GetWorld())
+                          .OverlapBox(b.center, e, engine::Quat(1.f, 0.f, 0.f, 0.f), CollideMask, collidersHit,
+                                      engine::QueryTriggers::Collide);
+    for (int i = 0; i < found; ++i) {
+        engine::Collider* c = collidersHit[static_cast<std::size_t>(i)];
+        // Gone: collected, disabled or cleared earlier in this pass.
+        if (!c || !c->IsActiveAndEnabled() || isDead) continue;
+        engine::SceneObject& obj = c->Owner();
+        if (obj.Layer() == engine::Layers::Coin) continue;  // coins are collected by their own trigger
+        if (obj.CompareTag(engine::Tags::Bush)) {
+            c->isTrigger = true;
+            c->SetEnabled(false);
+            Stumble();
+            return;
+        }
+        hitX = GetHitX(*c);
+        hitY = GetHitY(*c);
+        hitZ = GetHitZ(*c);
+        if (hitY == HitY::Low && (hitZ == HitZ::Forward || (hitX == HitX::Mid && hitZ == HitZ::Mid))) return;
+        const bool edge = hitX == HitX::Left || hitX == HitX::Right;
+        const bool ramp = obj.CompareTag(engine::Tags::Ramp);
+        switch (hitZ) {
+            case HitZ::Mid:
+                if (hitY == HitY::Low && !IsRolling() && !ramp) break;
+                if (edge) {
+                    m_Side = LastSide;
+                    Stumble();
+                }
+                break;
+            case HitZ::Backward:
+                if (edge) Stumble();
+                break;
+            case HitZ::Forward:
+                if (edge) {
+                    Stumble();
+                } else if (hitY == HitY::UP || !ramp) {
+                    m_CrashCollider = c;
+                    DeathPlayer();
+                    m_CrashCollider = nullptr;
+                }
+                break;
+            case HitZ::None: break;
+        }
+    }
 }
 
-void Character::CleanupCoins() {
-    // Passed coins are returned to the pool by the coin content.
+namespace {
+// Midpoint of the overlap of [aMin, aMax] and [bMin, bMax]. Touching boxes
+// may not overlap on every axis; the midpoint of the crossed interval still
+// says on which side the contact lies.
+float OverlapMid(float aMin, float aMax, float bMin, float bMax) {
+    return (std::max(aMin, bMin) + std::min(aMax, bMax)) * 0.5f;
+}
+}  // namespace
+
+HitX Character::GetHitX(const engine::Collider& collider) const {
+    const engine::Bounds c = collider.Bounds();
+    const engine::Bounds& rb = RaycastBounds;
+    const float m = OverlapMid(c.min().x, c.max().x, rb.min().x, rb.max().x) - c.min().x;
+    if (m > c.size.x - 0.33f) return HitX::Right;
+    if (m < 0.33f) return HitX::Left;
+    return HitX::Mid;
+}
+
+HitY Character::GetHitY(const engine::Collider& collider) const {
+    const engine::Bounds c = collider.Bounds();
+    const engine::Bounds& rb = RaycastBounds;
+    const float f = (OverlapMid(c.min().y, c.max().y, rb.min().y, rb.max().y) - rb.min().y) / rb.size.y;
+    if (f < 0.2f) return HitY::Low;
+    if (f < 0.33f) return HitY::Down;
+    if (f < 0.66f) return HitY::Mid;
+    return HitY::UP;
+}
+
+HitZ Character::GetHitZ(const engine::Collider& collider) const {
+    const engine::Bounds c = collider.Bounds();
+    const engine::Bounds& rb = RaycastBounds;
+    const float f = (OverlapMid(c.min().z, c.max().z, rb.min().z, rb.max().z) - rb.min().z) / rb.size.z;
+    if (f < 0.25f) return HitZ::Backward;
+    if (f < 0.66f) return HitZ::Mid;
+    return HitZ::Forward;
+}
+
+void Character::Stumble() {
+    ++m_Stumbles;
+    // Stunned already: this second stumble is fatal, and the stumble's own
+    // reaction still plays out on the way.
+    if (IsStunned()) DeathPlayer();
+    if (haveGuard) stumbleTime = 0.5f;
+    StopAllRoutines();
+    StartRoutine(CollisionPause());
+    hitX = HitX::None;
+    hitY = HitY::None;
+    hitZ = HitZ::None;
+    StumbleHitSound.PlayAt(Owner().Position());
+    if (stumbleFlash) stumbleFlash->Flash(kCollisionPause);
+    ShakeCurrentCamera();
+}
+
+engine::Routine Character::CollisionPause() {
+    CheckCollisions = false;
+    co_await engine::Seconds{kCollisionPause};
+    CheckCollisions = true;
+}
+
+void Character::DeathPlayer() {
+    engine::Log::Info("Player Dies Here");
+    if (_haveboard) {
+        // The board takes the blow. Clear what was hit head-on, or the
+        // runner would stand against it for the rest of the board's time.
+        if (m_CrashCollider) {
+            engine::SceneObject& obj = m_CrashCollider->Owner();
+            if (!obj.CompareTag(engine::Tags::Ground) && !obj.CompareTag(engine::Tags::Player)) {
+                m_CrashCollider->SetEnabled(false);
+                GetWorld().Destroy(obj);
+            }
+        }
+        return;
+    }
+    if (isDead) return;  // two fatal contacts in one frame end the run once
+    engine::Analytics::LogEvent(Constants::Analytics::EVENT_PLAYER_DEAD, Constants::GetAnalyticsReport());
+    isDead = true;
+    ++m_Crashes;
+    if (GameController::Get) GameController::Get->EndGame();
+    if (CarryItems::Get) CarryItems::Get->DisableAllItems();
+    hitSoundEvent.PlayAt(Owner().Position());
+}
+
+void Character::ShakeCurrentCamera() {
+    if (CameraShake::Get) CameraShake::Get->ShakeCamera(1.f);
 }
 
 void Character::CheckStunned() {
-    // The stun marker belongs to the obstacle contacts.
+    if (StunnedParticle) {
+        const bool stunned = IsStunned();
+        if (StunnedParticle->ActiveSelf() != stunned) StunnedParticle->SetActive(stunned);
+    }
+}
+
+void Character::CleanupCoins() {
+    const engine::CameraSystem* cameras = engine::CameraSystem::Find(GetWorld());
+    if (!cameras) return;
+    const float cameraZ = cameras->Output().FinalPosition().z;
+    const int found = engine::PhysicsWorld::Of(GetWorld())
+                          .BoxCast({0.f, 0.f, cameraZ - 5.f}, {40.f, 40.f, 0.5f}, {0.f, 0.f, -1.f}, 2.5f, CoinsMask,
+                                   CoinsDespawn, engine::QueryTriggers::Collide);
+    for (int i = 0; i < found; ++i) {
+        engine::Collider* c = CoinsDespawn[static_cast<std::size_t>(i)].collider;
+        if (c && c->IsActiveAndEnabled()) DespawnCoin(*c);
+    }
+    CoinsDespawn.fill(engine::RaycastHit{});
+}
+
+void Character::DespawnCoin(engine::Collider& coin) {
+    // Until the pooled coins arrive a coin left behind is switched off.
+    coin.Owner().SetActive(false);
+}
+
+void Character::SaveMe() {
+    isDead = false;
+    stumbleTime = 5.f;  // not stunned: the next stumble only stuns
+    if (expol) expol->Play();
+    BlastNeighbourItems();
+    // A task, not a routine: a stumble's StopAllRoutines must not cancel it.
+    StartTask(Revive());
+}
+
+engine::Routine Character::Revive() {
+    co_await engine::WallClock{1.f, LifetimeToken()};
+    if (GameController::Get) GameController::Get->StartGame(false);
+}
+
+void Character::BlastNeighbourItems() {
+    // The blast has to see everything around the runner, not the fixed
+    // contact buffer's 10: a revival beside a train yard finds dozens.
+    // Revivals are rare, so this list may grow once.
+    m_Blast.resize(256);
+    const int found = engine::PhysicsWorld::Of(GetWorld())
+                          .OverlapSphere(Owner().Position(), kBlastRadius, BlastMask, m_Blast,
+                                         engine::QueryTriggers::Collide);
+    for (int i = 0; i < found; ++i) {
+        engine::Collider* c = m_Blast[static_cast<std::size_t>(i)];
+        if (!c) continue;
+        engine::SceneObject& obj = c->Owner();
+        if (obj.CompareTag(engine::Tags::Ground) || obj.CompareTag(engine::Tags::Player)) continue;
+        GetWorld().Destroy(obj);
+    }
+    m_Blast.assign(m_Blast.size(), nullptr);
 }
 
 void Character::HandleAnimationSignas(engine::Vec3& movement) {
@@ -350,6 +551,7 @@ void Character::OpenJet() {
     verticalSpeed = Owner().Position().y;
     _haveJet = true;
     UseGravity = false;
+    m_JetLogged = false;
 }
 
 void Character::CloseJet() {
@@ -368,15 +570,6 @@ void Character::GetActiveItems(bool haveHoverboard, bool haveSneaker, bool haveJ
 
 void Character::PauseGame() {
     if (GameController::Get) GameController::Get->PauseGame();
-}
-
-void Character::SaveMe() {
-    // The revive: alive again, then the run goes on a second later.
-    isDead = false;
-    StartTask([](Character& self) -> engine::Routine {
-        co_await engine::WallClock{1.f, self.LifetimeToken()};
-        if (GameController::Get) GameController::Get->StartGame(false);
-    }(*this));
 }
 
 }  // namespace Tarnwick

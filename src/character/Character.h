@@ -7,8 +7,10 @@
 // Lanes are at X = -XValue, 0, +XValue; forward is +Z, up is +Y; the runner
 // never goes below Y = 0.
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/SoundEvent.h"
 #include "platform/core/Component.h"
@@ -16,9 +18,13 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Tags.h"
+#include "platform/physics/Bounds.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 class CharacterController;
+class Collider;
+class ParticleBurst;
 class SceneObject;
 class SignalAnimator;
 struct InputActionContext;
@@ -27,6 +33,7 @@ struct InputActionContext;
 namespace Tarnwick {
 
 class GameStats;
+class StumbleFlash;
 class WorldFloat;
 
 enum class SIDE { Left = 0, Mid = 1, Right = 2 };
@@ -41,6 +48,7 @@ public:
     static engine::Ref<Character> main;
     static constexpr std::string_view SOUND_EVENTS = "Sound Events";
     static constexpr std::string_view DEBUG_DRAW = "Debug Draw";
+    static constexpr int kContactBuffer = 10;  // entries of the contact and coin result buffers
 
     bool _haveMagnet = false;
     float JetY_value = 10.f;  // jetpack cruising height
@@ -51,6 +59,9 @@ public:
     HitY hitY = HitY::None;
     HitZ hitZ = HitZ::None;
     engine::Ref<engine::SceneObject> StunnedParticle;
+    engine::Ref<engine::ParticleBurst> expol;            // played on revival
+    engine::Ref<engine::ParticleBurst> CollectParticle;  // played by coins on pickup
+    engine::Ref<StumbleFlash> stumbleFlash;              // blinks the runner through a stumble
     bool MoveLeft = false, MoveRight = false, MoveUp = false, MoveDown = false;
     bool isDead = false;
     float XValue = 20.f;  // lateral distance of the side lanes from the centre lane
@@ -81,8 +92,11 @@ public:
     float XVel = 0.f;
     bool _haveboard = false;
     bool _haveSneaker = false;
+    engine::Bounds RaycastBounds;  // the contact box, rebuilt every contact pass
     bool CheckCollisions = false;
     bool IsGrounded = false;
+    std::array<engine::RaycastHit, kContactBuffer> CoinsDespawn{};
+    std::array<engine::Collider*, kContactBuffer> collidersHit{};
     engine::Vec3 StartScale{1.f};
     bool _haveJet = false;
     float gravity = 200.f;                 // units per second squared
@@ -120,6 +134,24 @@ public:
     void Jump();
     void Roll();
     void HandleContacts();
+    HitX GetHitX(const engine::Collider& collider) const;
+    HitY GetHitY(const engine::Collider& collider) const;
+    HitZ GetHitZ(const engine::Collider& collider) const;
+    void Stumble();
+    void DeathPlayer();
+    void ShakeCurrentCamera();
+    void BlastNeighbourItems();
+    // Shows the stun marker exactly while stunned.
+    void CheckStunned();
+    // Returns the coins behind the camera to their pool.
+    void CleanupCoins();
+    bool IsStunned() const { return stumbleTime < kStunnedBelow; }
+    static constexpr float kStunnedBelow = 1.25f;
+    static constexpr float kCollisionPause = 0.4f;  // seconds of game time without contacts after a stumble
+    static constexpr float kBlastRadius = 480.f;    // world units cleared around a revived runner
+    // Counted for the run summary: stumbles, and crashes that ended the run.
+    int StumbleCount() const { return m_Stumbles; }
+    int CrashCount() const { return m_Crashes; }
     virtual void ResizeCollider(float newHeight);
     float JumpLength(float speed, float jumpHeightValue) const;
     void OpenJet();
@@ -144,8 +176,9 @@ private:
     void ApplyGravity();
     void HandleGround();
     float CalculateJumpVerticalSpeed(float jumpHeightValue) const;
-    void CheckStunned();
-    void CleanupCoins();
+    engine::Routine CollisionPause();
+    engine::Routine Revive();
+    static void DespawnCoin(engine::Collider& coin);
     void HandleAnimationSignas(engine::Vec3& movement);
     void UpdateCapsule();
     void OnOriginShift(engine::Vec3 delta);
@@ -158,6 +191,13 @@ private:
     engine::Subscription m_ShiftSub;
     engine::Subscription m_SegmentSub;
     engine::Subscription m_SaveMeSub;
+    // The obstacle of the head-on contact being handled, for a crash the
+    // hoverboard absorbs; null outside the contact pass.
+    engine::Collider* m_CrashCollider = nullptr;
+    std::vector<engine::Collider*> m_Blast;
+    int m_Stumbles = 0;
+    int m_Crashes = 0;
+    bool m_JetLogged = false;
 };
 
 }  // namespace Tarnwick

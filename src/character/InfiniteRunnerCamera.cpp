@@ -23,7 +23,9 @@ void InfiniteRunnerCamera::PostPipelineStageCallback(engine::VirtualCamera& /*vc
     if (!runner) return;
     const engine::Vec3 p = runner->Owner().Position();
     if (runner->IsGrounded) lastGroundPos = p.y;
-    const float h = runner->IsRolling() ? p.y : lastGroundPos;
+    // A jetpack flight is the one time the camera rises with the runner:
+    // the cruise lies far above any jump.
+    const float h = runner->IsRolling() || runner->_haveJet ? p.y : lastGroundPos;
     const float aspect = engine::Application::ScreenHeight() > 0
                              ? static_cast<float>(engine::Application::ScreenWidth()) /
                                    static_cast<float>(engine::Application::ScreenHeight())

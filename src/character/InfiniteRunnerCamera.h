@@ -2,7 +2,7 @@
 // Keeps the gameplay camera on the runner: follows its lane with a short
 // critically damped lag, stays a fixed distance behind it along Z, and holds
 // its height through jumps and falls, following the runner's true height only
-// once it lands or while it rolls. Sits on the gameplay virtual camera's
+// once it lands, while it rolls or while it flies the jetpack. Sits on the gameplay virtual camera's
 // object and acts after one stage of that camera's pipeline.
 
 #include "platform/camera/CameraExtension.h"

@@ -142,7 +142,8 @@ TEST(HeadlessRun, GoldenSummary) {
     auto b = RunHeadless({"--frames", "900", "--seed", "7"});
     EXPECT_EQ(a["_line"], b["_line"]);
     EXPECT_EQ(a["_line"],
-              "summary frames=900 time=15.00 meters=206 score=206 coins=0 speed=118.0 lane=Mid state=running");
+              "summary frames=900 time=15.00 meters=206 score=206 coins=0 speed=118.0 lane=Mid state=running"
+              " stumbles=0 crashes=0 powerups=0");
 }
 
 TEST(Options, BadCommandLinesAreRefused) {

@@ -1,0 +1,77 @@
+#include "app/SceneBuilders.h"
+
+#include "art/PowerUpArt.h"
+#include "character/CarryItems.h"
+#include "character/Character.h"
+#include "character/PowerUpBadge.h"
+#include "character/StumbleFlash.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UITextLabel.h"
+
+namespace Tarnwick {
+
+using engine::SceneObject;
+
+namespace {
+SceneObject& Worn(engine::World& world, SceneObject& runner, const char* name, void (*build)(SceneObject&)) {
+    SceneObject& obj = world.CreateObject(name, &runner);
+    build(obj);
+    obj.SetActive(false);
+    return obj;
+}
+}  // namespace
+
+void BuildPowerUps(ScenePieces& scene) {
+    engine::World& world = scene.world;
+    Character& runner = *scene.runner;
+    SceneObject& hud = *scene.hud;
+    SceneObject& runnerObj = runner.Owner();
+
+    if (runner.StunnedParticle) Art::BuildStunnedMarker(*runner.StunnedParticle);
+    auto& flash = runnerObj.AddComponent<StumbleFlash>();
+    flash.model = runner.CapsuleGO;
+    runner.stumbleFlash = flash;
+    auto& blast = world.CreateObject("Revival Blast", &runnerObj);
+    blast.SetLocalPosition({0.f, 4.5f, 0.f});
+    auto& burst = blast.AddComponent<engine::ParticleBurst>();
+    Art::SetupBlastBurst(burst);
+    runner.expol = burst;
+
+    // The carrier sits beside the runner; what each power-up shows hangs off
+    // the runner so it follows every move.
+    auto& carrierObj = world.CreateObject("PowerUps", &runnerObj);
+    auto& carrier = carrierObj.AddComponent<CarryItems>();
+    carrier._JetPack.item.emplace_back(&Worn(world, runnerObj, "Worn Jetpack", Art::BuildWornJetpack));
+    carrier._Sneaker.item.emplace_back(&Worn(world, runnerObj, "Worn Sneakers", Art::BuildWornSneakers));
+    carrier._HoverBoard.item.emplace_back(&Worn(world, runnerObj, "Worn Hoverboard", Art::BuildWornHoverboard));
+    SceneObject& sign = Worn(world, runnerObj, "Multiplier Sign", Art::BuildMultiplierSign);
+    sign.SetLocalPosition({0.f, 13.5f, 0.f});
+    carrier._X2_Multiple.item.emplace_back(&sign);
+    SceneObject& magnet = world.CreateObject("Magnet", &runnerObj);
+    magnet.SetLocalPosition({0.f, 4.5f, 0.f});
+    Art::BuildMagnetField(magnet, 7.f);
+    magnet.SetActive(false);
+    carrier._Magnet.item.emplace_back(&magnet);
+
+    // HUD badges: a column in the top-left corner under the pause button.
+    auto& badges = world.CreateObject("PowerUpBadges", &hud);
+    carrier.badgeContainer = badges;
+    carrier.badgeTemplate = [](SceneObject* parent) -> SceneObject& {
+        engine::World& w = engine::World::Current();
+        SceneObject& badge = w.CreateObject("Badge", parent);
+        auto& fill = badge.AddComponent<engine::UIImage>();
+        fill.fillMethod = engine::UIImage::Fill::Radial;
+        fill.color = {1.f, 0.54f, 0.12f, 1.f};
+        auto& label = badge.AddComponent<engine::UITextLabel>();
+        label.fontSize = 22.f;
+        auto& ui = badge.AddComponent<PowerUpBadge>();
+        ui.fill = fill;
+        ui.label = label;
+        return badge;
+    };
+}
+
+}  // namespace Tarnwick

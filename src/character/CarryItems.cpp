@@ -1,0 +1,285 @@
+#include "character/CarryItems.h"
+
+#include <algorithm>
+
+#include "character/Character.h"
+#include "character/PowerUpBadge.h"
+#include "persistence/WorldFloat.h"
+#include "persistence/WorldVariable.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "run/GameController.h"
+
+namespace Tarnwick {
+
+engine::Ref<CarryItems> CarryItems::Get;
+bool CarryItems::_haveMagnet = false;
+bool CarryItems::_haveJet = false;
+bool CarryItems::_haveHoverboard = false;
+bool CarryItems::_haveSneaker = false;
+
+void CarryItems::OnCreate() {
+    Get = this;
+    _HoverBoard.type = ItemType::HoverBoard;
+    _Sneaker.type = ItemType::Sneaker;
+    _JetPack.type = ItemType::Jet;
+    _Magnet.type = ItemType::Magnet;
+    _X2_Multiple.type = ItemType::X2_Multiple;
+}
+
+void CarryItems::OnDestroy() {
+    if (Get.Get() == this) Get.Reset();
+}
+
+void CarryItems::OnStart() {
+    _haveMagnet = _haveJet = _haveHoverboard = _haveSneaker = false;
+    _items = {&_HoverBoard, &_Sneaker, &_JetPack, &_Magnet, &_X2_Multiple};
+    if (data.Boost.empty()) {
+        for (ItemType t : {ItemType::Jet, ItemType::Sneaker, ItemType::Magnet, ItemType::X2_Multiple,
+                           ItemType::HoverBoard}) {
+            ItemBoost row;
+            row._type = t;
+            data.Boost.push_back(row);
+        }
+        data.GetBoost();
+    }
+    ResetItems();
+}
+
+Item* CarryItems::Find(ItemType type) {
+    for (Item* item : {&_HoverBoard, &_Sneaker, &_JetPack, &_Magnet, &_X2_Multiple}) {
+        if (item->type == type) return item;
+    }
+    return nullptr;
+}
+
+const Item* CarryItems::Find(ItemType type) const { return const_cast<CarryItems*>(this)->Find(type); }
+
+std::string_view CarryItems::UpgradeVariableName(ItemType type) {
+    switch (type) {
+        case ItemType::Jet: return "JetpackUpgrade";
+        case ItemType::Sneaker: return "SneakerUpgrade";
+        case ItemType::Magnet: return "MagnetUpgrade";
+        case ItemType::X2_Multiple: return "Score2XUpgrade";
+        case ItemType::HoverBoard: return "HoverboardUpgrade";
+        case ItemType::MysteryBox: break;
+    }
+    return {};
+}
+
+int CarryItems::Duration(ItemType type) const {
+    const ItemBoost* row = GetBoost(type);
+    if (!row) return -1;
+    float level = 0.f;
+    const std::string_view name = UpgradeVariableName(type);
+    for (const auto& variable : WorldVariable::variables()) {
+        const auto* number = dynamic_cast<const WorldFloat*>(variable.Get());
+        if (number && number->variableName == name) {
+            level = number->GetValue();
+            break;
+        }
+    }
+    // The shop sells five levels; anything else in a save is clamped to them.
+    const int steps = std::clamp(static_cast<int>(level), 0, 5);
+    const int seconds = row->boost + steps * row->increment;
+    return std::max(1, std::min(seconds, std::max(row->boost, row->maxBoost)));
+}
+
+bool CarryItems::Begin(Item& item, int& duration) {
+    duration = Duration(item.type);
+    if (duration < 0) {
+        engine::Log::Warning("No boost record for the power-up ", item.ToString(), "; it cannot start");
+        return false;
+    }
+    ++m_Started;
+    return true;
+}
+
+void CarryItems::CarryMagnet() {
+    int d = 0;
+    if (!Begin(_Magnet, d)) return;
+    _Magnet.Do(true, d);
+    _haveMagnet = true;
+    SendValues();
+    GenerateItem(_Magnet);
+}
+
+void CarryItems::CarrySneaker() {
+    int d = 0;
+    if (!Begin(_Sneaker, d)) return;
+    _Sneaker.Do(true, d);
+    // Taken during a flight: held until the jetpack ends, like the ones worn.
+    if (_haveJet) _Sneaker.Pause(true);
+    _haveSneaker = true;
+    SendValues();
+    GenerateItem(_Sneaker);
+    UpdateItemType();
+}
+
+void CarryItems::CarryHoverBoard() {
+    int d = 0;
+    if (!Begin(_HoverBoard, d)) return;
+    _HoverBoard.Do(true, d);
+    if (_haveJet) _HoverBoard.Pause(true);
+    _haveHoverboard = true;
+    SendValues();
+    GenerateItem(_HoverBoard);
+    UpdateItemType();
+}
+
+void CarryItems::CarryJetPack() {
+    int d = 0;
+    if (!Begin(_JetPack, d)) return;
+    if (_haveHoverboard) _HoverBoard.Pause(true);
+    if (_haveSneaker) _Sneaker.Pause(true);
+    _JetPack.Do(true, d);
+    _haveJet = true;
+    if (Character::main) Character::main->OpenJet();
+    GenerateItem(_JetPack);
+    UpdateItemType();
+}
+
+void CarryItems::CarryX2_Multiple() {
+    int d = 0;
+    if (!Begin(_X2_Multiple, d)) return;
+    _X2_Multiple.Do(true, d);
+    SendValues();
+    GenerateItem(_X2_Multiple);
+    GameController::multiple = GameData::Multiple;
+}
+
+void CarryItems::CarryMysteryBox() {
+    switch (engine::Random::Range(0, 4)) {
+        case 0: CarryJetPack(); break;
+        case 1: CarrySneaker(); break;
+        case 2: CarryMagnet(); break;
+        default: CarryX2_Multiple(); break;
+    }
+}
+
+void CarryItems::Carry(ItemType type) {
+    switch (type) {
+        case ItemType::Jet: CarryJetPack(); break;
+        case ItemType::Sneaker: CarrySneaker(); break;
+        case ItemType::Magnet: CarryMagnet(); break;
+        case ItemType::X2_Multiple: CarryX2_Multiple(); break;
+        case ItemType::HoverBoard: CarryHoverBoard(); break;
+        case ItemType::MysteryBox: CarryMysteryBox(); break;
+    }
+}
+
+void CarryItems::SendValues() {
+    if (Character::main) Character::main->GetActiveItems(_haveHoverboard, _haveSneaker, _haveJet, _haveMagnet);
+}
+
+void CarryItems::UpdateItemType() {
+    itemtype = _haveJet ? 3 : (_haveHoverboard ? 1 : (_haveSneaker ? 2 : 0));
+}
+
+void CarryItems::GenerateItem(const Item& item) {
+    if (!badgeContainer) return;
+    const int duration = Duration(item.type);
+    for (engine::SceneObject* child : badgeContainer->Children()) {
+        PowerUpBadge* badge = child->GetComponent<PowerUpBadge>();
+        if (badge && badge->ShowsType(item.type)) {
+            badge->ItemDetail(item.type, duration);
+            return;
+        }
+    }
+    if (!badgeTemplate) return;
+    engine::SceneObject& made = GetWorld().Instantiate(badgeTemplate, badgeContainer.Get());
+    if (PowerUpBadge* badge = made.GetComponent<PowerUpBadge>()) badge->ItemDetail(item.type, duration);
+}
+
+void CarryItems::DisableAllItems() {
+    for (Item* item : _items) {
+        if (item) item->isEnd = true;
+    }
+}
+
+void CarryItems::ResetItems() {
+    for (Item* item : _items) {
+        if (item) item->Reset();
+    }
+}
+
+void CarryItems::OnUpdate() {
+    const GameController* game = GameController::Get.Get();
+    if (!game || game->GameEnd) return;
+    HandleShortcuts();
+    RunTimers(engine::Time::DeltaTime());
+    EndProcessing();
+}
+
+void CarryItems::HandleShortcuts() {
+    // Trying a power-up at will is for development builds; players earn them.
+    if (!engine::Application::IsDevelopmentBuild()) return;
+    const engine::InputSystem* input = engine::InputSystem::Find(GetWorld());
+    if (!input) return;
+    const engine::Keyboard& keys = input->GetKeyboard();
+    if (keys.WasPressedThisFrame(engine::Key::M)) CarryMagnet();
+    if (keys.WasPressedThisFrame(engine::Key::J)) CarryJetPack();
+    if (keys.WasPressedThisFrame(engine::Key::F)) CarrySneaker();
+    if (keys.WasPressedThisFrame(engine::Key::X)) CarryX2_Multiple();
+}
+
+void CarryItems::RunTimers(float dt) {
+    for (auto it = _items.rbegin(); it != _items.rend(); ++it) {
+        Item* item = *it;
+        if (!item || !item->IsActive) continue;
+        item->_curTime = std::max(0.f, item->_curTime - dt);
+        if (item->_curTime <= 0.01f) {
+            item->_curTime = 0.f;
+            item->isEnd = true;
+            item->IsActive = false;
+            item->Show(false);
+        }
+    }
+}
+
+void CarryItems::EndProcessing() {
+    // A power-up marked ended by a crash may still have time left: the
+    // magnet, the sneakers and the hoverboard then carry on after a revival
+    // until their timers run out, so their effect stays with their timer.
+    // The jetpack and the multiplier end there and then.
+    if (_Magnet.isEnd) {
+        _Magnet.isEnd = false;
+        _haveMagnet = _Magnet.IsOn();
+        SendValues();
+    }
+    if (_Sneaker.isEnd) {
+        _Sneaker.isEnd = false;
+        _haveSneaker = _Sneaker.IsOn();
+        SendValues();
+    }
+    if (_JetPack.isEnd) {
+        _JetPack.isEnd = false;
+        _JetPack.IsActive = false;
+        _JetPack._curTime = 0.f;
+        _JetPack.Show(false);
+        if (_haveHoverboard) _HoverBoard.Pause(false);
+        if (_haveSneaker) _Sneaker.Pause(false);
+        if (_haveJet && Character::main) Character::main->CloseJet();
+        _haveJet = false;
+        SendValues();
+    }
+    if (_HoverBoard.isEnd) {
+        _HoverBoard.isEnd = false;
+        _haveHoverboard = _HoverBoard.IsOn();
+        SendValues();
+    }
+    if (_X2_Multiple.isEnd) {
+        GameController::multiple = 1;
+        _X2_Multiple.isEnd = false;
+        _X2_Multiple.IsActive = false;
+        _X2_Multiple._curTime = 0.f;
+        _X2_Multiple.Show(false);
+    }
+    UpdateItemType();
+}
+
+}  // namespace Tarnwick
