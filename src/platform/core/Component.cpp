@@ -25,16 +25,16 @@ RoutineId Component::StartRoutine(Routine routine) {
         // Same as common engines: an inactive component cannot run routines.
         return 0;
     }
-    return GetWorld().Launch(std::move(routine), this, true);
+    return GetWorld().Routines().Launch(std::move(routine), this, true);
 }
 
 RoutineId Component::StartTask(Routine routine) {
     if (IsDestroying() || !m_Owner) return 0;
-    return GetWorld().Launch(std::move(routine), this, false);
+    return GetWorld().Routines().Launch(std::move(routine), this, false);
 }
 
 void Component::StopRoutine(RoutineId id) { GetWorld().StopRoutine(id); }
 
-void Component::StopAllRoutines() { GetWorld().StopRoutinesOf(this, false); }
+void Component::StopAllRoutines() { GetWorld().Routines().StopOwnedBy(this, false); }
 
 }  // namespace engine

@@ -23,8 +23,6 @@ World::World() {
     // Steady-state frames must not allocate: size the hot lists up front.
     m_Updating.reserve(4096);
     m_StartQueue.reserve(1024);
-    m_Routines.reserve(1024);
-    m_RunningStack.reserve(64);
     m_PendingDestroy.reserve(256);
     m_WalkScratch.reserve(256);
     m_Timers.m_Timers.reserve(64);
@@ -33,11 +31,7 @@ World::World() {
 World::~World() {
     // Tear down as a scene unload would, so OnDisable/OnDestroy run and
     // routines release their frames while the objects still exist.
-    for (auto& entry : m_Routines) {
-        if (entry.handle) entry.handle.destroy();
-        entry.handle = {};
-    }
-    m_Routines.clear();
+    m_Routines.DestroyAll();
     while (!m_Active->m_Roots.empty()) DestroyImmediate(*m_Active->m_Roots.back(), true);
     while (!m_Persistent.m_Roots.empty()) DestroyImmediate(*m_Persistent.m_Roots.back(), true);
     m_Objects.clear();
@@ -150,7 +144,7 @@ void World::DestroyImmediate(SceneObject& object, bool detach) {
     object.m_ActiveInHierarchy = false;
     for (std::size_t i = 0; i < object.m_Components.size(); ++i) {
         Component* c = object.m_Components[i].get();
-        StopRoutinesOf(c, false);
+        m_Routines.StopOwnedBy(c, false);
         c->m_Lifetime.Cancel();
         if (c->m_Created) {
             c->m_Created = false;
@@ -186,7 +180,7 @@ void World::RunPendingDestroys() {
             Component* c = ref.Get();
             if (!c) continue;
             SceneObject& owner = c->Owner();
-            StopRoutinesOf(c, false);
+            m_Routines.StopOwnedBy(c, false);
             c->m_Lifetime.Cancel();
             if (c->m_Created) {
                 c->m_Created = false;
@@ -237,7 +231,7 @@ void World::DeactivateComponent(Component& c) {
         ++m_UpdatingNulls;
     }
     c.m_UpdateSlot = -1;
-    StopRoutinesOf(&c, true);
+    m_Routines.StopOwnedBy(&c, true);
     detail::Shielded([&] { c.OnDisable(); });
 }
 
@@ -421,7 +415,7 @@ void World::Frame(float unscaledDt) {
     }
 
     // 4. Routines.
-    RunRoutines(false);
+    m_Routines.Run(false);
 
     // 5. Tweens.
     RunHooks(FrameStage::Tween);
@@ -446,7 +440,7 @@ void World::Frame(float unscaledDt) {
         DoLoadScene(m_PendingScene);
     }
     m_Timers.RunDue(t.realTime);
-    RunRoutines(true);
+    m_Routines.Run(true);
     RunHooks(FrameStage::EndOfFrame);
     RunPendingDestroys();
 
@@ -460,61 +454,6 @@ void World::Frame(float unscaledDt) {
         }
         m_Updating.resize(w);
         m_UpdatingNulls = 0;
-    }
-}
-
-// --- Timers ----------------------------------------------------------------
-
-TimerQueue::TimerId TimerQueue::After(float seconds, std::function<void()> fn, CancelToken token) {
-    const TimerId id = m_NextId++;
-    double now = 0.0;
-    if (World* w = World::CurrentOrNull()) now = w->GetTime().realTime;
-    m_Timers.push_back({now + std::max(0.f, seconds), m_Order++, id, std::move(fn), std::move(token)});
-    return id;
-}
-
-void TimerQueue::Cancel(TimerId id) {
-    for (auto& t : m_Timers) {
-        if (t.id == id) t.fn = nullptr;
-    }
-}
-
-std::size_t TimerQueue::Pending() const {
-    std::size_t n = 0;
-    for (const auto& t : m_Timers) n += (t.fn && !t.token.IsCancelled()) ? 1 : 0;
-    return n;
-}
-
-void TimerQueue::RunDue(double now) {
-    // Due timers run in deadline order (ties: in the order they were set).
-    // Timers added by a continuation wait for the next frame even when due.
-    const std::uint64_t orderLimit = m_Order;
-    for (;;) {
-        std::size_t best = m_Timers.size();
-        for (std::size_t i = 0; i < m_Timers.size(); ++i) {
-            const Timer& t = m_Timers[i];
-            if (t.order >= orderLimit) continue;
-            if (!t.fn || t.token.IsCancelled()) {
-                best = i;  // drop it
-                break;
-            }
-            if (t.due > now) continue;
-            if (best == m_Timers.size() || t.due < m_Timers[best].due ||
-                (t.due == m_Timers[best].due && t.order < m_Timers[best].order)) {
-                best = i;
-            }
-        }
-        if (best == m_Timers.size()) return;
-        std::function<void()> fn = std::move(m_Timers[best].fn);
-        const bool cancelled = m_Timers[best].token.IsCancelled();
-        m_Timers.erase(m_Timers.begin() + static_cast<std::ptrdiff_t>(best));
-        if (fn && !cancelled) {
-            try {
-                fn();
-            } catch (const std::exception& e) {
-                Log::Error("Timer continuation failed: ", e.what());
-            }
-        }
     }
 }
 

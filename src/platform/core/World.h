@@ -1,6 +1,7 @@
 #pragma once
-// The engine instance: owns every scene object, runs the frame, the scenes,
-// the routines and the timer queue. One World is current at a time (the
+// The engine instance: owns every scene object, runs the frame and the
+// scenes, and holds the routine runner (RoutineRunner.h) and the timer queue
+// (TimerQueue.h) that the frame drives. One World is current at a time (the
 // program makes one; each test makes its own).
 //
 // The frame, in order:
@@ -23,8 +24,10 @@
 #include <vector>
 
 #include "platform/core/Routine.h"
+#include "platform/core/RoutineRunner.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/TimerQueue.h"
 
 namespace engine {
 
@@ -52,30 +55,6 @@ private:
     std::string m_Name;
     std::vector<SceneObject*> m_Roots;
     bool m_Persistent = false;
-};
-
-class TimerQueue {
-public:
-    using TimerId = std::uint32_t;
-    // Runs `fn` on the main thread at the end of the first frame whose real
-    // time has reached now + seconds, unless the token is cancelled first.
-    TimerId After(float seconds, std::function<void()> fn, CancelToken token = {});
-    void Cancel(TimerId id);
-    std::size_t Pending() const;
-
-private:
-    friend class World;
-    struct Timer {
-        double due;
-        std::uint64_t order;
-        TimerId id;
-        std::function<void()> fn;
-        CancelToken token;
-    };
-    void RunDue(double now);
-    std::vector<Timer> m_Timers;
-    std::uint64_t m_Order = 0;
-    TimerId m_NextId = 1;
 };
 
 class World {
@@ -128,10 +107,11 @@ public:
 
     // --- Routines ----------------------------------------------------------
     // Global routines run until they end or StopAllGlobalRoutines.
-    RoutineId StartGlobalRoutine(Routine routine);
-    void StopRoutine(RoutineId id);
-    void StopAllGlobalRoutines();
-    std::size_t RoutineCount() const;
+    RoutineId StartGlobalRoutine(Routine routine) { return m_Routines.Launch(std::move(routine), nullptr, false); }
+    void StopRoutine(RoutineId id) { m_Routines.Stop(id); }
+    void StopAllGlobalRoutines() { m_Routines.StopAllGlobal(); }
+    std::size_t RoutineCount() const { return m_Routines.Count(); }
+    RoutineRunner& Routines() { return m_Routines; }
 
     // Per-area services (physics world, input system, ...) keyed by type, so
     // the core needs no knowledge of them. Owned by the World.
@@ -152,10 +132,6 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
-    friend class Routine;
-    friend struct Seconds;
-    friend struct RealSeconds;
-    friend struct WallClock;
 
     template <class T>
     static inline const char TypeKey = 0;
@@ -168,15 +144,6 @@ private:
         bool removed = false;
     };
     void InsertHook(Hook hook);
-    struct RoutineEntry {
-        Routine::Handle handle;
-        const Component* owner = nullptr;  // null for global routines
-        std::uint32_t id = 0;
-        std::uint32_t parent = 0;
-        bool stopOnDisable = false;
-        bool stopRequested = false;
-        bool done = false;
-    };
 
     // Lifecycle plumbing used by SceneObject and Component.
     void Awaken(SceneObject& object);
@@ -185,15 +152,6 @@ private:
     void QueueStart(Component& c);
     void DestroyImmediate(SceneObject& object, bool detach);
 
-    // Routines.
-    RoutineId Launch(Routine routine, const Component* owner, bool stopOnDisable, RoutineId parent = 0);
-    void Resume(std::size_t index);
-    bool IsRunning(RoutineId id) const;
-    void FinishEntry(std::size_t index);
-    void RunRoutines(bool wallClockOnly);
-    void StopRoutinesOf(const Component* owner, bool onlyStopOnDisable);
-    void CompactRoutines();
-    std::size_t IndexOfRoutine(RoutineId id) const;
     void RunHooks(FrameStage stage);
     void RunPendingDestroys();
     void DoLoadScene(const std::string& name);
@@ -222,9 +180,7 @@ private:
     int m_HookDepth = 0;
     HookId m_NextHook = 1;
 
-    std::vector<RoutineEntry> m_Routines;
-    RoutineId m_NextRoutine = 1;
-    std::vector<RoutineId> m_RunningStack;  // routines executing right now, innermost last
+    RoutineRunner m_Routines{m_Time};
 
     std::unordered_map<const char*, std::shared_ptr<void>> m_Services;
     std::vector<std::shared_ptr<void>> m_ServiceOrder;  // destroyed in reverse
