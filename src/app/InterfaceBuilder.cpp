@@ -6,6 +6,7 @@
 #include "run/GameUIManager.h"
 #include "screens/DisplayScore.h"
 #include "screens/ScoreFeed.h"
+#include "screens/SegmentLabels.h"
 
 namespace Tarnwick {
 
@@ -43,8 +44,9 @@ void BuildInterface(ScenePieces& scene) {
     auto& score = MakeDigits(world, gameplayView, "Score");
     score.Owner().AddComponent<ScoreFeed>();
     MakeDigits(world, gameplayView, "Coins");
-    game.LabelActiveSegment = MakeLabel(world, gameplayView, "ActiveSegment");
-    game.LabelSegmentCount = MakeLabel(world, gameplayView, "SegmentCount");
+    auto& segmentLabels = ui.AddComponent<SegmentLabels>();
+    segmentLabels.activeSegment = MakeLabel(world, gameplayView, "ActiveSegment");
+    segmentLabels.segmentCount = MakeLabel(world, gameplayView, "SegmentCount");
     game.LabelHighScoreValue = MakeLabel(world, gameOverView, "HighScoreValue");
 }
 

@@ -176,7 +176,11 @@ int Run(const Options& options) {
     info.headless = options.headless;
     info.tvDevice = options.tv;
     engine::Application::Configure(info);
-    engine::Application::SetScreenSize(options.tv ? 1280 : 540, options.tv ? 720 : 960);
+    using engine::Application::kLandscapeHeight, engine::Application::kLandscapeWidth;
+    using engine::Application::kPortraitHeight, engine::Application::kPortraitWidth;
+    const int screenWidth = options.tv ? kLandscapeWidth : kPortraitWidth;
+    const int screenHeight = options.tv ? kLandscapeHeight : kPortraitHeight;
+    engine::Application::SetScreenSize(screenWidth, screenHeight);
     engine::Application::SetOrientation(options.tv ? engine::ScreenOrientation::LandscapeLeft
                                                     : engine::ScreenOrientation::Portrait);
 
@@ -207,8 +211,8 @@ int Run(const Options& options) {
     int code = 0;
     if (windowed) {
         engine::sdl::WindowOptions window;
-        window.width = options.tv ? 1280 : 540;
-        window.height = options.tv ? 720 : 960;
+        window.width = screenWidth;
+        window.height = screenHeight;
         window.offscreen = options.offscreen;
         window.screenshotPath = options.screenshot;
         window.screenshotFrame = static_cast<int>(options.screenshotFrame);

@@ -21,11 +21,10 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SignalAnimator.h"
 #include "platform/services/Analytics.h"
-#include "platform/ui/UITextLabel.h"
 #include "run/Constants.h"
 #include "run/GameController.h"
 #include "run/GameStats.h"
-#include "track/ObjectOffset.h"
+#include "track/SegmentName.h"
 
 namespace Tarnwick {
 
@@ -121,7 +120,7 @@ void Character::OnUpdate() {
             fallTime = 0.f;
         }
     }
-    HandleAnimationSignas(moveVector);
+    HandleAnimationSignals(moveVector);
     MoveLeft = MoveRight = MoveUp = MoveDown = false;
     UpdateCapsule();
 }
@@ -221,7 +220,7 @@ void Character::Roll() {
         InRoll = true;
         // Rolling in the air drops the runner fast; before any jump the take-off speed is 0.
         verticalSpeed = -std::sqrt(2.f * jumpHeight * gravity);
-        ResizeCollider(m_OriginalHeight * 0.44444445f);
+        ResizeCollider(m_OriginalHeight * kRollHeightShare);
     }
 }
 
@@ -427,7 +426,7 @@ void Character::BlastNeighbourItems() {
     m_Blast.assign(m_Blast.size(), nullptr);
 }
 
-void Character::HandleAnimationSignas(engine::Vec3& movement) {
+void Character::HandleAnimationSignals(engine::Vec3& movement) {
     if (!SpriteEngine) return;
     engine::SignalAnimator& anim = *SpriteEngine;
     if (movement.z == 0.f) {
@@ -483,22 +482,16 @@ void Character::OnLateUpdate() {
             DropShadow->SetPosition(hit.point);
         }
     }
-    if (ObjectOffset::Get) ObjectOffset::Get->SetupBackgroundPosition();
 }
 
 // --- Track events ----------------------------------------------------------
 
 void Character::SyncPhysics() { engine::PhysicsWorld::Of(GetWorld()).SyncTransforms(); }
 
-void Character::OnOriginShift(engine::Vec3 delta) {
+void Character::OnOriginShift(engine::Vec3 /*delta*/) {
     SyncPhysics();
     OnFloatOriginEvent.Invoke();
     GameController* game = GameController::Get.Get();
-    if (game && game->VirtualCameraGameplay) {
-        engine::SceneObject& cam = game->VirtualCameraGameplay->Owner();
-        game->VirtualCameraGameplay->ForceCameraPosition(cam.Position() - delta, cam.Rotation());
-    }
-    if (ObjectOffset::Get) ObjectOffset::Get->SetupBackgroundPosition();
     // The run controller turns meters into score before the runner reports
     // them, so meters reported this frame may not be counted yet. Keep them
     // owed across the new baseline; otherwise every shift could drop a meter.
@@ -517,14 +510,7 @@ static bool ContainsIgnoreCase(std::string_view text, std::string_view word) {
 
 void Character::OnSegmentEntered(engine::SceneObject& segment) {
     if (!engine::Application::IsDevelopmentBuild()) return;
-    std::string name = segment.Name();
-    for (std::size_t at; (at = name.find("(Clone)")) != std::string::npos;) name.erase(at, 7);
-    GameController* game = GameController::Get.Get();
-    if (game && game->LabelActiveSegment) game->LabelActiveSegment->SetText(name);
-    if (game && game->LabelSegmentCount) {
-        const int count = engine::SegmentGenerator::Current ? engine::SegmentGenerator::Current->SegmentCount() : 0;
-        game->LabelSegmentCount->SetText("Segment Count: " + std::to_string(count));
-    }
+    const std::string name = SegmentName(segment.Name());
     LastLevelName = name;
     if (ContainsIgnoreCase(name, "tunnel")) StartTask(TunnelCamera());
 }

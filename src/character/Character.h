@@ -51,7 +51,7 @@ public:
     static constexpr int kContactBuffer = 10;  // entries of the contact and coin result buffers
 
     bool _haveMagnet = false;
-    float JetY_value = 10.f;  // jetpack cruising height
+    float JetY_value = 10.f;  // jetpack cruising height, world units above the ground
     SIDE m_Side = SIDE::Mid;
     SIDE LastSide = SIDE::Mid;
     engine::Ref<engine::SceneObject> CapsuleGO;  // visual that follows the capsule
@@ -64,7 +64,7 @@ public:
     engine::Ref<StumbleFlash> stumbleFlash;              // blinks the runner through a stumble
     bool MoveLeft = false, MoveRight = false, MoveUp = false, MoveDown = false;
     bool isDead = false;
-    float XValue = 20.f;  // lateral distance of the side lanes from the centre lane
+    float XValue = 20.f;  // lateral distance of the side lanes from the centre lane, world units
     engine::LayerMask GroundMask = 0;
     engine::LayerMask BlastMask = 0;
     engine::LayerMask dropShadowMask = 0;
@@ -74,22 +74,25 @@ public:
     engine::Event<> OnFloatOriginEvent;
     engine::Ref<WorldFloat> WorldFloatCoins;
     engine::Ref<engine::SceneObject> DropShadow;
-    float ForwardSpeed = 7.f;
+    float ForwardSpeed = 7.f;  // world units per second: the pace before a run sets its own
     float verticalSpeed = 0.f;  // units per second; the steered altitude while the jetpack is on
+    // Stun clock, not seconds: stunned below 1.25; it rises towards 50 at 0.1
+    // per second while stunned and 0.2 per second otherwise.
     float stumbleTime = 0.f;
-    float SpeedDodge = 0.f;
+    float SpeedDodge = 0.f;   // world units per second (not used yet)
     float DodgeTime = 1.f;  // smoothing time of the lane movement, seconds
+    // Factors of the jump and the jetpack's speed (not used yet).
     float JumpPower = 1.f, JumpPowerSneaker = 3.f, JetSpeedMultiple = 3.f;
-    float jumpHeight = 0.f;  // take-off speed of the latest jump
-    float JumpHeightNormal = 20.f;
-    float JumpHeightSuperSneakers = 40.f;
-    float NewXPos = 0.f;
-    float x = 0.f;
+    float jumpHeight = 0.f;                // take-off speed of the latest jump, world units per second
+    float JumpHeightNormal = 20.f;         // apex of a jump, world units
+    float JumpHeightSuperSneakers = 40.f;  // apex of a jump with super sneakers, world units
+    float NewXPos = 0.f;                   // X of the lane the runner is heading for, world units
+    float x = 0.f;                         // world units (not used yet)
     bool inJump = false;
     bool InRoll = false;
-    float RollCounter = 0.f;
-    float ColHeight = 0.f, ColCenterY = 0.f;
-    float XVel = 0.f;
+    float RollCounter = 0.f;                  // seconds of roll left
+    float ColHeight = 0.f, ColCenterY = 0.f;  // the standing capsule's height and centre, world units
+    float XVel = 0.f;                         // lateral speed of the lane change, world units per second
     bool _haveboard = false;
     bool _haveSneaker = false;
     engine::Bounds RaycastBounds;  // the contact box, rebuilt every contact pass
@@ -97,7 +100,7 @@ public:
     bool IsGrounded = false;
     std::array<engine::RaycastHit, kContactBuffer> CoinsDespawn{};
     std::array<engine::Collider*, kContactBuffer> collidersHit{};
-    engine::Vec3 StartScale{1.f};
+    engine::Vec3 StartScale{1.f};  // the runner object's scale at creation
     bool _haveJet = false;
     float gravity = 200.f;                 // units per second squared
     float verticalFallSpeedLimit = -1.f;   // below this an airborne runner counts as falling
@@ -106,22 +109,24 @@ public:
     engine::Vec3 capsuleStartScale{0.f};
     bool isJumping = false;
     bool isFalling = false;
-    float fallTime = 0.f;
+    float fallTime = 0.f;  // seconds spent falling in the current fall
     bool startedJumpFromGround = false;
     GameStats* stats = nullptr;
     static std::string LastLevelName;
     engine::SoundEvent StumbleHitSound{"Stumble", 0.9f};
     engine::SoundEvent WoshSE{"Whoosh", 0.7f};
     engine::SoundEvent hitSoundEvent{"Crash", 1.f};
-    engine::Vec3 jumpPosition{0.f};
-    engine::Vec3 moveVector{0.f};
+    engine::Vec3 jumpPosition{0.f};  // where the latest jump took off, world units
+    engine::Vec3 moveVector{0.f};    // this frame's displacement, world units
     static constexpr std::string_view velX = "velX", velXZero = "velXZero", velXLeft = "velXLeft",
                                       velXRight = "velXRight", velYZero = "velYZero", velZZero = "velZZero",
                                       velZForward = "velZForward", velY = "velY", velYUp = "velYUp",
                                       velYDown = "velYDown", onGround = "onGround", jumping = "jumping",
                                       crouch = "crouch", dead = "dead";
-    static constexpr float m_groundOffset = 0.1f;
-    float refYSmoothDamp = 0.f;
+    static constexpr float m_groundOffset = 0.1f;  // world units
+    // A rolling runner's capsule is this share of the standing one: 4 of 9 units.
+    static constexpr float kRollHeightShare = 4.f / 9.f;
+    float refYSmoothDamp = 0.f;  // vertical speed of the jetpack's height smoothing, world units per second
     bool haveGuard = true;
 
     engine::CharacterController* controller() const;
@@ -179,7 +184,7 @@ private:
     engine::Routine CollisionPause();
     engine::Routine Revive();
     static void DespawnCoin(engine::Collider& coin);
-    void HandleAnimationSignas(engine::Vec3& movement);
+    void HandleAnimationSignals(engine::Vec3& movement);
     void UpdateCapsule();
     void OnOriginShift(engine::Vec3 delta);
     void OnSegmentEntered(engine::SceneObject& segment);

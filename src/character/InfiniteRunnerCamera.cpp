@@ -60,9 +60,12 @@ void InfiniteRunnerCamera::OnDisable() {
 void InfiniteRunnerCamera::OnOriginShift(engine::Vec3 delta) {
     // The remembered ground height is a world height and moves with the world.
     lastGroundPos -= delta.y;
+    engine::VirtualCamera* vcam = Owner().GetComponent<engine::VirtualCamera>();
+    // Cameras are exempt from the shift itself: a runner camera moves with
+    // the runner it follows, keeping its smoothing state where it was.
+    if (vcam) vcam->ForceCameraPosition(Owner().Position() - delta, Owner().Rotation());
     // Only the camera on screen speaks for the picture, so the system's
     // memory of earlier frames moves once, however many runner cameras exist.
-    const engine::VirtualCamera* vcam = Owner().GetComponent<engine::VirtualCamera>();
     if (vcam && vcam->IsLive()) {
         if (engine::CameraSystem* system = engine::CameraSystem::Find(GetWorld())) system->ShiftOrigin(delta);
     }

@@ -10,7 +10,6 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/render/CurvedWorld.h"
-#include "platform/ui/UITextLabel.h"
 #include "run/GameSettings.h"
 #include "run/GameStats.h"
 #include "run/GameUIManager.h"
@@ -43,10 +42,6 @@ void GameController::OnStart() {
     InGame = false;
     GameEnd = false;
     if (VoskAndroid::IsPlayingOnTV() && PauseButton) PauseButton->SetActive(false);
-    if (!engine::Application::IsDevelopmentBuild()) {
-        if (LabelActiveSegment) LabelActiveSegment->Owner().SetActive(false);
-        if (LabelSegmentCount) LabelSegmentCount->Owner().SetActive(false);
-    }
     horizontalBendSize *= static_cast<float>(engine::Random::Range(0, 2) * 2 - 1);
 }
 

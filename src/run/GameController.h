@@ -61,8 +61,6 @@ public:
     engine::Ref<engine::VirtualCamera> VirtualCameraGameplayTunnel;
     engine::Ref<engine::VirtualCamera> VirtualCameraShopCharacter;
     engine::Ref<engine::UITextLabel> LabelHighScoreValue;
-    engine::Ref<engine::UITextLabel> LabelActiveSegment;
-    engine::Ref<engine::UITextLabel> LabelSegmentCount;
     GameStats* stats = nullptr;  // the shared record; lives for the whole application
     float startTime = 0.f;       // game time at which the run started
     engine::Ref<engine::SceneObject> runner;  // its Z, in world units, makes the meters

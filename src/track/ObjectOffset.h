@@ -1,7 +1,9 @@
 #pragma once
-// Keeps the far background a fixed distance ahead of the runner along Z.
+// Keeps the far background a fixed distance ahead of the runner along Z:
+// after the runner has moved each frame, and right after an origin shift.
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -25,7 +27,13 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnLateUpdate() override;
     void OnDestroy() override;
+
+private:
+    engine::Subscription m_ShiftSub;
 };
 
 }  // namespace Tarnwick

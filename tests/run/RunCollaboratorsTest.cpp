@@ -31,14 +31,17 @@ protected:
         RunFixture::TearDown();
         engine::Application::Configure(m_Saved);
     }
+    engine::UITextLabel& Label(const char* name) {
+        return *world.FindObject("UI")->Find(std::string("GameplayView/") + name)->GetComponent<engine::UITextLabel>();
+    }
     engine::Application::Info m_Saved;
 };
 }  // namespace
 
 TEST_P(SceneOnDevice, PauseButtonAndDiagnosticsFollowTheDevice) {
     EXPECT_EQ(Game().PauseButton->ActiveSelf(), !GetParam().tv) << "no pause button on TV devices";
-    EXPECT_EQ(Game().LabelActiveSegment->Owner().ActiveSelf(), GetParam().development);
-    EXPECT_EQ(Game().LabelSegmentCount->Owner().ActiveSelf(), GetParam().development);
+    EXPECT_EQ(Label("ActiveSegment").Owner().ActiveSelf(), GetParam().development);
+    EXPECT_EQ(Label("SegmentCount").Owner().ActiveSelf(), GetParam().development);
 }
 
 TEST_P(SceneOnDevice, SegmentDiagnosticsOnlyInDevelopmentBuilds) {
@@ -48,9 +51,11 @@ TEST_P(SceneOnDevice, SegmentDiagnosticsOnlyInDevelopmentBuilds) {
     if (GetParam().development) {
         EXPECT_EQ(Character::LastLevelName.rfind("Plain Track", 0), 0u) << "the name without \"(Clone)\"";
         EXPECT_EQ(Character::LastLevelName.find("(Clone)"), std::string::npos);
-        EXPECT_EQ(Game().LabelSegmentCount->Text().rfind("Segment Count: ", 0), 0u);
+        EXPECT_EQ(Label("SegmentCount").Text().rfind("Segment Count: ", 0), 0u);
+        EXPECT_EQ(Label("ActiveSegment").Text(), Character::LastLevelName);
     } else {
         EXPECT_TRUE(Character::LastLevelName.empty());
+        EXPECT_TRUE(Label("SegmentCount").Text().empty());
     }
 }
 

@@ -16,8 +16,8 @@ namespace {
 Application::Info g_Info;
 int g_TargetFrameRate = -1;
 bool g_Quit = false;
-int g_ScreenWidth = 540;
-int g_ScreenHeight = 960;
+int g_ScreenWidth = Application::kPortraitWidth;
+int g_ScreenHeight = Application::kPortraitHeight;
 ScreenOrientation g_Orientation = ScreenOrientation::Portrait;
 
 bool HasAllowedScheme(std::string_view url) {

@@ -41,6 +41,14 @@ void ClearQuitRequest();
 // Returns false (and logs) when it could not be started.
 bool OpenURL(std::string_view url);
 
+// The screen the game is laid out for: a phone held upright, in pixels. A
+// headless run's screen and the desktop window have this size; a TV device
+// shows the landscape one.
+inline constexpr int kPortraitWidth = 540;
+inline constexpr int kPortraitHeight = 960;
+inline constexpr int kLandscapeWidth = 1280;
+inline constexpr int kLandscapeHeight = 720;
+
 int ScreenWidth();
 int ScreenHeight();
 void SetScreenSize(int width, int height);  // backends report the drawable size

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Application.h"
+
 namespace engine {
 class World;
 }
@@ -13,7 +15,8 @@ class World;
 namespace engine::sdl {
 
 struct WindowOptions {
-    int width = 540, height = 960;  // window size in screen units (the drawable may be larger on high-DPI)
+    // Window size in screen units (the drawable may be larger on high-DPI).
+    int width = Application::kPortraitWidth, height = Application::kPortraitHeight;
     bool offscreen = false;  // SDL's offscreen driver: real GL, no display; frames use a fixed step
     bool fullscreen = false;
     std::string screenshotPath;  // empty: none

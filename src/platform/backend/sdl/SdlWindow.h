@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "platform/core/Application.h"
+
 namespace engine::sdl {
 
 class SdlWindow {
 public:
     struct Options {
-        int width = 540, height = 960;
+        int width = Application::kPortraitWidth, height = Application::kPortraitHeight;
         bool offscreen = false;
         bool fullscreen = false;
         bool hidden = false;
