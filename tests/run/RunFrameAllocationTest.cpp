@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "character/CarryItems.h"
 #include "platform/levelgen/SegmentGenerator.h"
+#include "platform/physics/BoxCollider.h"
 #include "run/RunFixture.h"
 #include "support/AllocationCounter.h"
 
@@ -45,4 +47,52 @@ TEST_F(RunFrameAllocation, SteadyStateRunFramesAllocateNothing) {
     EXPECT_GT(quietFrames, 1000);
     EXPECT_GT(generator->TotalShift(), 0.f) << "the window crossed an origin shift";
     EXPECT_GT(spawnFrames, 0);
+}
+
+// Running with contacts on every frame (a low trigger strip along the lane
+// that the contact pass classifies and lets go), the magnet, the multiplier,
+// the sneakers and the hoverboard on, then a whole jetpack flight: still
+// nothing is allocated outside the frames that build or remove segments.
+TEST_F(RunFrameAllocation, ContactsAndPowerUpsAllocateNothing) {
+    StartRun();
+    auto& strip = world.CreateObject("Low Strip");
+    strip.SetLayer(engine::Layers::Obstacle);
+    strip.SetPosition(RunnerObject().Position() + engine::Vec3(0.f, 1.2f, 2000.f));
+    auto& box = strip.AddComponent<engine::BoxCollider>();
+    box.size = {14.f, 2.4f, 4000.f};
+    box.isTrigger = true;
+    auto& carrier = *Tarnwick::CarryItems::Get;
+    carrier.CarryMagnet();
+    carrier.CarryX2_Multiple();
+    carrier.CarrySneaker();
+    carrier.CarryHoverBoard();
+    StepSeconds(1.f);
+    auto* generator = engine::SegmentGenerator::Current.Get();
+    int quietFrames = 0;
+    auto measure = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            const int builtBefore = generator->SegmentsBuilt();
+            const int removedBefore = generator->SegmentsRemoved();
+            std::size_t allocations = 0;
+            {
+                testsupport::AllocationCounter counter;
+                world.Frame(dt);
+                allocations = counter.Count();
+            }
+            if (generator->SegmentsBuilt() != builtBefore || generator->SegmentsRemoved() != removedBefore) continue;
+            EXPECT_EQ(allocations, 0u) << "frame " << i;
+            ++quietFrames;
+        }
+    };
+    measure(240);
+    EXPECT_EQ(Runner().StumbleCount(), 0);
+    EXPECT_FALSE(Runner().isDead);
+    EXPECT_EQ(Runner().hitY, Tarnwick::HitY::Low) << "the strip was met and let go every frame";
+    carrier.CarryMagnet();
+    carrier.CarryJetPack();
+    Step(2);  // the flight's first frames write its log line
+    measure(600);
+    EXPECT_TRUE(Runner()._haveJet);
+    EXPECT_TRUE(Runner()._haveMagnet);
+    EXPECT_GT(quietFrames, 700);
 }

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include "character/CarryItems.h"
+#include "character/PowerUpBadge.h"
+#include "persistence/WorldFloat.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "run/RunFixture.h"
+
+using namespace Tarnwick;
+
+namespace {
+
+struct PowerUpsTest : testsupport::RunFixture {
+    CarryItems& Carrier() { return *CarryItems::Get; }
+    void Reload() {
+        world.LoadSceneNow("Game");
+        world.Frame(dt);
+    }
+    int Badges() {
+        int n = 0;
+        for (engine::SceneObject* child : Carrier().badgeContainer->Children()) {
+            if (child->GetComponent<PowerUpBadge>()) ++n;
+        }
+        return n;
+    }
+    bool Shown(const Item& item) { return item.item.front()->ActiveSelf(); }
+    void Crash() {
+        auto& wall = world.CreateObject("Wall");
+        wall.SetLayer(engine::Layers::Obstacle);
+        wall.SetPosition(RunnerObject().Position() + engine::Vec3(0.f, 3.f, 3.f));
+        wall.AddComponent<engine::BoxCollider>().size = {14.f, 6.f, 2.f};
+        engine::PhysicsWorld::Of(world).SyncTransforms();
+        Runner().HandleContacts();
+        ASSERT_TRUE(Game().GameEnd);
+    }
+    WorldFloat& Level(std::string_view name, float value) {
+        auto& v = world.CreateObject("Upgrade").AddComponent<WorldFloat>();
+        v.variableName = std::string(name);
+        v.maxValue = 10.f;
+        v.SetValue(value);
+        return v;
+    }
+};
+
+}  // namespace
+
+TEST_F(PowerUpsTest, DurationsFollowTheBoostRecordAndUpgradeLevel) {
+    struct Case {
+        const char* name;
+        ItemType type;
+        float level;  // < 0: no upgrade variable at all
+        int seconds;
+    };
+    const Case cases[] = {
+        {"no variable", ItemType::Magnet, -1.f, 12},
+        {"level 0", ItemType::Jet, 0.f, 12},
+        {"level 1", ItemType::Sneaker, 1.f, 14},
+        {"level 5", ItemType::X2_Multiple, 5.f, 22},
+        {"a level past the shop's five", ItemType::HoverBoard, 9.f, 22},
+        {"a negative level", ItemType::Magnet, -3.f, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reload();
+        if (c.level != -1.f) Level(CarryItems::UpgradeVariableName(c.type), c.level);
+        Step(1);
+        EXPECT_EQ(Carrier().Duration(c.type), c.seconds);
+    }
+    // A record of its own: 10 s plus 5 per level, capped at 30.
+    Reload();
+    for (ItemBoost& row : Carrier().data.Boost) {
+        if (row._type == ItemType::Jet) row = {"", ItemType::Jet, 10, 5, 30};
+    }
+    Level("JetpackUpgrade", 3.f);
+    Step(1);
+    EXPECT_EQ(Carrier().Duration(ItemType::Jet), 25);
+    Level("JetpackUpgrade", 5.f);  // the first variable of the name is the one read
+    EXPECT_EQ(Carrier().Duration(ItemType::Jet), 25);
+    Carrier().data.Boost.clear();
+    engine::LogCapture log;
+    Carrier().CarryJetPack();
+    EXPECT_FALSE(CarryItems::_haveJet) << "no record, no duration, no power-up";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "No boost record"), 1);
+}
+
+TEST_F(PowerUpsTest, TimersRunOutStandStillWhilePausedAndRestartWhenTakenAgain) {
+    StartRun();
+    Carrier().CarryMagnet();
+    EXPECT_TRUE(Runner()._haveMagnet);
+    EXPECT_TRUE(Shown(Carrier()._Magnet));
+    EXPECT_EQ(Badges(), 1);
+    StepSeconds(5.f);
+    EXPECT_NEAR(Carrier()._Magnet._curTime, 7.f, 0.05f);
+
+    Game().PauseGame();
+    StepSeconds(3.f);
+    Game().ResumeGame();
+    EXPECT_NEAR(Carrier()._Magnet._curTime, 7.f, 0.05f) << "a paused game holds the timer";
+
+    Carrier().CarryMagnet();
+    EXPECT_FLOAT_EQ(Carrier()._Magnet._curTime, 12.f) << "taken again: the full time";
+    Step(2);
+    EXPECT_EQ(Badges(), 1) << "the badge is refreshed, not doubled";
+    EXPECT_EQ(Carrier().StartedCount(), 2);
+
+    StepSeconds(11.9f);
+    EXPECT_TRUE(Runner()._haveMagnet);
+    StepSeconds(0.2f);
+    EXPECT_FALSE(Runner()._haveMagnet);
+    EXPECT_FALSE(CarryItems::_haveMagnet);
+    EXPECT_FALSE(Shown(Carrier()._Magnet));
+    Step(2);
+    EXPECT_EQ(Badges(), 0) << "the badge goes with the time";
+}
+
+TEST_F(PowerUpsTest, JetpackCruisesAboveTrainsHoldsSneakersAndHoverboardAndLandsAfterwards) {
+    StartRun();
+    Carrier().CarrySneaker();
+    Carrier().CarryHoverBoard();
+    StepSeconds(2.f);
+    const float sneakerLeft = Carrier()._Sneaker._curTime;
+    const float boardLeft = Carrier()._HoverBoard._curTime;
+    Carrier().CarryJetPack();
+    EXPECT_TRUE(Runner()._haveJet);
+    EXPECT_FALSE(Runner().UseGravity);
+    EXPECT_FALSE(Shown(Carrier()._Sneaker)) << "the jetpack hides the sneakers";
+    EXPECT_FALSE(Shown(Carrier()._HoverBoard)) << "and the board";
+    EXPECT_TRUE(Shown(Carrier()._JetPack));
+
+    StepSeconds(4.f);
+    EXPECT_NEAR(RunnerObject().Position().y, Runner().JetY_value, 2.f) << "at cruising height";
+    EXPECT_GT(RunnerObject().Position().y, 20.f) << "above the train roofs";
+    Runner().MoveUp = true;
+    Runner().MoveDown = true;
+    Step(1);
+    EXPECT_FALSE(Runner().IsRolling()) << "no jump and no roll in flight";
+    EXPECT_FLOAT_EQ(Carrier()._Sneaker._curTime, sneakerLeft) << "the sneaker timer stands still in flight";
+    EXPECT_FLOAT_EQ(Carrier()._HoverBoard._curTime, boardLeft);
+    EXPECT_TRUE(Runner()._haveboard) << "a held board still takes a crash";
+
+    StepSeconds(8.1f);
+    EXPECT_FALSE(Runner()._haveJet);
+    EXPECT_TRUE(Runner().UseGravity);
+    EXPECT_FALSE(Shown(Carrier()._JetPack));
+    EXPECT_TRUE(Shown(Carrier()._Sneaker)) << "the sneakers come back";
+    EXPECT_TRUE(Runner()._haveSneaker);
+    StepSeconds(2.f);
+    EXPECT_LT(RunnerObject().Position().y, 0.5f) << "back on the ground";
+    EXPECT_NEAR(Carrier()._Sneaker._curTime, sneakerLeft - 2.f, 0.2f) << "and their time runs on";
+    EXPECT_TRUE(Shown(Carrier()._HoverBoard));
+    EXPECT_NEAR(Carrier()._HoverBoard._curTime, boardLeft - 2.f, 0.2f);
+}
+
+TEST_F(PowerUpsTest, SuperSneakersJumpHigher) {
+    StartRun();
+    auto apex = [&] {
+        Step(3);
+        Runner().MoveUp = true;
+        float top = 0.f;
+        for (int i = 0; i < 120; ++i) {
+            Step(1);
+            top = std::max(top, RunnerObject().Position().y);
+        }
+        return top;
+    };
+    const float plain = apex();
+    Carrier().CarrySneaker();
+    const float sneakers = apex();
+    EXPECT_NEAR(plain, Runner().JumpHeightNormal, 1.6f);
+    EXPECT_NEAR(sneakers, Runner().JumpHeightSuperSneakers, 2.5f);
+}
+
+TEST_F(PowerUpsTest, MultiplierSetsTheRunsCoinMultiplierForItsTime) {
+    StartRun();
+    EXPECT_EQ(GameController::multiple, 1);
+    Carrier().CarryX2_Multiple();
+    EXPECT_EQ(GameController::multiple, 2);
+    StepSeconds(11.9f);
+    EXPECT_EQ(GameController::multiple, 2);
+    StepSeconds(0.2f);
+    EXPECT_EQ(GameController::multiple, 1);
+}
+
+TEST_F(PowerUpsTest, ACrashFreezesThemAndARevivalEndsJetpackAndMultiplierOnly) {
+    StartRun();
+    Carrier().CarryMagnet();
+    Carrier().CarryX2_Multiple();
+    StepSeconds(1.f);
+    Carrier().CarryJetPack();
+    StepSeconds(2.f);
+    Crash();
+    const float magnetLeft = Carrier()._Magnet._curTime;
+    StepSeconds(3.f);
+    EXPECT_FLOAT_EQ(Carrier()._Magnet._curTime, magnetLeft) << "no timers while the run has ended";
+
+    engine::LogCapture log;
+    Game().SaveMe();
+    StepSeconds(1.6f);
+    ASSERT_TRUE(Game().InGame);
+    EXPECT_FALSE(Runner()._haveJet) << "the jetpack is closed at once";
+    EXPECT_FALSE(Shown(Carrier()._JetPack));
+    EXPECT_EQ(log.Count("Close Jet"), 1);
+    EXPECT_EQ(GameController::multiple, 1) << "the multiplier ends";
+    EXPECT_TRUE(Runner()._haveMagnet) << "the magnet runs on";
+    EXPECT_TRUE(Shown(Carrier()._Magnet));
+    StepSeconds(magnetLeft - 0.2f);
+    EXPECT_TRUE(Runner()._haveMagnet);
+    StepSeconds(0.4f);
+    EXPECT_FALSE(Runner()._haveMagnet) << "until its time is up";
+}
+
+TEST_F(PowerUpsTest, ShortcutsInDevelopmentBuildsOnlyAndNotOnceTheRunHasEnded) {
+    StartRun();
+    auto press = [&](engine::Key key) {
+        auto& input = engine::InputSystem::Of(world);
+        input.Queue(engine::DeviceEvent::KeyEvent(true, key, engine::Time::RealTime()));
+        Step(1);
+        input.Queue(engine::DeviceEvent::KeyEvent(false, key, engine::Time::RealTime()));
+        Step(1);
+    };
+    const bool dev = engine::Application::IsDevelopmentBuild();
+    engine::Application::Info info = engine::Application::Get();
+    info.developmentBuild = false;
+    engine::Application::Configure(info);
+    press(engine::Key::M);
+    EXPECT_EQ(Carrier().StartedCount(), 0) << "release builds have no shortcuts";
+
+    info.developmentBuild = true;
+    engine::Application::Configure(info);
+    press(engine::Key::M);
+    press(engine::Key::J);
+    press(engine::Key::F);
+    press(engine::Key::X);
+    press(engine::Key::L);
+    EXPECT_TRUE(CarryItems::_haveMagnet);
+    EXPECT_TRUE(CarryItems::_haveJet);
+    EXPECT_TRUE(CarryItems::_haveSneaker);
+    EXPECT_EQ(GameController::multiple, 2);
+    EXPECT_EQ(Carrier().StartedCount(), 4);
+
+    Crash();
+    press(engine::Key::M);
+    EXPECT_EQ(Carrier().StartedCount(), 4) << "an ended run takes no shortcuts";
+    info.developmentBuild = dev;
+    engine::Application::Configure(info);
+}
+
+TEST_F(PowerUpsTest, MysteryBoxGrantsOneOfTheFourAtRandom) {
+    int granted[6] = {};
+    for (int i = 0; i < 40; ++i) {
+        Reload();
+        StartRun();
+        Carrier().CarryMysteryBox();
+        int kinds = 0;
+        for (auto [on, type] : {std::pair{CarryItems::_haveJet, ItemType::Jet},
+                                {CarryItems::_haveSneaker, ItemType::Sneaker},
+                                {CarryItems::_haveMagnet, ItemType::Magnet},
+                                {GameController::multiple == 2, ItemType::X2_Multiple},
+                                {CarryItems::_haveHoverboard, ItemType::HoverBoard}}) {
+            if (on) {
+                ++granted[static_cast<int>(type)];
+                ++kinds;
+            }
+        }
+        EXPECT_EQ(kinds, 1) << "draw " << i;
+    }
+    for (ItemType t : {ItemType::Jet, ItemType::Sneaker, ItemType::Magnet, ItemType::X2_Multiple}) {
+        EXPECT_GT(granted[static_cast<int>(t)], 3) << ItemTypeName(t);
+    }
+    EXPECT_EQ(granted[static_cast<int>(ItemType::HoverBoard)], 0);
+}
