@@ -160,9 +160,16 @@ bool LoadText(std::string_view root, std::string_view folder, std::string_view k
     return true;
 }
 
-void ReportUnparsable(std::string_view root, std::string_view folder, std::string_view key) {
-    engine::Log::Warning("Record ", Describe(root, folder, key), " is corrupt (", engine::Json::LastError(),
-                         "); using the default");
+void ReportUnparsable(std::string_view root, std::string_view folder, std::string_view key, bool inFile) {
+    std::string moved;
+    if (inFile) {
+        std::string aside;
+        moved = engine::DataFolder::MoveAside(FilePath(root, folder, key), aside)
+                    ? "; moved aside to " + aside
+                    : "; it could not be moved aside (" + aside + ")";
+    }
+    engine::Log::Warning("Record ", Describe(root, folder, key), " is corrupt (", engine::Json::LastError(), ")", moved,
+                         "; using the default");
 }
 
 bool Delete(std::string_view root, std::string_view folder, std::string_view key) {

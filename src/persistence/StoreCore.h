@@ -28,7 +28,10 @@ void SaveText(std::string_view root, bool encrypt, const std::string& json, std:
 // True with the file's text when there is text to parse. False for a missing
 // file (silently) and for one that cannot be read or is empty (logged).
 bool LoadText(std::string_view root, std::string_view folder, std::string_view key, std::string& text);
-void ReportUnparsable(std::string_view root, std::string_view folder, std::string_view key);
+// One log line for a record that does not decode. `inFile`: the text came
+// from the record's file, which is then moved aside to "<key>.damaged" (the
+// last three kept) so the next save does not destroy what is left of it.
+void ReportUnparsable(std::string_view root, std::string_view folder, std::string_view key, bool inFile = false);
 
 bool Delete(std::string_view root, std::string_view folder, std::string_view key);
 bool DeleteAll(std::string_view root, std::string_view folder);
@@ -36,11 +39,11 @@ bool DeleteAll(std::string_view root, std::string_view folder);
 // The store's Load, minus the file. Shared by both stores and the fuzzers.
 template <class T>
 T Decode(std::string_view root, bool encrypt, std::string_view fileText, T defaultValue, std::string_view folder,
-         std::string_view key) {
+         std::string_view key, bool inFile = false) {
     const std::string text = Scramble(encrypt, fileText);
     T loaded{};
     if (engine::Json::FromString(text, loaded)) return loaded;
-    ReportUnparsable(root, folder, key);
+    ReportUnparsable(root, folder, key, inFile);
     return defaultValue;
 }
 
@@ -48,7 +51,7 @@ template <class T>
 T Load(std::string_view root, bool encrypt, T defaultValue, std::string_view folder, std::string_view key) {
     std::string text;
     if (!LoadText(root, folder, key, text)) return defaultValue;
-    return Decode(root, encrypt, text, std::move(defaultValue), folder, key);
+    return Decode(root, encrypt, text, std::move(defaultValue), folder, key, /*inFile=*/true);
 }
 
 }  // namespace VoskGames::detail

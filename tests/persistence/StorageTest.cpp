@@ -149,6 +149,33 @@ TEST_F(StorageTest, HostileFilesLoadAsTheDefaultWithOneLineAndLaterSavesWork) {
     }
 }
 
+// A record the game cannot use may still be worth something to a person: it
+// is moved aside before the next save replaces it, and the line says where.
+TEST_F(StorageTest, RecordsThatDoNotDecodeAreMovedAside) {
+    for (const char* bytes : {"coins=12\n", R"({"value":"abc"})", R"([1])"}) {
+        SCOPED_TRACE(bytes);
+        const auto file = GameFile("coins");
+        std::filesystem::remove_all(file);
+        testsupport::WriteAll(file, bytes);
+        LogCapture log;
+        EXPECT_EQ(Storage::Load(SaveFloat(42.f), "Pibbet", "coins").value, 42.f);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "moved aside to Pibbet/Pibbet/coins.damaged"), 1);
+        EXPECT_EQ(testsupport::ReadAll(file.string() + ".damaged"), bytes);
+        Storage::Save(SaveFloat(6.f), "Pibbet", "coins");
+        EXPECT_EQ(testsupport::ReadAll(file.string() + ".damaged"), bytes);
+        EXPECT_EQ(Storage::Load(SaveFloat(42.f), "Pibbet", "coins").value, 6.f);
+    }
+}
+
+TEST_F(StorageTest, TheLargestFloatSurvivesItsOwnSave) {
+    for (float f : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}) {
+        Storage::Save(SaveFloat(f), "Pibbet", "coins");
+        LogCapture log;
+        EXPECT_EQ(Storage::Load(SaveFloat(0.f), "Pibbet", "coins").value, f);
+        EXPECT_TRUE(log.Lines().empty());
+    }
+}
+
 TEST_F(StorageTest, SavesThatCannotCompleteKeepTheOldFile) {
     Storage::Save(storagetest::Pair{1, std::string(3000, 'a')}, "Pibbet", "pair");
     const std::string before = ReadAll(GameFile("pair"));

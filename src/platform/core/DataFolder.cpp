@@ -213,6 +213,29 @@ int RemoveStaleTemporaries() {
 
 int FailedWrites() { return g_FailedWrites; }
 
+bool MoveAside(const std::filesystem::path& file, std::string& shown) {
+    constexpr int kKept = 3;
+    const auto aside = [&](int n) {
+        std::filesystem::path p = file;
+        p += ".damaged";
+        if (n > 0) p += "." + std::to_string(n);
+        return p;
+    };
+    std::error_code ec;
+    std::filesystem::remove(aside(kKept - 1), ec);
+    for (int n = kKept - 2; n >= 0; --n) {
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(aside(n), ec))) {
+            ::rename(aside(n).c_str(), aside(n + 1).c_str());
+        }
+    }
+    if (::rename(file.c_str(), aside(0).c_str()) != 0) {
+        shown = Describe(errno);
+        return false;
+    }
+    shown = DisplayName(aside(0));
+    return true;
+}
+
 }  // namespace engine::DataFolder
 
 namespace engine::DataFolder {

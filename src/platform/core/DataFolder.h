@@ -30,6 +30,12 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 // start-up; returns how many went (and logs one info line if any).
 int RemoveStaleTemporaries();
 
+// Moves a damaged `file` aside to "<name>.damaged", so whatever a person could
+// still recover from it is not lost to the next save; the copies moved aside
+// before become "<name>.damaged.1" and ".2", and older ones go. True with the
+// new name (relative to the data folder) in `shown`; false with the reason.
+bool MoveAside(const std::filesystem::path& file, std::string& shown);
+
 // Writes that failed since the program started (each already logged).
 int FailedWrites();
 

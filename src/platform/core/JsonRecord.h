@@ -40,6 +40,19 @@ void SetLastError(const char* reason);
 // is "0.1" rather than the 17 digits of its double.
 double FloatForJson(float value);
 
+// A double as the float it rounds to: false for values that round to no
+// finite float. That includes everything up to halfway between the largest
+// float and the next power of two, so FLT_MAX written as its shortest text
+// (3.4028235e+38, a hair above it as a double) reads back as FLT_MAX.
+inline bool NarrowToFloat(double value, float& out) {
+    constexpr double kRoundsToInfinity = 0x1.ffffffp127;
+    if (!std::isfinite(value) || std::fabs(value) >= kRoundsToInfinity) return false;
+    constexpr double kLargest = static_cast<double>(std::numeric_limits<float>::max());
+    if (std::fabs(value) > kLargest) out = value > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+    else out = static_cast<float>(value);
+    return true;
+}
+
 template <class T>
 concept Record = requires { sizeof(Fields<T>); };
 
@@ -129,11 +142,13 @@ bool Read(const ojson& j, T& out) {
         return true;
     } else if constexpr (std::is_integral_v<T>) {
         return ReadInteger(j, out);
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (!j.is_number()) return false;
+        return NarrowToFloat(j.get<double>(), out);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return false;
         const double v = j.get<double>();
         if (!std::isfinite(v)) return false;
-        if (std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) return false;
         out = static_cast<T>(v);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {

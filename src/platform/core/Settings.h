@@ -1,9 +1,11 @@
 #pragma once
 // The key-value settings store: int, float and string values in one JSON file
 // ("settings.json") in the data folder. Saved atomically. A missing file is an
-// empty store; a corrupt or unreadable one is an empty store plus one warning.
-// A corrupt file is replaced by the next Save; one that could not be read is
-// left alone until a value is set, deleted or cleared, and then replaced.
+// empty store. An entry of another kind is skipped with one warning naming
+// its key and written back unchanged by later saves. A file that is not a
+// JSON object is moved aside ("settings.json.damaged", the last three kept)
+// with one warning, and the store starts empty; one that could not be read
+// is left alone until a value is set, deleted or cleared, and then replaced.
 // Never throws to its callers.
 
 #include <string>
@@ -25,8 +27,8 @@ bool Save();
 // calls reload and drop unsaved changes).
 void Load();
 // Replaces the store with the content of `text` as Load does with the file's
-// (tests and fuzzing). False, with an empty store and one warning, when the
-// text is not a valid store.
+// (tests and fuzzing), without moving anything aside. False, with an empty
+// store and one warning, when the text is not a JSON object.
 bool LoadFromText(std::string_view text);
 // The store's file name inside the data folder.
 inline constexpr std::string_view FileName = "settings.json";

@@ -80,7 +80,10 @@ TEST(JsonRecord, RoundTripKeepsEveryFieldExactly) {
     // Floats are written in their shortest form and still read back exactly.
     EXPECT_NE(text.find("\"speed\":0.1,"), std::string::npos) << text;
 
-    for (float f : {0.f, -0.f, 1e-38f, 3.4e38f, 16777217.f, 1.f / 3.f}) {
+    // The largest floats are written as 3.4028235e+38, a hair above them as
+    // doubles: they must still read back.
+    for (float f : {0.f, -0.f, 1e-38f, 3.4e38f, 16777217.f, 1.f / 3.f, std::numeric_limits<float>::max(),
+                    -std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()}) {
         Sample s;
         s.speed = f;
         Sample back;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 
 #include "platform/core/DataFolderFixture.h"
 #include "platform/core/Log.h"
@@ -40,7 +41,7 @@ TEST_F(SettingsStore, RoundTripThroughTheFileKeepsKindsAndValues) {
     EXPECT_EQ(Settings::GetInt("negative"), -2147483647 - 1);
     EXPECT_EQ(Settings::GetFloat("MusicVolume"), 0.3f);
     EXPECT_EQ(Settings::GetFloat("whole"), 2.f);
-    EXPECT_EQ(Settings::GetInt("whole", -1), -1);
+    EXPECT_EQ(Settings::GetInt("whole", -1), 2) << "a whole float is the count somebody meant";
     EXPECT_EQ(Settings::GetString("Nickname"), "Zoë \"Z\"");
     EXPECT_TRUE(Settings::HasKey("empty"));
     EXPECT_EQ(ReadAll(File()),
@@ -98,25 +99,62 @@ TEST_F(SettingsStore, MissingFileIsAnEmptyStoreWithoutComplaint) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(SettingsStore, HostileFilesGiveAnEmptyStoreOneWarningAndLaterSavesWork) {
+// What each hostile file costs: exactly one warning, and never the loss of
+// anything a person could still want. Damaged text is moved aside, entries
+// the store cannot use are skipped and kept, unreadable files are left alone.
+TEST_F(SettingsStore, HostileFilesCostOneWarningAndLoseNothing) {
+    enum class Outcome { Unreadable, Replaced, MovedAside, ValueSkipped, Valid };
+    const std::map<std::string, Outcome> outcomes = {
+        {"empty", Outcome::Replaced},
+        {"only spaces", Outcome::Replaced},
+        {"truncated", Outcome::MovedAside},
+        {"not JSON", Outcome::MovedAside},
+        {"binary noise", Outcome::MovedAside},
+        {"an array", Outcome::MovedAside},
+        {"a bare number", Outcome::MovedAside},
+        {"a string", Outcome::MovedAside},
+        {"null", Outcome::MovedAside},
+        {"member of the wrong type", Outcome::Valid},
+        {"member holds an object", Outcome::ValueSkipped},
+        {"member holds an array", Outcome::ValueSkipped},
+        {"member holds true", Outcome::ValueSkipped},
+        {"number overflows a double", Outcome::ValueSkipped},
+        {"number overflows a float", Outcome::ValueSkipped},
+        {"integer beyond any float", Outcome::ValueSkipped},
+        {"NaN literal", Outcome::MovedAside},
+        {"Infinity literal", Outcome::MovedAside},
+        {"deeply nested", Outcome::ValueSkipped},
+        {"sixty thousand members", Outcome::Valid},
+        {"invalid UTF-8", Outcome::MovedAside},
+        {"trailing garbage", Outcome::MovedAside},
+        {"very large", Outcome::Unreadable},
+        {"a folder", Outcome::Unreadable},
+        {"unreadable", Outcome::Unreadable},
+    };
+    const auto aside = Root() / "settings.json.damaged";
     for (const auto& hostile : testsupport::HostileFiles(R"({"value":1.5,"other":"text"})")) {
         SCOPED_TRACE(hostile.name);
+        ASSERT_TRUE(outcomes.count(hostile.name)) << "say what this file should do";
+        const Outcome outcome = outcomes.at(hostile.name);
         if (hostile.needsPermissions && testsupport::RunningAsRoot()) continue;
         std::filesystem::remove_all(File());
-        Settings::DeleteAll();
-        Settings::Save();
-        std::filesystem::remove_all(File());
+        std::filesystem::remove_all(aside);
         hostile.make(File());
+        const std::string bytes = std::filesystem::is_regular_file(File()) ? ReadAll(File()) : "";
         {
             LogCapture log;
             Settings::Load();
-            if (hostile.validSettings) {
-                EXPECT_TRUE(log.Lines().empty());
-                continue;
+            EXPECT_EQ(log.Lines().size(), outcome == Outcome::Valid ? 0u : 1u);
+            EXPECT_FALSE(Settings::HasKey("value") && outcome != Outcome::Valid);
+            if (outcome == Outcome::MovedAside) {
+                EXPECT_EQ(log.Count(LogLevel::Warning, "moved aside to settings.json.damaged"), 1);
+                EXPECT_EQ(ReadAll(aside), bytes);
+                EXPECT_FALSE(std::filesystem::exists(File()));
             }
-            EXPECT_EQ(log.Lines().size(), 1u);
-            EXPECT_EQ(log.Count(LogLevel::Warning, "settings.json"), 1);
-            EXPECT_FALSE(Settings::HasKey("value"));
+            EXPECT_EQ(std::filesystem::exists(aside), outcome == Outcome::MovedAside);
+            if (outcome == Outcome::ValueSkipped) {
+                EXPECT_EQ(log.Count(LogLevel::Warning, "skipped \"value\""), 1);
+            }
         }
         if (std::filesystem::is_directory(File())) {
             // Nothing can be saved over a folder; the store still answers.
@@ -131,9 +169,99 @@ TEST_F(SettingsStore, HostileFilesGiveAnEmptyStoreOneWarningAndLaterSavesWork) {
         ASSERT_TRUE(Settings::Save());
         LogCapture log;
         Settings::Load();
-        EXPECT_TRUE(log.Lines().empty());
         EXPECT_EQ(Settings::GetInt("after"), 3);
+        if (outcome == Outcome::ValueSkipped) {
+            // Written back as it was, so it is skipped again, and no worse.
+            EXPECT_EQ(log.Lines().size(), 1u);
+            const auto at = bytes.find("\"value\":");
+            ASSERT_NE(at, std::string::npos);
+            EXPECT_NE(ReadAll(File()).find(bytes.substr(at, bytes.size() - at - 1)), std::string::npos);
+        } else {
+            EXPECT_TRUE(log.Lines().empty());
+        }
     }
+}
+
+// One odd entry among good ones: the good ones load, the odd one is named
+// once and written back exactly as it was when something else is saved.
+TEST_F(SettingsStore, OddEntriesAreSkippedByNameAndKeptVerbatim) {
+    const std::string odd[] = {
+        R"("fps_60_enabled":true)",
+        R"("bigCount":1234567890123)",
+        R"("nothing":null)",
+        R"("list":[1, 2,{"a":"]"}])",
+        R"("huge":1e400)",
+    };
+    std::string text = R"({"MusicVolume":0.25,"playTimes":3,"Nickname":"Zoë")";
+    for (const auto& entry : odd) text += "," + entry;
+    text += "}";
+    WriteAll(File(), text);
+    {
+        LogCapture log;
+        Settings::Load();
+        EXPECT_EQ(log.Lines().size(), std::size(odd));
+        for (const char* key : {"fps_60_enabled", "bigCount", "nothing", "list", "huge"}) {
+            EXPECT_EQ(log.Count(LogLevel::Warning, "\"" + std::string(key) + "\""), 1) << key;
+            EXPECT_FALSE(Settings::HasKey(key)) << key;
+        }
+    }
+    EXPECT_EQ(Settings::GetFloat("MusicVolume"), 0.25f);
+    EXPECT_EQ(Settings::GetInt("playTimes"), 3);
+    EXPECT_EQ(Settings::GetString("Nickname"), "Zoë");
+    EXPECT_EQ(Settings::GetInt("bigCount", 7), 7);
+
+    Settings::SetInt("playTimes", 4);
+    ASSERT_TRUE(Settings::Save());
+    const std::string saved = ReadAll(File());
+    for (const auto& entry : odd) EXPECT_NE(saved.find(entry), std::string::npos) << entry << " in " << saved;
+    EXPECT_NE(saved.find(R"("playTimes":4)"), std::string::npos);
+
+    // Setting a skipped key takes it over; deleting one drops it.
+    Settings::SetInt("fps_60_enabled", 1);
+    Settings::DeleteKey("nothing");
+    ASSERT_TRUE(Settings::Save());
+    Settings::Load();
+    EXPECT_EQ(Settings::GetInt("fps_60_enabled"), 1);
+    EXPECT_EQ(ReadAll(File()).find("null"), std::string::npos);
+}
+
+TEST_F(SettingsStore, TenThousandAndOneKeysAllLoad) {
+    WriteAll(File(), testsupport::ManyMembers(10001));
+    LogCapture log;
+    Settings::Load();
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(Settings::GetInt("k0"), 1);
+    EXPECT_EQ(Settings::GetInt("k10000"), 1);
+}
+
+TEST_F(SettingsStore, TheLastThreeDamagedFilesAreKept) {
+    for (int i = 1; i <= 4; ++i) {
+        WriteAll(File(), "damaged " + std::to_string(i));
+        LogCapture log;
+        Settings::Load();
+        EXPECT_EQ(log.Count(LogLevel::Warning, "moved aside"), 1);
+    }
+    EXPECT_EQ(ReadAll(Root() / "settings.json.damaged"), "damaged 4");
+    EXPECT_EQ(ReadAll(Root() / "settings.json.damaged.1"), "damaged 3");
+    EXPECT_EQ(ReadAll(Root() / "settings.json.damaged.2"), "damaged 2");
+    EXPECT_EQ(testsupport::Entries(Root()),
+              (std::vector<std::string>{"settings.json.damaged", "settings.json.damaged.1", "settings.json.damaged.2"}));
+}
+
+TEST_F(SettingsStore, FloatsAtTheEdgesOfTheirRangeSurviveTheirOwnSave) {
+    const float values[] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min()};
+    for (std::size_t i = 0; i < std::size(values); ++i) Settings::SetFloat("f" + std::to_string(i), values[i]);
+    ASSERT_TRUE(Settings::Save());
+    LogCapture log;
+    Settings::Load();
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+    for (std::size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(Settings::GetFloat("f" + std::to_string(i)), values[i]);
+    // Past halfway to the next power of two a number rounds to infinity: no float holds it.
+    WriteAll(File(), R"({"a":3.4028235677973366e38,"b":3.4028235e38})");
+    Settings::Load();
+    EXPECT_FALSE(Settings::HasKey("a"));
+    EXPECT_EQ(Settings::GetFloat("b"), std::numeric_limits<float>::max());
 }
 
 // A damaged text is useless and the next save replaces it at once; a file
@@ -260,9 +388,12 @@ TEST_F(SettingsStore, LoadFromTextAcceptsStoresAndRejectsTheRest) {
     EXPECT_EQ(Settings::GetInt("a"), 1);
     EXPECT_EQ(Settings::GetFloat("b"), 2.5f);
     LogCapture log;
-    EXPECT_FALSE(Settings::LoadFromText(R"({"a":1,"b":false})"));
-    EXPECT_FALSE(Settings::HasKey("a"));  // all or nothing
+    EXPECT_TRUE(Settings::LoadFromText(R"({"a":1,"b":false})"));
+    EXPECT_EQ(Settings::GetInt("a"), 1);
     EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_FALSE(Settings::LoadFromText(R"([1])"));
+    EXPECT_FALSE(Settings::HasKey("a"));
+    EXPECT_EQ(log.Lines().size(), 2u);
 }
 
 }  // namespace
