@@ -54,7 +54,7 @@ std::size_t RenderSystem::GroupIndexFor(MeshId mesh, MaterialId material) {
     auto it = m_GroupIndex.find(key);
     if (it != m_GroupIndex.end()) return it->second;
     m_GroupIndex.emplace(key, m_Groups.size());
-    m_Groups.push_back({mesh, material, Materials::Find(material).transparent, {}});
+    m_Groups.push_back({mesh, material, Materials::Find(material).transparent, {}, {}, {}, 0.f});
     return m_Groups.size() - 1;
 }
 
@@ -107,7 +107,10 @@ const DrawList& RenderSystem::BuildDrawList(int width, int height) {
     m_List.environment = environment;
     m_List.bend = CurvedWorldController::Applied();
     m_Stats = {};
-    for (Group& g : m_Groups) g.instances.clear();
+    for (Group& g : m_Groups) {
+        g.instances.clear();
+        g.ahead.clear();
+    }
 
     const Vec3 cam = m_List.view.cameraPosition;
     const Vec3 fwd = m_List.view.cameraForward;
@@ -131,20 +134,42 @@ const DrawList& RenderSystem::BuildDrawList(int width, int height) {
             r->m_GroupMesh = r->mesh;
             r->m_GroupMaterial = r->material;
         }
-        m_Groups[r->m_Group].instances.push_back({model, r->tint});
+        Group& g = m_Groups[r->m_Group];
+        g.instances.push_back({model, r->tint});
+        g.ahead.push_back(ahead);
     }
     for (ParticleBurst* b : m_Bursts) {
-        if (b->IsPlaying()) b->AppendInstances(GroupFor(b->mesh, b->material).instances);
+        if (!b->IsPlaying()) continue;
+        Group& g = GroupFor(b->mesh, b->material);
+        const std::size_t before = g.instances.size();
+        b->AppendInstances(g.instances);
+        for (std::size_t i = before; i < g.instances.size(); ++i)
+            g.ahead.push_back(glm::dot(Vec3(g.instances[i].model[3]) - cam, fwd));
     }
 
-    // Opaque groups first (front-to-back order does not matter much for
-    // flat colours), transparent ones last so they blend over everything.
+    // The software renderer's time goes mostly into shading pixels, so opaque
+    // geometry goes nearest first: what lies behind fails the depth test
+    // before it is shaded. Transparent groups come last, in their own order,
+    // so they blend over everything.
     m_Order.clear();
     for (std::size_t i = 0; i < m_Groups.size(); ++i) {
-        if (!m_Groups[i].instances.empty()) m_Order.push_back(i);
+        Group& g = m_Groups[i];
+        if (g.instances.empty()) continue;
+        m_Order.push_back(i);
+        g.order.resize(g.instances.size());
+        for (std::uint32_t k = 0; k < g.order.size(); ++k) g.order[k] = k;
+        if (!g.transparent) {
+            std::sort(g.order.begin(), g.order.end(),
+                      [&g](std::uint32_t a, std::uint32_t b) { return g.ahead[a] < g.ahead[b]; });
+        }
+        g.nearest = g.ahead[g.order.front()];
     }
-    std::stable_sort(m_Order.begin(), m_Order.end(),
-                     [this](std::size_t a, std::size_t b) { return !m_Groups[a].transparent && m_Groups[b].transparent; });
+    std::stable_sort(m_Order.begin(), m_Order.end(), [this](std::size_t a, std::size_t b) {
+        const Group& ga = m_Groups[a];
+        const Group& gb = m_Groups[b];
+        if (ga.transparent != gb.transparent) return gb.transparent;
+        return !ga.transparent && ga.nearest < gb.nearest;
+    });
 
     m_List.batches.clear();
     m_List.instances.clear();
@@ -152,7 +177,7 @@ const DrawList& RenderSystem::BuildDrawList(int width, int height) {
         const Group& g = m_Groups[i];
         DrawBatch batch{g.mesh, g.material, static_cast<std::uint32_t>(m_List.instances.size()),
                         static_cast<std::uint32_t>(g.instances.size())};
-        m_List.instances.insert(m_List.instances.end(), g.instances.begin(), g.instances.end());
+        for (std::uint32_t k : g.order) m_List.instances.push_back(g.instances[k]);
         m_List.batches.push_back(batch);
         m_Stats.triangles += Meshes::Get(g.mesh).TriangleCount() * g.instances.size();
     }

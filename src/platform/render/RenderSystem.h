@@ -63,7 +63,10 @@ struct DrawList {
     ViewData view;
     RenderEnvironment environment;
     BendParameters bend;
-    std::vector<DrawBatch> batches;  // opaque first, then transparent
+    // Opaque first, nearest first (by their instances' distance ahead of the
+    // camera, instances in a batch likewise), so hidden pixels fail the depth
+    // test before shading; then transparent ones.
+    std::vector<DrawBatch> batches;
     std::vector<InstanceData> instances;
 };
 
@@ -106,6 +109,9 @@ private:
         MaterialId material;
         bool transparent;
         std::vector<InstanceData> instances;
+        std::vector<float> ahead;  // per instance: distance ahead of the camera
+        std::vector<std::uint32_t> order;  // instances nearest first
+        float nearest = 0.f;
     };
     Group& GroupFor(MeshId mesh, MaterialId material);
     std::size_t GroupIndexFor(MeshId mesh, MaterialId material);

@@ -82,13 +82,15 @@ void main() {
 }
 )";
 
-// One triangle covering the screen; the colour runs from the horizon haze up to the sky.
+// One triangle covering the screen; the colour runs from the horizon haze up
+// to the sky. It lies on the far plane (depth 1, the cleared value), so with
+// the depth test it fills only the pixels the scene left empty.
 constexpr const char* kSkyVertex = R"(#version 300 es
 out float vHeight;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vHeight = p.y * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -174,7 +176,19 @@ bool GlRenderer::Init() {
     return true;
 }
 
+void GlRenderer::EndFrame() {
+    GLsync current = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (GLsync previous = static_cast<GLsync>(m_PreviousFrame)) {
+        // Flushes first, so the wait cannot stall on commands never submitted.
+        glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
+        glDeleteSync(previous);
+    }
+    m_PreviousFrame = current;
+}
+
 void GlRenderer::Shutdown() {
+    if (m_PreviousFrame) glDeleteSync(static_cast<GLsync>(m_PreviousFrame));
+    m_PreviousFrame = nullptr;
     for (MeshBuffers& m : m_Meshes) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -227,24 +241,15 @@ void GlRenderer::Draw(const DrawList& list) {
     glClearColor(env.fogColor.r, env.fogColor.g, env.fogColor.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // Sky first, without depth, so the scene covers it. Face culling is still
-    // on from the last frame's scene and would drop the sky's triangle.
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(m_SkyProgram);
-    glUniform3fv(u_SkyTop, 1, glm::value_ptr(env.skyTop));
-    glUniform3fv(u_SkyHorizon, 1, glm::value_ptr(env.fogColor));
-    glBindVertexArray(m_SkyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++m_LastDrawCalls;
-
+    glDisable(GL_POLYGON_OFFSET_FILL);
     if (list.batches.empty()) {
+        DrawSky(env);
         glBindVertexArray(0);
         return;
     }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // The view mirrors Z (X right, Y up, Z ahead), so outward faces arrive clockwise.
@@ -271,11 +276,17 @@ void GlRenderer::Draw(const DrawList& list) {
     glUniform2f(u_FogRange, env.fogStart, env.fogEnd);
 
     bool blending = false;
+    bool skyDrawn = false;
     for (const DrawBatch& batch : list.batches) {
         const Material& mat = Materials::Find(batch.material);
         if (mat.transparent != blending) {
             blending = mat.transparent;
             if (blending) {
+                // Transparent batches blend over the sky, so it goes in between.
+                DrawSky(env);
+                skyDrawn = true;
+                glUseProgram(m_Program);
+                glEnable(GL_CULL_FACE);
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
@@ -308,10 +319,24 @@ void GlRenderer::Draw(const DrawList& list) {
                                 static_cast<GLsizei>(batch.instanceCount));
         ++m_LastDrawCalls;
     }
+    if (!skyDrawn) DrawSky(env);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
+}
+
+void GlRenderer::DrawSky(const RenderEnvironment& env) {
+    // Culling would drop the sky's triangle, and it needs no depth of its own.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(m_SkyProgram);
+    glUniform3fv(u_SkyTop, 1, glm::value_ptr(env.skyTop));
+    glUniform3fv(u_SkyHorizon, 1, glm::value_ptr(env.fogColor));
+    glBindVertexArray(m_SkyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_LastDrawCalls;
 }
 
 }  // namespace engine::sdl

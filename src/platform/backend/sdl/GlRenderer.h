@@ -1,7 +1,14 @@
 #pragma once
-// Draws a render-layer draw list with OpenGL ES 3.0: a sky gradient, then one
-// instanced draw per batch, with diffuse light, ambient, distance fog and the
+// Draws a render-layer draw list with OpenGL ES 3.0: one instanced draw per
+// opaque batch (nearest first), then the sky gradient behind them with the
+// depth test, so the sky costs only the pixels nothing else covers, then the
+// transparent batches; diffuse light, ambient, distance fog and the
 // curved-world bend in the vertex shader. Needs a current GL context.
+//
+// At most two frames are in flight: the one the driver is drawing and the
+// one being submitted. A software driver otherwise keeps accepting frames
+// faster than it rasterises them, and every queued frame holds its own
+// binned copy of the scene (about 11 MB for a game frame at 540x960).
 
 #include <cstdint>
 #include <vector>
@@ -10,6 +17,7 @@
 
 namespace engine {
 struct DrawList;
+struct RenderEnvironment;
 }
 
 namespace engine::sdl {
@@ -25,6 +33,9 @@ public:
     bool Init();
     void Shutdown();
     void Draw(const DrawList& list);
+    // Call once per presented frame, after the swap: fences this frame and
+    // waits until the one before it has been drawn.
+    void EndFrame();
     // Draw calls issued by the last Draw, the sky included.
     int LastDrawCalls() const { return m_LastDrawCalls; }
 
@@ -34,12 +45,14 @@ private:
         int indexCount = 0;
     };
     MeshBuffers& Buffers(std::uint32_t mesh);
+    void DrawSky(const RenderEnvironment& env);
 
     unsigned m_Program = 0, m_SkyProgram = 0, m_SkyVao = 0;
     unsigned m_InstanceBuffer = 0;
     std::size_t m_InstanceCapacity = 0;
     std::vector<MeshBuffers> m_Meshes;
     int m_LastDrawCalls = 0;
+    void* m_PreviousFrame = nullptr;  // GLsync of the frame before the last
     // Uniform locations.
     int u_ViewProj = -1, u_CamPos = -1, u_Bend = -1, u_BendOn = -1, u_Color = -1, u_Unlit = -1, u_Fog = -1,
         u_Blob = -1, u_LightDir = -1, u_LightColor = -1, u_Ambient = -1, u_FogColor = -1, u_FogRange = -1;

@@ -112,6 +112,7 @@ int Run(World& world, const WindowOptions& options, std::function<void()> onFocu
         ++frame;
         if (!shotTaken && frame == shotFrame) takeShot();
         window.Swap();
+        renderer.EndFrame();
 
         if (options.frames >= 0 && frame >= options.frames) break;
         if (!options.offscreen) {
