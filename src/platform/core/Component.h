@@ -7,11 +7,26 @@
 //   OnUpdate, OnLateUpdate every frame; OnFixedUpdate every physics step
 //   OnTriggerEnter when a trigger contact begins
 //   OnDestroy     once, at the end of the frame of its destruction (if created)
+//
+// The World calls OnUpdate, OnLateUpdate and OnFixedUpdate only on components
+// whose type overrides them: the base versions mark their type as not having
+// the callback, and from then on neither that component nor any later one of
+// the type is listed for it. So an override must never call the base version
+// (`Component::OnUpdate()`); there is nothing in it to call.
+
+#include <cstdint>
 
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
 namespace engine {
+
+namespace detail {
+// Per component type: the per-frame callbacks its instances turned out not to
+// have: bit 0 OnFixedUpdate, bit 1 OnUpdate, bit 2 OnLateUpdate.
+template <class T>
+inline std::uint8_t g_EmptyCallbacks = 0;
+}  // namespace detail
 
 class Collider;
 class SceneObject;
@@ -45,9 +60,9 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
-    virtual void OnFixedUpdate() {}
+    virtual void OnUpdate() { MarkEmpty(1u << 1); }
+    virtual void OnLateUpdate() { MarkEmpty(1u << 2); }
+    virtual void OnFixedUpdate() { MarkEmpty(1u << 0); }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnDestroy() {}
 
@@ -60,6 +75,8 @@ public:
 private:
     friend class World;
     friend class SceneObject;
+    void MarkEmpty(std::uint8_t bit) { *m_EmptyCallbacks |= bit; }
+
     SceneObject* m_Owner = nullptr;
     CancelSource m_Lifetime;
     bool m_Enabled = true;
@@ -67,7 +84,9 @@ private:
     bool m_Started = false;
     bool m_Live = false;  // enabled and active in hierarchy, OnEnable delivered
     bool m_InStartQueue = false;
-    int m_UpdateSlot = -1;
+    std::uint8_t m_OwnEmptyCallbacks = 0;
+    std::uint8_t* m_EmptyCallbacks = &m_OwnEmptyCallbacks;  // the type's flags once attached
+    int m_ListSlots[3] = {-1, -1, -1};                      // index in each World update list
 };
 
 }  // namespace engine

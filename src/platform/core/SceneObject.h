@@ -89,6 +89,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        static_cast<Component&>(ref).m_EmptyCallbacks = &detail::g_EmptyCallbacks<T>;
         Attach(std::move(owned));
         return ref;
     }

@@ -21,7 +21,7 @@ World::World() {
     m_ActiveOwned->m_Name = "Untitled";
     m_Active = m_ActiveOwned.get();
     // Steady-state frames must not allocate: size the hot lists up front.
-    m_Updating.reserve(4096);
+    for (CallbackList& list : m_Lists) list.items.reserve(4096);
     m_StartQueue.reserve(1024);
     m_PendingDestroy.reserve(256);
     m_WalkScratch.reserve(256);
@@ -217,20 +217,29 @@ SceneObject* World::FindObject(std::string_view name) const {
 
 void World::ActivateComponent(Component& c) {
     c.m_Live = true;
-    c.m_UpdateSlot = static_cast<int>(m_Updating.size());
-    m_Updating.push_back(&c);
+    for (int k = 0; k < UpdateListCount; ++k) {
+        if (*c.m_EmptyCallbacks & (1u << k)) continue;
+        auto& items = m_Lists[k].items;
+        c.m_ListSlots[k] = static_cast<int>(items.size());
+        items.push_back(&c);
+    }
     if (!c.m_Started) QueueStart(c);
     detail::Shielded([&] { c.OnEnable(); });
 }
 
+void World::Unlist(Component& c, int list) {
+    const int slot = c.m_ListSlots[list];
+    auto& items = m_Lists[list].items;
+    if (slot >= 0 && static_cast<std::size_t>(slot) < items.size() && items[static_cast<std::size_t>(slot)] == &c) {
+        items[static_cast<std::size_t>(slot)] = nullptr;
+        ++m_Lists[list].nulls;
+    }
+    c.m_ListSlots[list] = -1;
+}
+
 void World::DeactivateComponent(Component& c) {
     c.m_Live = false;
-    if (c.m_UpdateSlot >= 0 && static_cast<std::size_t>(c.m_UpdateSlot) < m_Updating.size() &&
-        m_Updating[static_cast<std::size_t>(c.m_UpdateSlot)] == &c) {
-        m_Updating[static_cast<std::size_t>(c.m_UpdateSlot)] = nullptr;
-        ++m_UpdatingNulls;
-    }
-    c.m_UpdateSlot = -1;
+    for (int k = 0; k < UpdateListCount; ++k) Unlist(c, k);
     m_Routines.StopOwnedBy(&c, true);
     detail::Shielded([&] { c.OnDisable(); });
 }
@@ -384,11 +393,7 @@ void World::Frame(float unscaledDt) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        const std::size_t n = m_Updating.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = m_Updating[i];
-            if (c && c->m_Live && c->m_Started) detail::Shielded([&] { c->OnFixedUpdate(); });
-        }
+        RunList<FixedUpdateList, &Component::OnFixedUpdate>();
         RunHooks(FrameStage::FixedStep);
         t.inFixedStep = false;
         ++steps;
@@ -406,13 +411,7 @@ void World::Frame(float unscaledDt) {
         }
     }
     m_StartQueue.clear();
-    {
-        const std::size_t n = m_Updating.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = m_Updating[i];
-            if (c && c->m_Live && c->m_Started) detail::Shielded([&] { c->OnUpdate(); });
-        }
-    }
+    RunList<UpdateList, &Component::OnUpdate>();
 
     // 4. Routines.
     m_Routines.Run(false);
@@ -421,13 +420,7 @@ void World::Frame(float unscaledDt) {
     RunHooks(FrameStage::Tween);
 
     // 6. Late update, camera.
-    {
-        const std::size_t n = m_Updating.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = m_Updating[i];
-            if (c && c->m_Live && c->m_Started) detail::Shielded([&] { c->OnLateUpdate(); });
-        }
-    }
+    RunList<LateUpdateList, &Component::OnLateUpdate>();
     RunHooks(FrameStage::LateUpdate);
 
     // 7. Render.
@@ -444,16 +437,43 @@ void World::Frame(float unscaledDt) {
     RunHooks(FrameStage::EndOfFrame);
     RunPendingDestroys();
 
-    if (m_UpdatingNulls > 0) {
+    CompactLists();
+}
+
+template <int List, void (Component::*Callback)()>
+void World::RunList() {
+    // Components listed meanwhile wait for the next pass; one that is
+    // delisted meanwhile reads as a null slot.
+    auto& items = m_Lists[List].items;
+    const std::size_t n = items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = items[i];
+        if (!c || !c->m_Live || !c->m_Started) continue;
+        detail::Shielded([c] { (c->*Callback)(); });
+        // The base callback ran: the type has none, so stop calling it.
+        if (*c->m_EmptyCallbacks & (1u << List)) Unlist(*c, List);
+    }
+}
+
+World::ListedCounts World::Listed() const {
+    std::size_t n[UpdateListCount] = {};
+    for (int k = 0; k < UpdateListCount; ++k) n[k] = m_Lists[k].items.size() - m_Lists[k].nulls;
+    return {n[FixedUpdateList], n[UpdateList], n[LateUpdateList]};
+}
+
+void World::CompactLists() {
+    for (int k = 0; k < UpdateListCount; ++k) {
+        CallbackList& list = m_Lists[k];
+        if (list.nulls == 0) continue;
         std::size_t w = 0;
-        for (std::size_t r = 0; r < m_Updating.size(); ++r) {
-            if (Component* c = m_Updating[r]) {
-                c->m_UpdateSlot = static_cast<int>(w);
-                m_Updating[w++] = c;
+        for (std::size_t r = 0; r < list.items.size(); ++r) {
+            if (Component* c = list.items[r]) {
+                c->m_ListSlots[k] = static_cast<int>(w);
+                list.items[w++] = c;
             }
         }
-        m_Updating.resize(w);
-        m_UpdatingNulls = 0;
+        list.items.resize(w);
+        list.nulls = 0;
     }
 }
 

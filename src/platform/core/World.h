@@ -79,6 +79,12 @@ public:
     // Immediately, outside the frame (tear-down, tests).
     void DestroyNow(SceneObject& object);
     std::size_t ObjectCount() const { return m_ObjectCount; }
+    // Live components listed for each per-frame callback: only those whose
+    // type has it (a type is found out at its first call of the base version).
+    struct ListedCounts {
+        std::size_t fixedUpdate = 0, update = 0, lateUpdate = 0;
+    };
+    ListedCounts Listed() const;
     // First object of the active or persistent scene with this name.
     SceneObject* FindObject(std::string_view name) const;
 
@@ -151,6 +157,10 @@ private:
     void DeactivateComponent(Component& c);
     void QueueStart(Component& c);
     void DestroyImmediate(SceneObject& object, bool detach);
+    void Unlist(Component& c, int list);
+    template <int List, void (Component::*Callback)()>
+    void RunList();
+    void CompactLists();
 
     void RunHooks(FrameStage stage);
     void RunPendingDestroys();
@@ -170,8 +180,14 @@ private:
     std::vector<Ref<SceneObject>> m_PendingDestroy;
     std::vector<SceneObject*> m_WalkScratch;
     std::vector<Ref<Component>> m_PendingComponentDestroy;
-    std::vector<Component*> m_Updating;  // live components; null slots compacted per frame
-    std::size_t m_UpdatingNulls = 0;
+    // Live components listed per callback (only those whose type has it), in
+    // activation order; emptied slots are compacted at the end of the frame.
+    enum ListKind : std::uint8_t { FixedUpdateList, UpdateList, LateUpdateList, UpdateListCount };
+    struct CallbackList {
+        std::vector<Component*> items;
+        std::size_t nulls = 0;
+    };
+    CallbackList m_Lists[UpdateListCount];
     std::vector<Ref<Component>> m_StartQueue;
     int m_BuildDepth = 0;  // > 0 while a template or scene builds: creation hooks wait
 
