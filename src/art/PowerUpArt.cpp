@@ -71,11 +71,16 @@ void BuildWornSneakers(SceneObject& sneakers) {
 }
 
 void BuildWornHoverboard(SceneObject& board) {
-    SceneObject& deck = Group(board, "Hoverboard", {0.f, -0.6f, 0.f});
-    Part(deck, "Deck", MeshKind::Box, Lit(0xff3d7f), Vec3(0.f), {3.6f, 0.6f, 8.4f});
-    Part(deck, "Stripe", MeshKind::Box, Lit(0xffffff), {0.f, 0.32f, 0.f}, {1.0f, 0.05f, 7.6f});
+    // The deck rides just under the soles, wider than the stance so it reads
+    // from the chase camera; the jets glow on the track below it.
+    SceneObject& deck = Group(board, "Hoverboard", {0.f, 0.35f, 0.f});
+    Part(deck, "Deck", MeshKind::Box, Lit(0xff3d7f), Vec3(0.f), {4.4f, 0.5f, 9.f});
+    Part(deck, "Stripe", MeshKind::Box, Lit(0xffffff), {0.f, 0.27f, 0.f}, {1.2f, 0.05f, 8.2f});
+    for (float side : {-1.f, 1.f}) {
+        Part(deck, "Rail", MeshKind::Box, Lit(0xffd21f), {side * 2.3f, 0.f, 0.f}, {0.3f, 0.6f, 9.f});
+    }
     for (float end : {-1.f, 1.f}) {
-        Part(deck, "Jet", MeshKind::Cylinder, Glow(0x4fd6ff, 1.f), {0.f, -0.55f, end * 2.9f}, {1.8f, 0.5f, 1.8f});
+        Part(deck, "Jet", MeshKind::Cylinder, Glow(0x4fd6ff, 1.f), {0.f, -0.4f, end * 3.1f}, {2.f, 0.3f, 2.f});
     }
 }
 
@@ -96,17 +101,19 @@ void BuildMultiplierSign(SceneObject& sign) {
     SceneObject& turn = Group(sign, "Sign", Vec3(0.f));
     Spin(turn, 90.f, 0.4f, 0.8f);
     Part(turn, "Coin", MeshKind::Cylinder, Glow(0xffd21f, 0.6f), Vec3(0.f), {4.2f, 0.6f, 4.2f}, {90.f, 0.f, 0.f});
-    // "2x" in blocks on both faces of the coin.
+    // "2x" in blocks on both faces of the coin, each laid out to read from
+    // its own side (seen from +Z the coin's +X is on the viewer's left).
     for (float face : {-1.f, 1.f}) {
         const float z = face * 0.4f;
+        const float m = -face;  // +1 on the face toward -Z
         const auto ink = Lit(0xe8383d);
-        Part(turn, "Two Top", MeshKind::Box, ink, {-0.8f, 0.9f, z}, {1.2f, 0.35f, 0.2f});
-        Part(turn, "Two Right", MeshKind::Box, ink, {-0.3f, 0.5f, z}, {0.35f, 0.8f, 0.2f});
-        Part(turn, "Two Middle", MeshKind::Box, ink, {-0.8f, 0.05f, z}, {1.2f, 0.35f, 0.2f});
-        Part(turn, "Two Left", MeshKind::Box, ink, {-1.3f, -0.4f, z}, {0.35f, 0.8f, 0.2f});
-        Part(turn, "Two Bottom", MeshKind::Box, ink, {-0.8f, -0.85f, z}, {1.2f, 0.35f, 0.2f});
-        Part(turn, "X", MeshKind::Box, ink, {0.9f, -0.3f, z}, {0.3f, 1.3f, 0.2f}, {0.f, 0.f, 40.f});
-        Part(turn, "X", MeshKind::Box, ink, {0.9f, -0.3f, z}, {0.3f, 1.3f, 0.2f}, {0.f, 0.f, -40.f});
+        Part(turn, "Two Top", MeshKind::Box, ink, {m * -0.8f, 0.9f, z}, {1.2f, 0.35f, 0.2f});
+        Part(turn, "Two Right", MeshKind::Box, ink, {m * -0.3f, 0.5f, z}, {0.35f, 0.8f, 0.2f});
+        Part(turn, "Two Middle", MeshKind::Box, ink, {m * -0.8f, 0.05f, z}, {1.2f, 0.35f, 0.2f});
+        Part(turn, "Two Left", MeshKind::Box, ink, {m * -1.3f, -0.4f, z}, {0.35f, 0.8f, 0.2f});
+        Part(turn, "Two Bottom", MeshKind::Box, ink, {m * -0.8f, -0.85f, z}, {1.2f, 0.35f, 0.2f});
+        Part(turn, "X", MeshKind::Box, ink, {m * 0.9f, -0.3f, z}, {0.3f, 1.3f, 0.2f}, {0.f, 0.f, 40.f});
+        Part(turn, "X", MeshKind::Box, ink, {m * 0.9f, -0.3f, z}, {0.3f, 1.3f, 0.2f}, {0.f, 0.f, -40.f});
     }
 }
 
