@@ -96,6 +96,7 @@ bool CarryItems::Begin(Item& item, int& duration) {
         return false;
     }
     ++m_Started;
+    powerUpSound.Play();
     return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include "character/Item.h"
 #include "persistence/GameData.h"
+#include "platform/audio/SoundEvent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
@@ -37,6 +38,7 @@ public:
     engine::Template badgeTemplate;             // one HUD badge (a PowerUpBadge at its root)
     engine::Ref<engine::SceneObject> badgeContainer;
     int itemtype = 0;  // 3 jetpack, else 1 hoverboard, else 2 sneakers; for the HUD to read
+    engine::SoundEvent powerUpSound{"PowerUp", 0.8f};  // a power-up starts
 
     void CarryJetPack();
     void CarrySneaker();

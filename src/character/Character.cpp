@@ -359,6 +359,8 @@ void Character::DeathPlayer() {
     engine::Analytics::LogEvent(Constants::Analytics::EVENT_PLAYER_DEAD, Constants::GetAnalyticsReport());
     isDead = true;
     ++m_Crashes;
+    // The dead pose lies flat; stars over the empty air would only confuse.
+    if (StunnedParticle) StunnedParticle->SetActive(false);
     if (GameController::Get) GameController::Get->EndGame();
     if (CarryItems::Get) CarryItems::Get->DisableAllItems();
     hitSoundEvent.PlayAt(Owner().Position());

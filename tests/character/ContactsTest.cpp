@@ -254,6 +254,18 @@ TEST_F(ContactsTest, StunMarkerShowsExactlyWhileStunned) {
     StepSeconds(0.2f);
     EXPECT_FALSE(marker.ActiveSelf());
     EXPECT_FALSE(Runner().IsStunned());
+
+    // Stunned again and then crashed: the dead runner shows no stars.
+    auto& again = Place(kLevelAtLeftEdge);
+    ContactPassHere();
+    again.SetEnabled(false);
+    Step(1);
+    ASSERT_TRUE(marker.ActiveSelf());
+    StepSeconds(0.5f);
+    Place(kBehindAtLeftEdge);
+    ContactPassHere();
+    ASSERT_TRUE(Crashed());
+    EXPECT_FALSE(marker.ActiveSelf());
 }
 
 TEST_F(ContactsTest, ACrashEndsTheRunReportsItAndOffersRevivalLater) {
