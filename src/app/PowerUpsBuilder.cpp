@@ -3,6 +3,7 @@
 #include "art/PowerUpArt.h"
 #include "character/CarryItems.h"
 #include "character/Character.h"
+#include "character/MagnetCollector.h"
 #include "character/PowerUpBadge.h"
 #include "character/StumbleFlash.h"
 #include "platform/core/SceneObject.h"
@@ -53,6 +54,14 @@ void BuildPowerUps(ScenePieces& scene) {
     SceneObject& magnet = world.CreateObject("Magnet", &runnerObj);
     magnet.SetLocalPosition({0.f, 4.5f, 0.f});
     Art::BuildMagnetField(magnet, 7.f);
+    // The collector reaches over all three lanes from a little ahead of the
+    // runner, where the coins it can still pull in are.
+    auto& collectorObj = world.CreateObject("Magnet Collector", &magnet);
+    collectorObj.SetLocalPosition({0.f, 0.f, 20.f});
+    auto& collector = collectorObj.AddComponent<MagnetCollector>();
+    collector.CoinsLayerMask = engine::Layers::Bit(engine::Layers::Coin);
+    collector.radius = 40.f;
+    collector.characterController = runner;
     magnet.SetActive(false);
     carrier._Magnet.item.emplace_back(&magnet);
 

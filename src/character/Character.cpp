@@ -6,6 +6,7 @@
 
 #include "character/CameraShake.h"
 #include "character/CarryItems.h"
+#include "character/CoinContact.h"
 #include "character/StumbleFlash.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
@@ -244,7 +245,10 @@ void Character::HandleContacts() {
         // Gone: collected, disabled or cleared earlier in this pass.
         if (!c || !c->IsActiveAndEnabled() || isDead) continue;
         engine::SceneObject& obj = c->Owner();
-        if (obj.Layer() == engine::Layers::Coin) continue;  // coins are collected by their own trigger
+        if (CoinContact* coin = obj.GetComponent<CoinContact>()) {
+            coin->ImEated();
+            continue;
+        }
         if (obj.CompareTag(engine::Tags::Bush)) {
             c->isTrigger = true;
             c->SetEnabled(false);
@@ -391,9 +395,8 @@ void Character::CleanupCoins() {
     CoinsDespawn.fill(engine::RaycastHit{});
 }
 
-void Character::DespawnCoin(engine::Collider& coin) {
-    // Until the pooled coins arrive a coin left behind is switched off.
-    coin.Owner().SetActive(false);
+void Character::DespawnCoin(engine::Collider& collider) {
+    if (CoinContact* coin = collider.Owner().GetComponent<CoinContact>()) coin->DespawnGO();
 }
 
 void Character::SaveMe() {

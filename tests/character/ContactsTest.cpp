@@ -12,6 +12,7 @@
 #include "platform/physics/RampCollider.h"
 #include "platform/services/Analytics.h"
 #include "run/GameUIManager.h"
+#include "character/TestCoin.h"
 #include "run/RunFixture.h"
 
 using namespace Tarnwick;
@@ -27,6 +28,13 @@ struct Block {
 };
 
 struct ContactsTest : testsupport::RunFixture {
+    testsupport::TestCoin& PlaceCoin(engine::Vec3 offsetFromFeet) {
+        auto& box = Place({offsetFromFeet - engine::Vec3(1.5f), offsetFromFeet + engine::Vec3(1.5f),
+                           engine::Layers::Coin, engine::Tags::Untagged},
+                          "Coin");
+        box.isTrigger = true;
+        return box.Owner().AddComponent<testsupport::TestCoin>();
+    }
     engine::BoxCollider& Place(const Block& b, const char* name = "Placed") {
         const Vec3 feet = RunnerObject().Position();
         auto& obj = world.CreateObject(name);
@@ -313,7 +321,7 @@ TEST_F(ContactsTest, RevivalBlastsObstaclesAndResumesWithSpeedAndScoreKept) {
         RefTo(Place({{13.f, 0.f, 300.f}, {27.f, 20.f, 400.f}, engine::Layers::Train, engine::Tags::Untagged}));
     auto beyond = RefTo(Place({{-7.f, 0.f, 600.f}, {7.f, 6.f, 604.f}}));
     auto roof = RefTo(Place({{13.f, 19.f, 40.f}, {27.f, 20.f, 200.f}, engine::Layers::Obstacle, engine::Tags::Ground}));
-    auto& coinBox = Place({{-2.f, 2.f, 60.f}, {2.f, 6.f, 62.f}, engine::Layers::Coin, engine::Tags::Untagged});
+    auto& coinBox = Place({{18.f, 2.f, 60.f}, {22.f, 6.f, 62.f}, engine::Layers::Coin, engine::Tags::Untagged});
     coinBox.isTrigger = true;
     auto coin = RefTo(coinBox);
     for (int i = 0; i < 60 && !Runner().isDead; ++i) Step(1);
@@ -422,4 +430,38 @@ TEST_F(ContactsTest, LiveRunAgainstPlacedObstacles) {
             EXPECT_GT(topY, 15.f) << "the runner went up the ramp";
         }
     }
+}
+
+TEST_F(ContactsTest, CoinsAreCollectedByThePassExceptInTheCollisionPause) {
+    StartRun();
+    Step(5);
+    auto& coin = PlaceCoin({0.f, 4.f, 1.f});
+    auto& graze = Place(kLevelAtLeftEdge);
+    ContactPassHere();
+    EXPECT_EQ(coin.eaten, 1);
+    EXPECT_EQ(Runner().StumbleCount(), 1) << "a coin does not end the pass";
+    graze.SetEnabled(false);
+
+    auto& inPause = PlaceCoin({0.f, 4.f, 1.f});
+    ContactPassHere();
+    EXPECT_EQ(inPause.eaten, 0) << "no contacts in the collision pause, coins included";
+    inPause.Owner().SetActive(false);
+    StepSeconds(0.5f);
+    auto& after = PlaceCoin({0.f, 4.f, 1.f});
+    ContactPassHere();
+    EXPECT_EQ(after.eaten, 1);
+}
+
+TEST_F(ContactsTest, CoinsLeftBehindTheCameraGoBackUncounted) {
+    StartRun();
+    StepSeconds(1.f);
+    // The camera rides 44 behind the runner; the sweep starts 5 behind it.
+    auto& behind = PlaceCoin({20.f, 4.f, -44.f - 6.5f});
+    auto& ahead = PlaceCoin({20.f, 4.f, 30.f});
+    auto& beside = PlaceCoin({-20.f, 4.f, -10.f});
+    Step(1);
+    EXPECT_EQ(behind.despawned, 1);
+    EXPECT_EQ(behind.eaten, 0);
+    EXPECT_EQ(ahead.despawned, 0);
+    EXPECT_EQ(beside.despawned, 0) << "between the camera and the runner: still in view";
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "character/CarryItems.h"
+#include "character/MagnetCollector.h"
+#include "character/TestCoin.h"
 #include "character/PowerUpBadge.h"
 #include "persistence/WorldFloat.h"
 #include "platform/core/Application.h"
@@ -272,4 +274,89 @@ TEST_F(PowerUpsTest, MysteryBoxGrantsOneOfTheFourAtRandom) {
         EXPECT_GT(granted[static_cast<int>(t)], 3) << ItemTypeName(t);
     }
     EXPECT_EQ(granted[static_cast<int>(ItemType::HoverBoard)], 0);
+}
+
+TEST_F(PowerUpsTest, MagnetPullsCoinsAheadAcrossTheLanesAndNotTheGroundInFlight) {
+    StartRun();
+    auto coinAt = [&](engine::Vec3 offset) -> testsupport::TestCoin& {
+        auto& obj = world.CreateObject("Coin");
+        obj.SetLayer(engine::Layers::Coin);
+        obj.SetPosition(RunnerObject().Position() + offset);
+        auto& box = obj.AddComponent<engine::BoxCollider>();
+        box.size = engine::Vec3(3.f);
+        box.isTrigger = true;
+        engine::PhysicsWorld::Of(world).SyncTransforms();
+        return obj.AddComponent<testsupport::TestCoin>();
+    };
+    auto& before = coinAt({20.f, 4.f, 30.f});
+    Step(3);
+    EXPECT_FALSE(before.pulled) << "no magnet, no pull";
+    before.Owner().SetActive(false);
+
+    Carrier().CarryMagnet();
+    auto& left = coinAt({-20.f, 4.f, 25.f});
+    auto& right = coinAt({20.f, 4.f, 40.f});
+    auto& behind = coinAt({20.f, 4.f, -8.f});
+    auto& far = coinAt({0.f, 4.f, 200.f});
+    Step(3);
+    EXPECT_TRUE(left.pulled);
+    EXPECT_TRUE(right.pulled);
+    EXPECT_FALSE(behind.pulled) << "only coins ahead";
+    EXPECT_FALSE(far.pulled) << "out of reach";
+    for (auto* c : {&left, &right, &behind, &far}) c->Owner().SetActive(false);
+
+    Carrier().CarryJetPack();
+    StepSeconds(3.f);
+    auto& below = coinAt({0.f, -RunnerObject().Position().y + 4.f, 20.f});
+    Step(3);
+    EXPECT_FALSE(below.pulled) << "the ground coins stay where they are in flight";
+    below.Owner().SetActive(false);
+    auto& sky = coinAt({5.f, 0.f, 24.f});
+    Step(3);
+    EXPECT_TRUE(sky.pulled) << "coins up in the sky are pulled in flight";
+}
+
+TEST_F(PowerUpsTest, RayMagnetPullsTheCoinBelowOnlyWhileAirborneAndNotInFlight) {
+    StartRun();
+    auto& collectorObj = world.CreateObject("Ray Magnet", &RunnerObject());
+    collectorObj.SetLocalPosition({0.f, 4.f, 6.f});
+    auto& ray = collectorObj.AddComponent<MagnetCollector>();
+    ray._type = MagnetCollector::ColliderType::Ray;
+    ray.CoinsLayerMask = engine::Layers::Bit(engine::Layers::Coin);
+    ray.verticalLength = 30.f;
+    auto place = [&] {
+        auto& obj = world.CreateObject("Coin");
+        obj.SetLayer(engine::Layers::Coin);
+        obj.SetPosition(RunnerObject().Position() + engine::Vec3(0.f, 1.f, 7.f));
+        auto& box = obj.AddComponent<engine::BoxCollider>();
+        box.size = {3.f, 2.f, 40.f};  // long enough to stay under the collector for a few steps
+        box.isTrigger = true;
+        engine::PhysicsWorld::Of(world).SyncTransforms();
+        return std::pair<testsupport::TestCoin*, engine::BoxCollider*>{&obj.AddComponent<testsupport::TestCoin>(), &box};
+    };
+    auto [grounded, groundedBox] = place();
+    Step(2);
+    EXPECT_FALSE(grounded->pulled) << "a grounded runner pulls nothing by ray";
+    grounded->Owner().SetActive(false);
+
+    Runner().MoveUp = true;
+    Step(8);
+    auto [jumping, jumpingBox] = place();
+    Step(2);
+    EXPECT_TRUE(jumping->pulled);
+    EXPECT_FALSE(jumpingBox->Enabled()) << "the ray magnet switches the coin's collider off";
+    jumping->Owner().SetActive(false);
+
+    Carrier().CarryJetPack();
+    StepSeconds(2.f);
+    ASSERT_FALSE(Runner().IsGrounded);
+    auto& obj = world.CreateObject("Sky Coin");
+    obj.SetLayer(engine::Layers::Coin);
+    obj.SetPosition(RunnerObject().Position() + engine::Vec3(0.f, 1.f, 7.f));
+    auto& box = obj.AddComponent<engine::BoxCollider>();
+    box.size = {3.f, 2.f, 40.f};
+    box.isTrigger = true;
+    auto& flying = obj.AddComponent<testsupport::TestCoin>();
+    Step(2);
+    EXPECT_FALSE(flying.pulled) << "the ray magnet does nothing in flight";
 }
