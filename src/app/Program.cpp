@@ -128,6 +128,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std
     return ParseResult::Run;
 }
 
+long FrameLimit(const Options& options) {
+    if (options.frames >= 0) return options.frames;
+    return options.headless || options.offscreen ? kDefaultFrames : -1;
+}
+
 std::string SummaryLine() {
     engine::World& world = engine::World::Current();
     const GameController* game = GameController::Get.Get();
@@ -184,10 +189,24 @@ int Run(const Options& options) {
     engine::Application::SetOrientation(options.tv ? engine::ScreenOrientation::LandscapeLeft
                                                     : engine::ScreenOrientation::Portrait);
 
+    // A window that cannot be shown must not turn into an invisible game
+    // running at full speed until somebody kills it.
+    if (!options.headless && !options.offscreen) {
+        if (const std::string why = engine::sdl::NoDisplay(); !why.empty()) {
+            std::cerr << "pibbet: " << why << "\n";
+            return 1;
+        }
+    }
+
     StartUp(options.dataDir.empty() ? engine::DataFolder::Default() : std::filesystem::path(options.dataDir),
             options.seed);
+    const int failedWritesBefore = engine::DataFolder::FailedWrites();
 
     engine::World world;
+    if (options.headless && options.dt > world.GetTime().maxDeltaTime) {
+        engine::Log::Warning("--dt ", options.dt, " is longer than the longest frame (1/3 s): game time advances ",
+                             world.GetTime().maxDeltaTime, " s a frame");
+    }
     RegisterScriptEvents();
     if (!options.script.empty()) {
         std::string error;
@@ -216,7 +235,7 @@ int Run(const Options& options) {
         window.offscreen = options.offscreen;
         window.screenshotPath = options.screenshot;
         window.screenshotFrame = static_cast<int>(options.screenshotFrame);
-        window.frames = options.frames;
+        window.frames = FrameLimit(options);
         // Losing focus mid-run pauses through the game's own pause path.
         bool inputInstalled = false;
         code = engine::sdl::Run(
@@ -234,12 +253,18 @@ int Run(const Options& options) {
         std::cout << SummaryLine() << std::endl;
     } else {
         if (!options.screenshot.empty()) engine::Log::Warning("--screenshot needs a window or --offscreen; ignored");
-        const long frames = options.frames >= 0 ? options.frames : 600;
+        const long frames = FrameLimit(options);
         for (long i = 0; i < frames && !engine::Application::QuitRequested(); ++i) world.Frame(options.dt);
         std::cout << SummaryLine() << std::endl;
     }
     engine::Settings::Save();
     engine::AudioSystem::Shutdown();
+    // Every failed save was logged as it happened; the status says it too,
+    // so a script or CI job cannot take a run that lost data for a good one.
+    if (const int failed = engine::DataFolder::FailedWrites() - failedWritesBefore; failed > 0) {
+        std::cerr << "pibbet: " << failed << (failed == 1 ? " save" : " saves") << " failed (see the warnings above)\n";
+        if (code == 0) code = 1;
+    }
     return code;
 }
 

@@ -14,7 +14,7 @@ struct Options {
     bool offscreen = false;
     bool dev = false;
     bool tv = false;
-    long frames = -1;  // -1: until quit (headless default: 600)
+    long frames = -1;  // -1: not given (see FrameLimit)
     std::uint32_t seed = 1;
     bool seedGiven = false;
     float dt = 1.f / 60.f;  // headless frame time
@@ -23,6 +23,12 @@ struct Options {
     std::string screenshot;
     long screenshotFrame = -1;
 };
+
+// Runs without a display stop by themselves: headless and offscreen runs
+// without --frames end after this many frames.
+inline constexpr long kDefaultFrames = 600;
+// The frames a run stops after; -1 for a window, which runs until closed.
+long FrameLimit(const Options& options);
 
 enum class ParseResult { Run, Help, Error };
 

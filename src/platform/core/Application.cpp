@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -19,6 +22,10 @@ bool g_Quit = false;
 int g_ScreenWidth = Application::kPortraitWidth;
 int g_ScreenHeight = Application::kPortraitHeight;
 ScreenOrientation g_Orientation = ScreenOrientation::Portrait;
+
+std::mutex g_OpenersLock;
+std::condition_variable g_OpenersDone;
+int g_OpenersRunning = 0;
 
 bool HasAllowedScheme(std::string_view url) {
     for (std::string_view scheme : {"https://", "http://", "mailto:"}) {
@@ -63,17 +70,32 @@ bool Application::OpenURL(std::string_view url) {
         return true;
     }
     std::string arg(url);
-    char opener[] = "xdg-open";
-    char* argv[] = {opener, arg.data(), nullptr};
+    std::string opener = g_Info.opener;
+    char* argv[] = {opener.data(), arg.data(), nullptr};
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ);
+    const int rc = posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        Log::Warning("Could not start xdg-open: ", std::strerror(rc));
+        Log::Warning("Could not start ", opener, ": ", std::strerror(rc));
         return false;
     }
-    // Reap without blocking the frame; the opener exits on its own.
-    waitpid(pid, nullptr, WNOHANG);
+    // The opener may take seconds (it starts a browser); a thread of its own
+    // waits for it, so the frame never blocks and no zombie is left behind.
+    {
+        std::lock_guard lock(g_OpenersLock);
+        ++g_OpenersRunning;
+    }
+    std::thread([pid] {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        std::lock_guard lock(g_OpenersLock);
+        if (--g_OpenersRunning == 0) g_OpenersDone.notify_all();
+    }).detach();
     return true;
+}
+
+void Application::WaitForOpeners() {
+    std::unique_lock lock(g_OpenersLock);
+    g_OpenersDone.wait(lock, [] { return g_OpenersRunning == 0; });
 }
 
 int Application::ScreenWidth() { return g_ScreenWidth; }

@@ -17,6 +17,8 @@ struct Info {
     bool developmentBuild = false;
     bool headless = true;
     bool tvDevice = false;
+    // The program that opens addresses (found on PATH).
+    std::string opener = "xdg-open";
 };
 
 const Info& Get();
@@ -38,8 +40,11 @@ void ClearQuitRequest();
 
 // Opens an address in the system browser by spawning the opener directly
 // (never through a shell). Only http, https and mailto addresses are opened.
-// Returns false (and logs) when it could not be started.
+// Returns false (and logs) when it could not be started. The opener is
+// waited for on a thread of its own, so it never lingers as a zombie.
 bool OpenURL(std::string_view url);
+// Blocks until every opener started so far has exited and been reaped.
+void WaitForOpeners();
 
 // The screen the game is laid out for: a phone held upright, in pixels. A
 // headless run's screen and the desktop window have this size; a TV device

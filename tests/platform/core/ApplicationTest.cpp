@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -34,6 +37,22 @@ TEST(Application, OpenURLRefusesWhatIsNotAWebOrMailAddress) {
         EXPECT_EQ(Application::OpenURL(c.url), c.opened);
         EXPECT_EQ(log.Count(LogLevel::Warning), c.opened ? 0 : 1);
     }
+    Application::Configure(info);
+}
+
+// Each address opened used to leave its opener behind as a zombie process.
+TEST(Application, OpenersAreReaped) {
+    auto info = Application::Get();
+    auto real = info;
+    real.headless = false;
+    real.opener = "true";  // exits at once, like an opener handing off to a running browser
+    Application::Configure(real);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Application::OpenURL("https://example.org"));
+    Application::WaitForOpeners();
+    // No child is left, running or dead.
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
     Application::Configure(info);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/OpenAlAudio.h"
 
+#include <dlfcn.h>
+
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -246,11 +249,34 @@ private:
 
 }  // namespace
 
+namespace {
+// The sound library reaches the sound card through ALSA, which prints every
+// failure of its configuration (eight lines on a machine without a card) on
+// standard error. ALSA takes a handler for its messages: ours drops them.
+// The library is looked up at run time, as the sound library itself loads
+// it, so the game neither links nor needs it; it stays loaded, or the
+// handler would go with it.
+void SilentAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    static const bool done = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!alsa) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&SilentAlsaHandler);
+        return true;
+    }();
+    (void)done;
+}
+}  // namespace
+
 std::unique_ptr<AudioBackend> MakeOpenAlAudio(const char* deviceName) {
     // The library reports a missing device on standard error itself; our one
     // warning below says it better. A player who wants its chatter sets the
     // variable.
     setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+    if (!std::getenv("ALSOFT_LOGLEVEL") || std::string_view(std::getenv("ALSOFT_LOGLEVEL")) == "0") SilenceAlsa();
     ALCdevice* device = alcOpenDevice(deviceName);
     if (!device) {
         Log::Warning("No sound device could be opened; the game plays silently");

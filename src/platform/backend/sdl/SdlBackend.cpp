@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,16 @@ void AddEventSink(EventSink sink, void* user) {
 }
 
 void RemoveEventSink(EventSink sink, void* user) { std::erase(Sinks(), std::make_pair(sink, user)); }
+
+std::string NoDisplay() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    // A driver chosen by hand is taken as meant, whatever it is.
+    if (set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return {};
+    return "no display to open the window on: set DISPLAY (or WAYLAND_DISPLAY), or run with --offscreen or --headless";
+}
 
 // --- The run loop ------------------------------------------------------------
 namespace {

@@ -25,6 +25,10 @@ struct WindowOptions {
     std::string title = "Pibbet";
 };
 
+// Empty when a window can be shown here; else a one-line reason that says
+// what to do. Looks only at the environment, so SDL is not started for it.
+std::string NoDisplay();
+
 // Opens the window, the GL ES 3.0 context and the renderer; runs
 // world.Frame(dt) until quit or `frames`: dt is the measured real time in a
 // window and a fixed 1 / target frame rate offscreen, so offscreen pictures

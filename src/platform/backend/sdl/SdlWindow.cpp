@@ -16,8 +16,18 @@ SdlWindow::SdlWindow(const Options& o) {
     // Must be chosen before video starts; SDL otherwise reaches the offscreen
     // driver only after failing on the missing display, with an error line.
     if (o.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // For a real window, only the display the environment names is tried:
+    // SDL would otherwise try the other kind too (the Wayland library prints
+    // its own error about XDG_RUNTIME_DIR) and then fall back to an invisible
+    // offscreen window without a word.
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!o.offscreen && !set("SDL_VIDEODRIVER")) {
+        if (set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        if (set("WAYLAND_DISPLAY") && !set("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error("SDL video could not start: ", SDL_GetError());
+        if (o.offscreen) Log::Error("SDL video could not start: ", SDL_GetError());
+        else Log::Error("The display could not be opened (", SDL_GetError(), "): check DISPLAY, or run with --offscreen or --headless");
         return;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
