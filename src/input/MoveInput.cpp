@@ -2,7 +2,7 @@
 
 #include "character/Character.h"
 #include "platform/core/Log.h"
-#include "platform/input/InputAction.h"
+#include "platform/input/InputActionAsset.h"
 
 namespace Tarnwick {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/input/InputAction.h"
+#include "platform/input/InputActionAsset.h"
 
 class PointerControls {
 public:

@@ -3,7 +3,8 @@
 // device has) into a PointerInput.
 
 #include "input/PointerInput.h"
-#include "platform/input/InputAction.h"
+#include "platform/input/InputActionContext.h"
+#include "platform/input/InputBindingComposite.h"
 
 class PointerInputComposite final : public engine::InputBindingCompositeOf<PointerInput> {
 public:

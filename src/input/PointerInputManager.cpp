@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "input/PointerControls.h"
-#include "platform/input/InputAction.h"
+#include "platform/input/InputActionAsset.h"
 
 PointerInputManager::PointerInputManager() = default;
 PointerInputManager::~PointerInputManager() = default;

@@ -5,7 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/input/InputAction.h"
+#include "platform/input/InputActionAsset.h"
 #include "platform/input/InputSystem.h"
 #include "support/Frames.h"
 
@@ -284,6 +284,16 @@ TEST_F(InputActionTest, BadDescriptionsAreLoggedNotThrown) {
     ASSERT_NE(partial, nullptr);
     EXPECT_EQ(partial->FindAction("a")->Bindings().size(), 1u);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3);
+
+    // A flag of the wrong kind keeps its default instead of throwing out of the loader.
+    log.Clear();
+    auto oddFlag = engine::InputActionAsset::FromJson(R"({"maps": [{"name": "m",
+        "actions": [{"name": "a", "initialStateCheck": "yes"}, {"name": "b", "initialStateCheck": true}]}]})",
+                                                      "odd");
+    ASSERT_NE(oddFlag, nullptr);
+    EXPECT_FALSE(oddFlag->FindAction("a")->InitialStateCheck());
+    EXPECT_TRUE(oddFlag->FindAction("b")->InitialStateCheck());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "initialStateCheck of a"), 1);
 }
 
 TEST_F(InputActionTest, KeyboardFrameFlagsLastOneFrame) {
