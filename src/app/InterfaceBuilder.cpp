@@ -43,7 +43,7 @@ void BuildInterface(ScenePieces& scene) {
     game.PauseButton = world.CreateObject("PauseButton", &gameplayView);
     auto& score = MakeDigits(world, gameplayView, "Score");
     score.Owner().AddComponent<ScoreFeed>();
-    MakeDigits(world, gameplayView, "Coins");
+    MakeDigits(world, gameplayView, "Coins").Owner().AddComponent<ScoreFeed>().coins = true;
     auto& segmentLabels = ui.AddComponent<SegmentLabels>();
     segmentLabels.activeSegment = MakeLabel(world, gameplayView, "ActiveSegment");
     segmentLabels.segmentCount = MakeLabel(world, gameplayView, "SegmentCount");

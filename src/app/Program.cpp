@@ -27,6 +27,8 @@
 #include "platform/levelgen/SegmentGenerator.h"
 #include "run/GameController.h"
 #include "run/GameStats.h"
+#include "content/SegmentLibrary.h"
+#include "track/SegmentLoader.h"
 
 #ifndef PIBBET_VERSION
 #define PIBBET_VERSION "0.0.0"
@@ -62,6 +64,7 @@ std::string Usage() {
            "  --dt SECONDS          headless frame time (default 1/60)\n"
            "  --data-dir DIR        where saves and settings live\n"
            "  --script FILE         timed events for headless runs (JSON array)\n"
+           "  --segments DIR        read the level segments from DIR instead of the built-in library\n"
            "  --screenshot FILE     write a PNG of a frame (with --screenshot-frame N, default the last)\n"
            "  --dev                 development build behaviour\n"
            "  --tv                  behave as a TV device: landscape, remote navigation\n"
@@ -110,6 +113,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std
             }
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return ParseResult::Error;
+        } else if (a == "--segments") {
+            if (!value(out.segments)) return ParseResult::Error;
         } else if (a == "--script") {
             if (!value(out.script)) return ParseResult::Error;
         } else if (a == "--screenshot") {
@@ -141,7 +146,7 @@ std::string SummaryLine() {
 
     long meters = 0;
     if (runner && game) {
-        const float shift = engine::SegmentGenerator::Current ? engine::SegmentGenerator::Current->TotalShift() : 0.f;
+        const double shift = engine::SegmentGenerator::Current ? engine::SegmentGenerator::Current->TotalShift() : 0.0;
         meters = std::lround(std::nearbyint((runner->Owner().Position().z + shift) / game->distancePerMeter));
     }
     const char* state = "menu";
@@ -155,11 +160,12 @@ std::string SummaryLine() {
     char line[384];
     std::snprintf(line, sizeof line,
                   "summary frames=%llu time=%.2f meters=%ld score=%d coins=%d speed=%.1f lane=%s state=%s"
-                  " stumbles=%d crashes=%d powerups=%d",
+                  " stumbles=%d crashes=%d powerups=%d pickups=%d",
                   static_cast<unsigned long long>(world.GetTime().frameCount), world.GetTime().time, meters,
                   stats.score(), game ? game->CoinGameplay : 0, GameController::GameSpeed,
                   runner ? SideName(runner->m_Side) : "Mid", state, runner ? runner->StumbleCount() : 0,
-                  runner ? runner->CrashCount() : 0, carrier ? carrier->StartedCount() : 0);
+                  runner ? runner->CrashCount() : 0, carrier ? carrier->StartedCount() : 0,
+                  game ? game->PickupsGameplay : 0);
     return line;
 }
 
@@ -222,6 +228,14 @@ int Run(const Options& options) {
     if (windowed && !options.offscreen) audio = engine::MakeOpenAlAudio();
     // No sound device: the game plays on in silence (the backend logged why).
     engine::AudioSystem::Install(audio ? std::move(audio) : engine::MakeNullAudio());
+
+    const std::filesystem::path segments =
+        options.segments.empty() ? DefaultSegmentsDir() : std::filesystem::path(options.segments);
+    if (!UseSegmentLibrary(segments)) {
+        std::cerr << "pibbet: no usable level segment in '" << segments.string() << "'\n";
+        engine::AudioSystem::Shutdown();
+        return 1;
+    }
 
     GameSceneOptions sceneOptions;
     sceneOptions.startRunAtOnce = true;

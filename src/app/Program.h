@@ -20,6 +20,7 @@ struct Options {
     float dt = 1.f / 60.f;  // headless frame time
     std::string dataDir;
     std::string script;
+    std::string segments;  // segment library folder; empty: the built-in one
     std::string screenshot;
     long screenshotFrame = -1;
 };

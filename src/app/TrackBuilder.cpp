@@ -6,6 +6,12 @@
 #include "platform/levelgen/SegmentGenerator.h"
 #include "run/GameController.h"
 #include "track/ObjectOffset.h"
+#include "platform/pool/Pool.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleBurst.h"
+#include "track/CharacterPickupParticles.h"
+#include "content/Coin.h"
+#include "content/SegmentLibrary.h"
 #include "track/TrackSegments.h"
 
 namespace Tarnwick {
@@ -14,9 +20,34 @@ void BuildTrack(ScenePieces& scene) {
     engine::World& world = scene.world;
     engine::SceneObject& runnerObj = scene.runner->Owner();
 
+    // The shared pool the coin spawners take coins from. It stays where it
+    // is on origin shifts: parked coins need no place, spawned ones are placed.
+    auto& poolObj = world.CreateObject("GlobalPool");
+    poolObj.AddComponent<engine::OriginShiftExempt>();
+    auto& pool = poolObj.AddComponent<engine::Pool>();
+    // About as many coins as the densest stretch of track in view holds.
+    AddTrackTemplates(pool, 320);
+
+    // The coin sound and sparkle on the runner.
+    runnerObj.AddComponent<CharacterPickupParticles>();
+    scene.runner->characterPickupParticles = runnerObj.GetComponent<CharacterPickupParticles>();
+    auto& sparkle = world.CreateObject("CollectParticle", &runnerObj);
+    sparkle.SetLocalPosition({0.f, 5.f, 0.f});
+    auto& burst = sparkle.AddComponent<engine::ParticleBurst>();
+    burst.count = 6;
+    burst.lifetime = 0.35f;
+    burst.size = 0.8f;
+    burst.material = engine::Materials::Color(0xffd21f);
+    scene.runner->CollectParticle = burst;
+
     auto& trackObj = world.CreateObject("Track");
     auto& generator = trackObj.AddComponent<engine::SegmentGenerator>();
     RegisterPlainSegments(generator.registry);
+    RegisterLibrarySegments(generator.registry);
+    // One of each segment is built ahead, two a frame, so placing one later
+    // finds it parked; the level rises by one every 3000 units (about 20 s).
+    generator.prewarmPerTemplate = 1;
+    generator.difficultyStepDistance = 3000.f;
     generator.startSequence = {"Plain Track", "Plain Track", "Plain Track"};
     // The runner starts mid-track: the menu camera looks back past it.
     generator.startZ = -400.f;

@@ -32,6 +32,7 @@ struct InputActionContext;
 
 namespace Tarnwick {
 
+class CharacterPickupParticles;
 class GameStats;
 class StumbleFlash;
 class WorldFloat;
@@ -59,6 +60,7 @@ public:
     HitY hitY = HitY::None;
     HitZ hitZ = HitZ::None;
     engine::Ref<engine::SceneObject> StunnedParticle;
+    engine::Ref<CharacterPickupParticles> characterPickupParticles;  // the coin sound, told by coins
     engine::Ref<engine::ParticleBurst> expol;            // played on revival
     engine::Ref<engine::ParticleBurst> CollectParticle;  // played by coins on pickup
     engine::Ref<StumbleFlash> stumbleFlash;              // blinks the runner through a stumble

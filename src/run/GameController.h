@@ -43,6 +43,7 @@ public:
     bool InGame = false;
     bool GameEnd = false;
     int CoinGameplay = 0;
+    int PickupsGameplay = 0;  // power-up pickups taken this run
     SpeedInfo speed;
     // Switched on when the run starts: the swipe commands and the gesture
     // recogniser (the input folder's objects; the run knows them as objects).
@@ -70,6 +71,7 @@ public:
 
     // Raised while a run is on whenever the distance score changes.
     engine::Event<int> OnScoreChanged;
+    engine::Event<int> OnCoinsChanged;  // CoinGameplay after each collected coin
     // Raised when the run ends, before the save-me view is due.
     engine::Event<> OnRunEnded;
     // Raised when the player is saved; the runner gets up and the run goes on.

@@ -8,7 +8,8 @@ namespace Tarnwick {
 
 void ScoreFeed::OnCreate() {
     if (!GameController::Get) return;
-    m_ScoreSub = GameController::Get->OnScoreChanged.Subscribe([this](int score) {
+    auto& changed = coins ? GameController::Get->OnCoinsChanged : GameController::Get->OnScoreChanged;
+    m_ScoreSub = changed.Subscribe([this](int score) {
         if (auto* digits = Owner().GetComponent<DisplayScore>()) digits->SetScore(score);
     });
 }

@@ -8,6 +8,9 @@
 namespace Tarnwick {
 
 class ScoreFeed : public engine::Component {
+public:
+    bool coins = false;  // show the run's coins instead of its score
+
 protected:
     void OnCreate() override;
     void OnDestroy() override;

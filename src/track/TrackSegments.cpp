@@ -31,8 +31,9 @@ engine::Template PlainSegment(const char* name, float length) {
 }  // namespace
 
 void RegisterPlainSegments(engine::SegmentRegistry& registry) {
-    registry.Add({"Plain Track", 200.f, 1.f, PlainSegment("Plain Track", 200.f)});
-    registry.Add({"Plain Track Long", 400.f, 0.5f, PlainSegment("Plain Track Long", 400.f)});
+    // Weight 0: the start of the track only, never a random pick.
+    registry.Add({"Plain Track", 200.f, 0.f, PlainSegment("Plain Track", 200.f)});
+    registry.Add({"Plain Track Long", 400.f, 0.f, PlainSegment("Plain Track Long", 400.f)});
 }
 
 }  // namespace Tarnwick

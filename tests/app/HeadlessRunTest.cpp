@@ -52,8 +52,10 @@ std::string WriteScript(const std::string& name, const std::string& text) {
 }
 }  // namespace
 
+// On an empty track (a one-segment library of its own) the run ramps its
+// speed for a whole minute.
 TEST(HeadlessRun, SixtySecondsWithoutInput) {
-    auto s = RunHeadless({"--frames", "3600"});
+    auto s = RunHeadless({"--frames", "3600", "--segments", "tests/support/segments/quiet"});
     EXPECT_EQ(s["frames"], "3600");
     EXPECT_EQ(s["state"], "running");
     EXPECT_EQ(s["lane"], "Mid");
@@ -61,6 +63,20 @@ TEST(HeadlessRun, SixtySecondsWithoutInput) {
     EXPECT_NEAR(meters, 940, 10);
     EXPECT_NEAR(std::stoi(s["score"]), meters, 1) << "the score counts every meter, across origin shifts";
     EXPECT_NEAR(std::stof(s["speed"]), 142.7f, 0.6f);
+}
+
+// On the game's own track a runner left alone meets obstacles in the middle
+// lane, and on some seeds collects coins on the way.
+TEST(HeadlessRun, ALeftAloneRunnerMeetsObstaclesAndCoins) {
+    int seedsWithCoins = 0;
+    for (const char* seed : {"1", "2", "3", "4", "5", "6"}) {
+        SCOPED_TRACE(seed);
+        auto s = RunHeadless({"--frames", "3600", "--seed", seed});
+        EXPECT_GE(std::stoi(s["stumbles"]) + std::stoi(s["crashes"]), 1);
+        EXPECT_EQ(s["lane"], "Mid");
+        seedsWithCoins += std::stoi(s["coins"]) > 0;
+    }
+    EXPECT_GE(seedsWithCoins, 1);
 }
 
 TEST(HeadlessRun, ScriptedCommandsSteerTheRunner) {
@@ -142,8 +158,8 @@ TEST(HeadlessRun, GoldenSummary) {
     auto b = RunHeadless({"--frames", "900", "--seed", "7"});
     EXPECT_EQ(a["_line"], b["_line"]);
     EXPECT_EQ(a["_line"],
-              "summary frames=900 time=15.00 meters=206 score=206 coins=0 speed=118.0 lane=Mid state=running"
-              " stumbles=0 crashes=0 powerups=0");
+              "summary frames=900 time=15.00 meters=43 score=43 coins=1 speed=111.7 lane=Mid state=ended"
+              " stumbles=0 crashes=1 powerups=0 pickups=0");
 }
 
 TEST(Options, BadCommandLinesAreRefused) {

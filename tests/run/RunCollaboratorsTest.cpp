@@ -49,7 +49,7 @@ TEST_P(SceneOnDevice, SegmentDiagnosticsOnlyInDevelopmentBuilds) {
     StartRun();
     StepSeconds(3.f);
     if (GetParam().development) {
-        EXPECT_EQ(Character::LastLevelName.rfind("Plain Track", 0), 0u) << "the name without \"(Clone)\"";
+        EXPECT_EQ(Character::LastLevelName, "Quiet Track") << "the name without \"(Clone)\"";
         EXPECT_EQ(Character::LastLevelName.find("(Clone)"), std::string::npos);
         EXPECT_EQ(Label("SegmentCount").Text().rfind("Segment Count: ", 0), 0u);
         EXPECT_EQ(Label("ActiveSegment").Text(), Character::LastLevelName);

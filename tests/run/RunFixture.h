@@ -21,6 +21,8 @@
 #include "platform/core/World.h"
 #include "run/GameController.h"
 #include "run/GameStats.h"
+#include "content/SegmentLibrary.h"
+#include "track/SegmentLoader.h"
 
 namespace testsupport {
 
@@ -43,6 +45,9 @@ protected:
         m_Data = FreshDataFolder();
         Tarnwick::App::StartUp(m_Data, 1);
         engine::AudioSystem::Install(engine::MakeNullAudio());
+        // Tests of the run, the runner and its cameras keep to an empty track
+        // unless they ask for the game's own segments.
+        Tarnwick::UseSegmentLibrary(segments.empty() ? Tarnwick::DefaultSegmentsDir() : std::filesystem::path(segments));
         Tarnwick::GameSceneOptions options;
         options.startRunAtOnce = startRunAtOnce;
         Tarnwick::LoadGameScene(world, options);
@@ -71,6 +76,8 @@ protected:
 
     float dt = 1.f / 60.f;
     bool startRunAtOnce = false;  // as the program does; set before SetUp
+    // Segment library folder; empty: the game's own. Set before SetUp.
+    std::string segments = "tests/support/segments/quiet";
     engine::World world;
 
 private:

@@ -1,10 +1,12 @@
 #include "platform/levelgen/SegmentGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
+#include "platform/pool/Pool.h"
 
 namespace engine {
 
@@ -55,9 +57,70 @@ void SegmentGenerator::OnDestroy() {
     if (Current.Get() == this) Current.Reset();
 }
 
+Pool& SegmentGenerator::SegmentPool() {
+    if (!m_Pool) {
+        Pool& pool = Owner().AddComponent<Pool>();
+        pool.poolName = Owner().Name() + " segments";
+        pool.prewarmPerFrame = 2;
+        m_Pool = pool;
+    }
+    return *m_Pool;
+}
+
 void SegmentGenerator::OnStart() {
-    if (m_Built == 0) m_NextZ = startZ;
+    if (!m_Started) {
+        m_Started = true;
+        m_NextZ = startZ;
+        Pool& pool = SegmentPool();
+        for (const SegmentTemplate& t : registry.All()) pool.AddTemplate(t.name, t.build, prewarmPerTemplate);
+        m_Weights.reserve(registry.All().size());
+    }
     Fill();
+}
+
+int SegmentGenerator::SegmentsCreated() const { return m_Pool ? m_Pool->TotalBuilt() : 0; }
+
+float SegmentGenerator::DifficultyAt(double distance) const {
+    if (difficultyStepDistance <= 0.f) return 1e9f;
+    return startDifficulty + static_cast<float>(std::max(0.0, distance) / difficultyStepDistance);
+}
+
+const SegmentTemplate* SegmentGenerator::PickByDifficulty() {
+    const auto& all = registry.All();
+    if (all.empty()) return nullptr;
+    const float level = DifficultyAt(static_cast<double>(m_NextZ - startZ) + m_TotalShift);
+    Pool* pool = m_Pool.Get();
+    // Two passes: first only templates with a parked instance, then any.
+    for (int pass = 0; pass < 2; ++pass) {
+        m_Weights.clear();
+        float total = 0.f;
+        for (const SegmentTemplate& t : all) {
+            float w = 0.f;
+            if (t.weight > 0.f && t.difficulty <= level + 1e-4f && (pass == 1 || !pool || pool->ParkedCount(t.name) > 0)) {
+                // The hardest allowed level is likeliest; easier ones stay in the mix.
+                w = difficultyStepDistance > 0.f ? t.weight / (1.f + std::max(0.f, std::floor(level) - t.difficulty))
+                                                 : t.weight;
+            }
+            m_Weights.push_back(w);
+            total += w;
+        }
+        if (total <= 0.f) continue;
+        float pick = Random::Range(0.f, total);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (m_Weights[i] <= 0.f) continue;
+            pick -= m_Weights[i];
+            if (pick <= 0.f) return &all[i];
+        }
+        for (std::size_t i = all.size(); i-- > 0;) {
+            if (m_Weights[i] > 0.f) return &all[i];
+        }
+    }
+    // Nothing at this level at all: the easiest template there is.
+    const SegmentTemplate* easiest = &all.front();
+    for (const SegmentTemplate& t : all) {
+        if (t.difficulty < easiest->difficulty) easiest = &t;
+    }
+    return easiest;
 }
 
 const SegmentTemplate* SegmentGenerator::NextTemplate() {
@@ -66,26 +129,33 @@ const SegmentTemplate* SegmentGenerator::NextTemplate() {
         if (const SegmentTemplate* t = registry.Find(name)) return t;
         Log::Warning("Start segment '", name, "' is not registered; skipped");
     }
-    return registry.PickRandom();
+    return PickByDifficulty();
 }
 
 void SegmentGenerator::Spawn(const SegmentTemplate& tmpl) {
-    SceneObject& seg = GetWorld().Instantiate(tmpl.build, &Owner());
-    seg.SetName(tmpl.name + "(Clone)");
-    seg.SetLocalPosition({0.f, 0.f, m_NextZ});
+    Pool& pool = SegmentPool();
+    if (!pool.HasTemplate(tmpl.name)) pool.AddTemplate(tmpl.name, tmpl.build);
+    SceneObject* seg = pool.Spawn(tmpl.name, &Owner(), {0.f, 0.f, m_NextZ});
+    if (!seg) return;
+    if (seg->Name().size() < 7 || seg->Name().compare(seg->Name().size() - 7, 7, "(Clone)") != 0) {
+        seg->SetName(tmpl.name + "(Clone)");
+    }
     m_Segments.push_back({Ref<SceneObject>(seg), m_NextZ, tmpl.length});
     m_NextZ += tmpl.length;
     ++m_Built;
 }
 
 void SegmentGenerator::Fill() {
-    const float followZ = follow ? Owner().InverseTransformPoint(follow->Position()).z : 0.f;
-    // Remove passed segments first so the count stays bounded.
+    if (!m_Started) return;
+    const float followZ = follow ? follow->Position().z : 0.f;
+    // Park passed segments first so the count stays bounded.
     std::size_t removed = 0;
     while (removed < m_Segments.size()) {
         const Live& s = m_Segments[removed];
         if (s.startZ + s.length >= followZ - keepBehind) break;
-        if (SceneObject* o = s.object.Get()) GetWorld().Destroy(*o);
+        if (SceneObject* o = s.object.Get()) {
+            if (!m_Pool || !m_Pool->Despawn(*o)) GetWorld().Destroy(*o);
+        }
         ++removed;
     }
     m_Removed += static_cast<int>(removed);
@@ -100,15 +170,27 @@ void SegmentGenerator::Fill() {
 }
 
 void SegmentGenerator::ShiftOrigin(Vec3 delta) {
-    // The walk only moves roots and the event is raised after it, so a
-    // handler that creates objects cannot disturb the walk.
+    // The walk only moves roots and placed segments, and the event is raised
+    // after it, so a handler that creates objects cannot disturb the walk.
     Scene& scene = Owner().GetScene();
+    const SceneObject* own = &Owner().Root();
     for (SceneObject* root : scene.Roots()) {
-        if (root->IsDestroying() || root->GetComponent<OriginShiftExempt>()) continue;
+        if (root == own || root->IsDestroying() || root->GetComponent<OriginShiftExempt>()) continue;
         root->SetLocalPosition(root->LocalPosition() - delta);
     }
-    m_TotalShift += delta.z;
+    for (Live& s : m_Segments) {
+        if (SceneObject* o = s.object.Get()) o->SetLocalPosition(o->LocalPosition() - delta);
+        s.startZ -= delta.z;
+    }
+    m_NextZ -= delta.z;
+    m_TotalShift += static_cast<double>(delta.z);
     OnOriginShift.Invoke(delta);
+}
+
+void SegmentGenerator::PlacedSegments(std::vector<SceneObject*>& out) const {
+    for (const Live& s : m_Segments) {
+        if (SceneObject* o = s.object.Get()) out.push_back(o);
+    }
 }
 
 void SegmentGenerator::OnLateUpdate() {
@@ -121,7 +203,7 @@ void SegmentGenerator::OnLateUpdate() {
     }
     Fill();
     if (!follow) return;
-    const float followZ = Owner().InverseTransformPoint(follow->Position()).z;
+    const float followZ = follow->Position().z;
     for (auto& s : m_Segments) {
         if (s.entered || followZ < s.startZ) continue;
         s.entered = true;

@@ -1,0 +1,83 @@
+#pragma once
+// One per segment. Over the segment's first frames it chooses the variants,
+// mirrors, moves lane-offset objects, chooses the variants again, then lets
+// the trains and the coin spawners that survived fill the segment.
+//
+// Segments are reused: when the generator parks a segment the builder
+// returns its coins to the pool and puts back what the run changed (hidden
+// pickups, bushes run through, moved objects) as it was authored; when the
+// segment is placed again the whole build runs anew.
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/pool/Pool.h"
+
+namespace engine {
+class Collider;
+class SceneObject;
+}  // namespace engine
+
+namespace Tarnwick {
+
+class CoinJumpCurve;
+class CoinLine;
+class CoinPlaceholder;
+class Mirror;
+class MovingTrain;
+class RandomizeOffset;
+class Randomizer;
+
+class LevelSegmentBuilder : public engine::Component, public engine::PoolListener {
+public:
+    // The shared pool "GlobalPool", looked up again when the cached one is gone.
+    static engine::Pool* GlobalPool();
+    static engine::Ref<engine::Pool> _GlobalPool;
+
+    bool IsBuilt() const { return m_Built; }
+    int Builds() const { return m_Builds; }
+
+    void OnSpawn(engine::Pool& pool) override;
+    void OnDespawn() override;
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+
+private:
+    void StartBuild();
+    static engine::Routine Build(engine::Ref<LevelSegmentBuilder> self, int arming);
+    void Fill();
+    void Snapshot();
+    void Restore();
+
+    struct ObjectState {
+        engine::SceneObject* object;
+        engine::Vec3 localPosition;
+        bool active;
+    };
+    struct ColliderState {
+        engine::Collider* collider;
+        bool enabled;
+        bool trigger;
+    };
+    std::vector<ObjectState> m_Objects;
+    std::vector<ColliderState> m_Colliders;
+    std::vector<Randomizer*> m_Randomizers;
+    std::vector<Mirror*> m_Mirrors;
+    std::vector<RandomizeOffset*> m_Offsets;
+    std::vector<MovingTrain*> m_Trains;
+    std::vector<CoinPlaceholder*> m_Placeholders;
+    std::vector<CoinLine*> m_Lines;
+    std::vector<CoinJumpCurve*> m_Curves;
+    std::vector<engine::PoolDespawner*> m_Spawned;
+    int m_Arming = 0;
+    bool m_BuildStarted = false;
+    bool m_Built = false;
+    int m_Builds = 0;
+};
+
+}  // namespace Tarnwick

@@ -1,0 +1,87 @@
+#include "content/MovingTrain.h"
+
+#include <algorithm>
+
+#include "character/Character.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "run/GameController.h"
+
+namespace Tarnwick {
+
+engine::Ref<engine::CharacterController> MovingTrain::characterController;
+std::vector<engine::Ref<MovingTrain>> MovingTrain::activeTrains;
+float MovingTrain::autoPilotActivationDistance = 200.f;
+
+void MovingTrain::OnCreate() {
+    game = GameController::Get;
+    if (!game) return;
+    if (game->awakeDone) Initialise();
+    if (Owner().ChildCount() == 0) engine::Log::Warning("No train child");
+    else train = Owner().Child(0);
+    SetEnabled(false);
+}
+
+void MovingTrain::Initialise() {
+    if (Character* runner = Character::main.Get()) characterController = runner->controller();
+    isInitialized = true;
+}
+
+void MovingTrain::OnDisable() {
+    // Parked with its segment (or never activated): no longer on the track.
+    auto self = std::find(activeTrains.begin(), activeTrains.end(), this);
+    if (self != activeTrains.end()) activeTrains.erase(self);
+}
+
+void MovingTrain::OnActivate() {
+    if (activeTrains.capacity() == 0) activeTrains.reserve(64);
+    if (std::find(activeTrains.begin(), activeTrains.end(), this) == activeTrains.end()) activeTrains.emplace_back(this);
+    SetEnabled(true);
+    autoPilot = false;
+    if (!train && Owner().ChildCount() > 0) train = Owner().Child(0);
+    if (!characterController && Character::main) characterController = Character::main->controller();
+    if (train) {
+        Follow();
+    } else {
+        engine::Log::Warning("Cannot Activate");
+    }
+    startSound = true;
+}
+
+void MovingTrain::Follow() {
+    const float runnerZ = characterController ? characterController->Owner().Position().z
+                          : Character::main         ? Character::main->Owner().Position().z
+                                                    : 0.f;
+    const float ahead = Owner().Position().z - runnerZ;
+    train->SetPosition(Owner().TransformPoint({0.f, 0.f, speed * ahead}));
+}
+
+void MovingTrain::OnUpdate() {
+    if (!isInitialized) Initialise();
+    startSound = false;
+    if (!train) return;
+    if (autoPilot) {
+        train->Translate({0.f, 0.f, -engine::Time::DeltaTime() * GameController::GameSpeed * speed});
+    } else {
+        Follow();
+    }
+}
+
+void MovingTrain::ActivateAutoPilot() {
+    const Character* runner = Character::main.Get();
+    if (!runner) return;
+    const float runnerZ = runner->Owner().Position().z;
+    for (std::size_t i = 0; i < activeTrains.size(); ++i) {
+        MovingTrain* t = activeTrains[i].Get();
+        if (!t || !t->IsActiveAndEnabled()) continue;
+        // The train's own collider: the anchor carries none of its own.
+        const engine::Collider* c = t->Owner().GetComponentInChildren<engine::Collider>();
+        if (!c) continue;
+        if (c->Bounds().min().z - runnerZ < autoPilotActivationDistance) t->autoPilot = true;
+    }
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,54 @@
+#pragma once
+// A train that drives toward the runner. The anchor stands on the track and
+// its first child is the train. From activation until auto-pilot the train's
+// place follows the runner's distance to the anchor, so the two always meet
+// exactly at the anchor whatever the run speed; on auto-pilot it drives on by
+// itself at `speed` times the run speed.
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+class BoxCollider;
+class CharacterController;
+class SceneObject;
+}  // namespace engine
+
+namespace Tarnwick {
+
+class GameController;
+
+class MovingTrain : public engine::Component {
+public:
+    float speed = 1.f;  // multiple of the runner's approach, or of the run speed on auto-pilot
+    engine::Ref<engine::SceneObject> train;
+    engine::Ref<engine::BoxCollider> trainCollider;  // not used
+    float trainCount = 3.f;                          // not used
+    engine::Ref<GameController> game;
+    static engine::Ref<engine::CharacterController> characterController;
+    // Trains activated and still on the track (a train whose segment is
+    // removed leaves the list).
+    static std::vector<engine::Ref<MovingTrain>> activeTrains;
+    bool autoPilot = false;
+    static float autoPilotActivationDistance;  // 200 world units
+    bool isInitialized = false;
+    bool startSound = false;
+
+    void OnActivate();
+    // Every listed train whose near end is less than the activation distance
+    // ahead of the runner (or behind it) drives on by itself from now on.
+    static void ActivateAutoPilot();
+
+protected:
+    void OnCreate() override;
+    void OnDisable() override;
+    void OnUpdate() override;
+
+private:
+    void Initialise();
+    void Follow();
+};
+
+}  // namespace Tarnwick

@@ -1,0 +1,18 @@
+#include "track/Mirror.h"
+
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+
+namespace Tarnwick {
+
+void Mirror::OnActivate() {
+    const float s = static_cast<float>(engine::Random::Range(0, 2) * 2 - 1);
+    if (children.empty()) children.assign(Owner().Children().begin(), Owner().Children().end());
+    for (engine::SceneObject* child : children) {
+        engine::Vec3 p = child->LocalPosition();
+        p.x *= s;
+        child->SetLocalPosition(p);
+    }
+}
+
+}  // namespace Tarnwick

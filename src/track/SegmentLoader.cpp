@@ -1,0 +1,379 @@
+#include "track/SegmentLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+
+#ifndef PIBBET_ASSETS_DIR
+#define PIBBET_ASSETS_DIR "assets"
+#endif
+
+namespace Tarnwick {
+
+using nlohmann::json;
+
+const char* NodeKindName(NodeKind kind) {
+    switch (kind) {
+        case NodeKind::Group: return "group";
+        case NodeKind::Track: return "track";
+        case NodeKind::LowBarrier: return "lowBarrier";
+        case NodeKind::HighBarrier: return "highBarrier";
+        case NodeKind::Bush: return "bush";
+        case NodeKind::Ramp: return "ramp";
+        case NodeKind::Train: return "train";
+        case NodeKind::Tunnel: return "tunnel";
+        case NodeKind::Bridge: return "bridge";
+        case NodeKind::Platform: return "platform";
+        case NodeKind::Scenery: return "scenery";
+    }
+    return "group";
+}
+
+namespace {
+
+constexpr int kMaxDepth = 12;        // nodes inside nodes
+constexpr int kMaxNodes = 1500;      // per segment
+constexpr int kMaxCoinsPerSpawner = 200;
+constexpr float kMaxLength = 2000.f;  // a segment, a train, a tunnel...
+constexpr float kMaxSide = 100.f;     // |x| of anything
+constexpr float kMaxHeight = 200.f;
+
+struct Fail {
+    std::string why;
+};
+
+struct Reader {
+    std::string path;  // where in the file, for messages
+    int nodes = 0;
+
+    [[noreturn]] void Throw(const std::string& what) const { throw Fail{path.empty() ? what : path + ": " + what}; }
+
+    float Number(const json& obj, const char* key, float fallback, float lo, float hi) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return fallback;
+        if (!it->is_number()) Throw(std::string("'") + key + "' must be a number");
+        const double v = it->get<double>();
+        if (!std::isfinite(v) || v < lo || v > hi) {
+            std::ostringstream m;
+            m << "'" << key << "' is " << v << ", outside " << lo << " to " << hi;
+            Throw(m.str());
+        }
+        return static_cast<float>(v);
+    }
+    bool Bool(const json& obj, const char* key, bool fallback) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return fallback;
+        if (!it->is_boolean()) Throw(std::string("'") + key + "' must be true or false");
+        return it->get<bool>();
+    }
+    std::string String(const json& obj, const char* key, std::string fallback) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return fallback;
+        if (!it->is_string()) Throw(std::string("'") + key + "' must be a string");
+        return it->get<std::string>();
+    }
+};
+
+NodeKind KindOf(const std::string& name, Reader& r) {
+    static constexpr NodeKind kAll[] = {NodeKind::Group, NodeKind::Track, NodeKind::LowBarrier, NodeKind::HighBarrier,
+                                        NodeKind::Bush, NodeKind::Ramp, NodeKind::Train, NodeKind::Tunnel,
+                                        NodeKind::Bridge, NodeKind::Platform, NodeKind::Scenery};
+    for (NodeKind k : kAll) {
+        if (name == NodeKindName(k)) return k;
+    }
+    r.Throw("unknown node kind '" + name + "'");
+}
+
+ItemType ItemOf(const std::string& name, Reader& r) {
+    struct Named {
+        const char* name;
+        ItemType type;
+    };
+    static constexpr Named kAll[] = {{"Jet", ItemType::Jet},       {"Sneaker", ItemType::Sneaker},
+                                     {"MysteryBox", ItemType::MysteryBox}, {"Magnet", ItemType::Magnet},
+                                     {"X2_Multiple", ItemType::X2_Multiple}, {"HoverBoard", ItemType::HoverBoard}};
+    for (const Named& n : kAll) {
+        if (name == n.name) return n.type;
+    }
+    r.Throw("unknown pickup type '" + name + "'");
+}
+
+void ReadComponent(const json& c, SegmentNode& n, Reader& r, float segmentLength) {
+    if (!c.is_object()) r.Throw("a component must be an object");
+    const std::string type = r.String(c, "type", "");
+    if (type == "Randomizer") {
+        n.randomizer = true;
+    } else if (type == "Mirror") {
+        n.mirror = true;
+    } else if (type == "SpawnPoint") {
+        n.spawnPoint = true;
+    } else if (type == "CoinPlaceholder") {
+        n.coinPlaceholder = true;
+    } else if (type == "VisibleObject") {
+        n.visibleObject = true;
+    } else if (type == "RandomizeOffset") {
+        RandomizeOffsetData d;
+        d.left = r.Bool(c, "left", true);
+        d.mid = r.Bool(c, "mid", true);
+        d.right = r.Bool(c, "right", true);
+        n.randomizeOffset = d;
+    } else if (type == "CoinLine") {
+        CoinLineData d;
+        d.length = r.Number(c, "length", d.length, 0.f, segmentLength + 200.f);
+        d.coinSpacing = r.Number(c, "coinSpacing", d.coinSpacing, -1e9f, 1e9f);
+        if (!(d.coinSpacing > 0.f)) r.Throw("CoinLine coin spacing must be above 0");
+        if (d.length / d.coinSpacing > kMaxCoinsPerSpawner) r.Throw("CoinLine would spawn more than 200 coins");
+        n.coinLine = d;
+    } else if (type == "CoinJumpCurve") {
+        CoinJumpCurveData d;
+        d.curveOffset = r.Number(c, "curveOffset", d.curveOffset, -2.f, 2.f);
+        d.coinSpacing = r.Number(c, "coinSpacing", d.coinSpacing, -1e9f, 1e9f);
+        d.beginRatio = r.Number(c, "beginRatio", d.beginRatio, -1.f, 2.f);
+        d.endRatio = r.Number(c, "endRatio", d.endRatio, -1.f, 2.f);
+        d.superSneakers = r.Bool(c, "superSneakers", false);
+        if (!(d.coinSpacing > 0.f)) r.Throw("CoinJumpCurve coin spacing must be above 0");
+        // The longest arc: a super-sneaker jump at the top run speed, about 280.
+        if ((d.endRatio - d.beginRatio) * 300.f / d.coinSpacing > kMaxCoinsPerSpawner) {
+            r.Throw("CoinJumpCurve would spawn more than 200 coins");
+        }
+        n.coinJumpCurve = d;
+    } else if (type == "Items") {
+        n.items = ItemOf(r.String(c, "item", "Magnet"), r);
+    } else if (type == "MovingTrain") {
+        MovingTrainData d;
+        d.speed = r.Number(c, "speed", d.speed, 0.f, 5.f);
+        n.movingTrain = d;
+    } else if (type == "PhyTriggerEvent") {
+        TriggerZoneData d;
+        d.event = r.String(c, "event", d.event);
+        if (d.event != "ActivateAutoPilot") r.Throw("unknown trigger event '" + d.event + "'");
+        d.size.x = r.Number(c, "width", d.size.x, 0.1f, 2.f * kMaxSide);
+        d.size.y = r.Number(c, "height", d.size.y, 0.1f, kMaxHeight);
+        d.size.z = r.Number(c, "depth", d.size.z, 0.1f, kMaxLength);
+        n.trigger = d;
+    } else if (type.empty()) {
+        r.Throw("a component needs a 'type'");
+    } else {
+        r.Throw("unknown component type '" + type + "'");
+    }
+}
+
+void ReadNode(const json& j, SegmentNode& n, Reader& r, int depth, float segmentLength) {
+    if (depth > kMaxDepth) r.Throw("nodes are nested more than 12 deep");
+    if (++r.nodes > kMaxNodes) r.Throw("more than 1500 nodes");
+    if (!j.is_object()) r.Throw("a node must be an object");
+    n.name = r.String(j, "name", "");
+    n.kind = KindOf(r.String(j, "kind", "group"), r);
+    if (auto lane = j.find("lane"); lane != j.end()) {
+        if (!lane->is_string()) r.Throw("'lane' must be \"left\", \"mid\" or \"right\"");
+        const std::string l = lane->get<std::string>();
+        if (l == "left") n.position.x = -20.f;
+        else if (l == "mid") n.position.x = 0.f;
+        else if (l == "right") n.position.x = 20.f;
+        else r.Throw("'lane' must be \"left\", \"mid\" or \"right\", not '" + l + "'");
+    }
+    n.position.x = r.Number(j, "x", n.position.x, -kMaxSide, kMaxSide);
+    n.position.y = r.Number(j, "y", 0.f, -kMaxHeight, kMaxHeight);
+    n.position.z = r.Number(j, "z", 0.f, -kMaxLength, kMaxLength);
+    n.yaw = r.Number(j, "yaw", 0.f, -360.f, 360.f);
+    n.size.x = r.Number(j, "width", 0.f, 0.f, 2.f * kMaxSide);
+    n.size.y = r.Number(j, "height", 0.f, 0.f, kMaxHeight);
+    n.size.z = r.Number(j, "length", 0.f, 0.f, kMaxLength);
+    n.active = r.Bool(j, "active", true);
+    if (n.kind == NodeKind::Platform && n.size.y > 0.f) {
+        const bool authored = std::any_of(std::begin(kPlatformHeights), std::end(kPlatformHeights),
+                                          [&](float h) { return std::fabs(h - n.size.y) < 0.001f; });
+        if (!authored) r.Throw("a platform's height must be 8.8, 10, 29 or 35");
+    }
+    const std::string here = r.path;
+    if (auto comps = j.find("components"); comps != j.end()) {
+        if (!comps->is_array()) r.Throw("'components' must be an array");
+        for (std::size_t i = 0; i < comps->size(); ++i) {
+            r.path = here + ".components[" + std::to_string(i) + "]";
+            ReadComponent((*comps)[i], n, r, segmentLength);
+        }
+        r.path = here;
+    }
+    if (auto kids = j.find("children"); kids != j.end()) {
+        if (!kids->is_array()) r.Throw("'children' must be an array");
+        n.children.resize(kids->size());
+        for (std::size_t i = 0; i < kids->size(); ++i) {
+            r.path = here + ".children[" + std::to_string(i) + "]";
+            ReadNode((*kids)[i], n.children[i], r, depth + 1, segmentLength);
+        }
+        r.path = here;
+    }
+    if (n.movingTrain && (n.children.empty() || n.children.front().kind != NodeKind::Train)) {
+        r.Throw("a MovingTrain needs a train as its first child");
+    }
+}
+
+// Raw nesting of brackets, checked before parsing: the parser recurses.
+bool NestingWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char ch : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (ch == '\\') escaped = true;
+            else if (ch == '"') inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            if (++depth > limit) return false;
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+bool IsObstacle(NodeKind k) {
+    return k == NodeKind::LowBarrier || k == NodeKind::HighBarrier || k == NodeKind::Bush || k == NodeKind::Ramp ||
+           k == NodeKind::Train;
+}
+
+// Along-track extent of a node's own geometry, from its origin.
+void Extent(const SegmentNode& n, float& lo, float& hi) {
+    switch (n.kind) {
+        case NodeKind::Ramp: lo = 0.f; hi = n.size.z > 0.f ? n.size.z : 60.f; return;
+        case NodeKind::Train: {
+            const float half = (n.size.z > 0.f ? n.size.z : 60.f) * 0.5f;
+            lo = -half;
+            hi = half;
+            return;
+        }
+        case NodeKind::Bush: lo = -3.f; hi = 3.f; return;
+        default: lo = -1.f; hi = 1.f; return;
+    }
+}
+
+// Obstacles keep clear of both ends, so any segment may follow any other.
+void CheckMargins(const SegmentNode& n, float baseZ, float length, bool inMovingTrain, Reader& r, const std::string& where) {
+    const float z = baseZ + n.position.z;
+    if (IsObstacle(n.kind) && !inMovingTrain) {
+        float lo, hi;
+        Extent(n, lo, hi);
+        if (z + lo < kSegmentEndMargin - 0.01f || z + hi > length - kSegmentEndMargin + 0.01f) {
+            std::ostringstream m;
+            m << where << ": " << NodeKindName(n.kind) << " from z " << z + lo << " to " << z + hi
+              << " reaches into the " << kSegmentEndMargin << " units kept clear at each end";
+            throw Fail{m.str()};
+        }
+    }
+    if (n.movingTrain && (z < kSegmentEndMargin || z > length - kSegmentEndMargin)) {
+        throw Fail{where + ": a MovingTrain's anchor must lie inside the segment, clear of its ends"};
+    }
+    for (std::size_t i = 0; i < n.children.size(); ++i) {
+        CheckMargins(n.children[i], z, length, inMovingTrain || n.movingTrain.has_value(), r,
+                     where + ".children[" + std::to_string(i) + "]");
+    }
+}
+
+bool HasTrack(const SegmentNode& n) {
+    if (n.kind == NodeKind::Track) return true;
+    return std::any_of(n.children.begin(), n.children.end(), HasTrack);
+}
+
+}  // namespace
+
+bool ParseSegment(std::string_view text, std::string_view fileName, SegmentData& out, std::string& error) {
+    if (!NestingWithin(text, 2 * kMaxDepth + 8)) {
+        error = "nodes are nested more than 12 deep";
+        return false;
+    }
+    const json j = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    try {
+        if (!j.is_object()) throw Fail{"the file must hold one JSON object"};
+        Reader r;
+        SegmentData data;
+        std::string stem(fileName);
+        if (auto slash = stem.find_last_of("/\\"); slash != std::string::npos) stem = stem.substr(slash + 1);
+        if (auto dot = stem.rfind('.'); dot != std::string::npos) stem = stem.substr(0, dot);
+        data.file = std::string(fileName);
+        data.name = r.String(j, "name", stem);
+        if (data.name.empty() || data.name.size() > 80) throw Fail{"'name' must be 1 to 80 characters"};
+        data.length = r.Number(j, "length", data.length, 20.f, kMaxLength);
+        data.difficulty = r.Number(j, "difficulty", data.difficulty, 1.f, 5.f);
+        data.weight = r.Number(j, "weight", data.weight, 0.001f, 100.f);
+        auto nodes = j.find("nodes");
+        if (nodes == j.end() || !nodes->is_array()) throw Fail{"'nodes' must be an array of nodes"};
+        data.root.name = data.name;
+        data.root.children.resize(nodes->size());
+        for (std::size_t i = 0; i < nodes->size(); ++i) {
+            r.path = "nodes[" + std::to_string(i) + "]";
+            ReadNode((*nodes)[i], data.root.children[i], r, 1, data.length);
+        }
+        if (!HasTrack(data.root)) throw Fail{"no 'track' node: the runner would have no floor"};
+        for (std::size_t i = 0; i < data.root.children.size(); ++i) {
+            CheckMargins(data.root.children[i], 0.f, data.length, false, r, "nodes[" + std::to_string(i) + "]");
+        }
+        out = std::move(data);
+        return true;
+    } catch (const Fail& f) {
+        error = f.why;
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    return false;
+}
+
+bool LoadSegmentFile(const std::filesystem::path& path, SegmentData& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    if (s.size() > 4u << 20) {
+        error = "larger than 4 MB";
+        return false;
+    }
+    return ParseSegment(s, path.filename().string(), out, error);
+}
+
+std::vector<std::shared_ptr<const SegmentData>> LoadSegmentLibrary(const std::filesystem::path& dir) {
+    std::vector<std::shared_ptr<const SegmentData>> library;
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    if (ec) {
+        engine::Log::Warning("Segment folder '", dir.string(), "' cannot be read: ", ec.message());
+        return library;
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        auto data = std::make_shared<SegmentData>();
+        std::string error;
+        if (!LoadSegmentFile(path, *data, error)) {
+            engine::Log::Warning("Segment file '", path.filename().string(), "' skipped: ", error);
+            continue;
+        }
+        const bool duplicate = std::any_of(library.begin(), library.end(),
+                                           [&](const auto& d) { return d->name == data->name; });
+        if (duplicate) {
+            engine::Log::Warning("Segment file '", path.filename().string(), "' skipped: another file already names a segment '",
+                                 data->name, "'");
+            continue;
+        }
+        library.push_back(std::move(data));
+    }
+    return library;
+}
+
+std::filesystem::path DefaultSegmentsDir() { return std::filesystem::path(PIBBET_ASSETS_DIR) / "segments"; }
+
+}  // namespace Tarnwick
