@@ -85,6 +85,31 @@ TEST_F(RenderSystemTest, BatchesCoverEveryInstanceOnceAndTransparentComeLast) {
     EXPECT_EQ(list.instances.size(), 4u);
 }
 
+// Opaque batches, and the instances in each, come nearest the camera first
+// so the depth test rejects hidden pixels before they are shaded.
+TEST_F(RenderSystemTest, OpaqueDrawsGoNearestFirst) {
+    const MaterialId red = Materials::Color(0xff0000), green = Materials::Color(0x00ff00);
+    Material glass;
+    glass.color = Vec4(1.f, 1.f, 1.f, 0.3f);
+    glass.transparent = true;
+    const MaterialId clear = Materials::Get(glass);
+    // The camera stands at z -40 looking down +Z.
+    Add(MeshKind::Quad, clear, {0.f, 0.f, -30.f});  // nearest of all, still last
+    Add(MeshKind::Box, red, {0.f, 0.f, 300.f});
+    Add(MeshKind::Box, green, {5.f, 0.f, 120.f});
+    Add(MeshKind::Box, red, {0.f, 0.f, 10.f});
+    Add(MeshKind::Box, green, {-5.f, 0.f, 40.f});
+    Add(MeshKind::Box, red, {0.f, 0.f, 80.f});
+    const DrawList& list = Build();
+    ASSERT_EQ(list.batches.size(), 3u);
+    EXPECT_EQ(list.batches[0].material, red);  // its nearest box (z 10) is nearer than green's (z 40)
+    EXPECT_EQ(list.batches[1].material, green);
+    EXPECT_EQ(list.batches[2].material, clear);
+    const float expectedZ[] = {10.f, 80.f, 300.f, 40.f, 120.f, -30.f};
+    ASSERT_EQ(list.instances.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(list.instances[i].model[3].z, expectedZ[i]) << "instance " << i;
+}
+
 TEST_F(RenderSystemTest, OnlyActiveEnabledRenderersInViewAreDrawn) {
     const MaterialId m = Materials::Color(0x336699);
     MeshRenderer& shown = Add(MeshKind::Box, m, {0.f, 0.f, 0.f});
