@@ -50,20 +50,38 @@ int FrameRate() {
     const int fps = Application::TargetFrameRate();
     return fps > 0 ? fps : 60;
 }
+
+// Taken when the program's statics are set up, as near the process start as
+// the program itself can see.
+const Uint64 kProgramStart = SDL_GetPerformanceCounter();
+
+double MillisecondsSince(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
 }  // namespace
 
 int Run(World& world, const WindowOptions& options, std::function<void()> onFocusLost,
         std::function<void()> beforeFrame) {
     SdlWindow window({options.width, options.height, options.offscreen, options.fullscreen, false, options.title});
     if (!window.Ok()) return 1;
-    GlRenderer renderer;
-    if (!renderer.Init()) return 1;
-
     int drawableW = 0, drawableH = 0;
     window.DrawableSize(drawableW, drawableH);
     Application::SetScreenSize(drawableW, drawableH);
 
+    // Something to look at at once: the sky's colour, before the shaders are
+    // built and the first frame of the scene is simulated and drawn (the
+    // software driver compiles its shader variants at their first draw).
     RenderSystem& render = RenderSystem::Of(world);
+    glViewport(0, 0, drawableW, drawableH);
+    glClearColor(render.clearColor.r, render.clearColor.g, render.clearColor.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    window.Swap();
+    Log::Info("First frame shown ", static_cast<int>(MillisecondsSince(kProgramStart)), " ms after start");
+
+    GlRenderer renderer;
+    if (!renderer.Init()) return 1;
+
     const HookId drawHook = world.AddHook(FrameStage::Render, [&] {
         renderer.Draw(render.BuildDrawList(drawableW, drawableH));
     });
@@ -121,6 +139,9 @@ int Run(World& world, const WindowOptions& options, std::function<void()> onFocu
         if (beforeFrame) beforeFrame();
         world.Frame(dt);
         ++frame;
+        if (frame == 1) {
+            Log::Info("First scene frame drawn ", static_cast<int>(MillisecondsSince(kProgramStart)), " ms after start");
+        }
         if (!shotTaken && frame == shotFrame) takeShot();
         window.Swap();
         renderer.EndFrame();
