@@ -14,7 +14,8 @@
 //   6. OnLateUpdate, then LateUpdate hooks (camera system)
 //   7. Render hooks
 //   8. deferred destroys, a pending scene load, then wall-clock timers and
-//      routines whose time has come
+//      routines whose time has come, then EndOfFrame hooks (the sound mixer)
+//      and the destroys they asked for
 
 #include <functional>
 #include <memory>
