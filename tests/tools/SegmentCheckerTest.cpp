@@ -49,7 +49,7 @@ void Place(SceneObject& parent, const Placed& p) {
             o.SetTag(engine::Tags::Trap);
             o.SetPosition({x, 0.f, p.z + 1.f});
             box.center = {0.f, 3.f, 0.f};
-            box.size = {12.f, 6.f, 2.f};
+            box.size = {20.f, 6.f, 2.f};  // lane wide: no gap to slip through between lanes
             Art::BuildBarrier(o, false);
             break;
         case Thing::High:
@@ -57,7 +57,7 @@ void Place(SceneObject& parent, const Placed& p) {
             o.SetTag(engine::Tags::Trap);
             o.SetPosition({x, 0.f, p.z + 1.f});
             box.center = {0.f, 9.25f, 0.f};
-            box.size = {13.f, 5.5f, 2.f};
+            box.size = {20.f, 5.5f, 2.f};
             Art::BuildBarrier(o, true);
             break;
         case Thing::Train:
@@ -72,7 +72,7 @@ void Place(SceneObject& parent, const Placed& p) {
             o.SetTag(engine::Tags::Bush);
             o.SetPosition({x, 0.f, p.z + 4.f});
             box.center = {0.f, 3.5f, 0.f};
-            box.size = {10.f, 7.f, 8.f};
+            box.size = {20.f, 7.f, 8.f};
             Art::BuildBush(o);
             break;
     }
@@ -110,6 +110,8 @@ TEST_F(SegmentCheckerTest, FindsTheMoveEachSegmentAsksFor) {
     const Case cases[] = {
         {"low barriers across", {{Thing::Low, -1, 110}, {Thing::Low, 0, 110}, {Thing::Low, 1, 110}}, 'U'},
         {"high barriers across", {{Thing::High, -1, 110}, {Thing::High, 0, 110}, {Thing::High, 1, 110}}, 'D'},
+        // A bush gives way when touched; the branch tried after the touch must still meet it.
+        {"bushes across", {{Thing::Bush, -1, 110}, {Thing::Bush, 0, 110}, {Thing::Bush, 1, 110}}, 'U'},
         {"trains left and middle",
          {{Thing::Train, -1, 90}, {Thing::Train, 0, 90}}, 0},
     };
@@ -119,7 +121,11 @@ TEST_F(SegmentCheckerTest, FindsTheMoveEachSegmentAsksFor) {
             const SegCheck::Result r = SegCheck::CheckOne(Fixture(c.name, c.things), 0, speed, options);
             EXPECT_TRUE(r.passed) << r.problem;
             if (c.needed) {
-                EXPECT_TRUE(Commanded(r, c.needed)) << "the path never used '" << c.needed << "'";
+                std::string commands;
+                for (const SegCheck::PathPoint& p : r.path) {
+                    if (p.command) commands += testing::PrintToString(p.position.z) + p.command + " ";
+                }
+                EXPECT_TRUE(Commanded(r, c.needed)) << "the path never used '" << c.needed << "': " << commands;
             }
             ASSERT_FALSE(r.path.empty());
             if (const char* dir = std::getenv("PIBBET_KEEP_SHOTS")) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 
 #include "app/Program.h"
 #include "app/SceneBuilders.h"
@@ -230,6 +231,7 @@ private:
         margin.precision(1);
         for (engine::Collider* c : colliders) {
             if (!c->IsActiveAndEnabled()) continue;
+            m_Colliders.emplace_back(c, c->Enabled(), c->isTrigger);
             const engine::Bounds b = c->Bounds();
             Footprint f;
             f.kind = KindOf(*c);
@@ -312,6 +314,13 @@ private:
         r.isJumping = s.isJumping;
         r.IsGrounded = s.IsGrounded;
         r.MoveLeft = r.MoveRight = r.MoveUp = r.MoveDown = false;
+        // A stumble or crash in the branch tried before ends the run and pauses
+        // contacts; every branch starts running, with contacts on.
+        r.isDead = false;
+        r.StopAllRoutines();
+        r.CheckCollisions = true;
+        m_Game->InGame = true;
+        m_Game->GameEnd = false;
         m_Mover->height = s.moverHeight;
         m_Mover->center = s.moverCenter;
         r.Owner().SetPosition(s.position);
@@ -354,11 +363,15 @@ private:
         return out;
     }
 
-    // One decision: the command in the first frame, then plain frames.
+    // One decision: the command in the first frame, then plain frames. The
+    // runner's own contact pass decides what hurts: a stumble or a crash is
+    // a hard contact. Being held back by a solid is one too.
     bool Advance(char command, std::string& hit) {
         Character& r = *m_Runner;
         const float zBefore = r.Owner().Position().z;
-        for (int f = 0; f < m_Options.framesPerDecision; ++f) {
+        const int stumbles = r.StumbleCount(), crashes = r.CrashCount();
+        bool alive = true;
+        for (int f = 0; f < m_Options.framesPerDecision && alive; ++f) {
             if (f == 0) {
                 r.MoveLeft = command == 'L';
                 r.MoveRight = command == 'R';
@@ -366,40 +379,43 @@ private:
                 r.MoveDown = command == 'D';
             }
             m_World.Frame(m_Options.dt);
-            if (HardContact(hit)) return false;
+            if (r.CrashCount() > crashes || r.isDead) {
+                Touching(hit);
+                hit += " (crash)";
+                alive = false;
+            } else if (r.StumbleCount() > stumbles) {
+                Touching(hit);
+                hit += " (stumble)";
+                alive = false;
+            }
         }
-        // Held back by something solid even without an overlap left over.
         const float expected = m_Speed * m_Options.dt * static_cast<float>(m_Options.framesPerDecision);
-        if (r.Owner().Position().z - zBefore < expected * 0.8f) {
-            if (hit.empty()) hit = "something that stopped the runner";
-            return false;
+        if (alive && r.Owner().Position().z - zBefore < expected * 0.8f) {
+            Touching(hit);
+            hit += " (held back)";
+            alive = false;
         }
-        return true;
+        // A contact may have cleared what it touched (a bush gives way).
+        if (!alive) RestoreColliders();
+        return alive;
     }
 
-    bool HardContact(std::string& hit) {
+    void RestoreColliders() {
+        for (auto& [c, enabled, trigger] : m_Colliders) {
+            c->isTrigger = trigger;
+            if (c->Enabled() != enabled) c->SetEnabled(enabled);
+        }
+    }
+
+    // Names the solid nearest the runner's capsule, for the report.
+    void Touching(std::string& hit) {
         const Vec3 p = m_Runner->Owner().Position();
-        const float r = m_Mover->radius;
-        const float h = m_Mover->height;
-        // The capsule's box a little wider and longer, its bottom lifted so
-        // that standing on a roof or a deck is no touch.
-        constexpr float kReach = 0.25f, kLift = 0.4f;
-        const float bottom = p.y + m_Mover->center.y - h * 0.5f + kLift;
-        const float top = p.y + m_Mover->center.y + h * 0.5f + 0.1f;
-        const Vec3 centre{p.x, (bottom + top) * 0.5f, p.z};
-        const Vec3 half{r + kReach, (top - bottom) * 0.5f, r + kReach};
+        const Vec3 centre = p + m_Mover->center;
+        const Vec3 half{m_Mover->radius + 1.f, m_Mover->height * 0.5f + 0.5f, m_Mover->radius + 1.f};
         std::array<engine::Collider*, 16> found{};
         const int n = engine::PhysicsWorld::Of(m_World).OverlapBox(centre, half, engine::IdentityQuat(), kHardMask, found,
-                                                                   engine::QueryTriggers::Ignore);
-        for (int i = 0; i < n; ++i) {
-            const engine::Collider& c = *found[static_cast<std::size_t>(i)];
-            if (c.Owner().Tag() == engine::Tags::Ramp) continue;
-            // Standing on it: the top is at the runner's feet.
-            if (c.Bounds().max().y <= bottom - kLift + 0.5f) continue;
-            hit = "\"" + c.Owner().Name() + "\"";
-            return true;
-        }
-        return false;
+                                                                   engine::QueryTriggers::Collide);
+        hit = n > 0 ? "\"" + found[0]->Owner().Name() + "\"" : std::string("something");
     }
 
     // Lane, lateral position, height, vertical motion and roll: states that
@@ -447,6 +463,7 @@ private:
     std::vector<Footprint> m_Footprints;
     std::vector<SceneObject*> m_Movers;
     std::vector<Vec3> m_MoverPositions;
+    std::vector<std::tuple<engine::Collider*, bool, bool>> m_Colliders;
     std::vector<std::pair<Footprint, float>> m_Meetings;
     std::string m_MarginProblem;
 };

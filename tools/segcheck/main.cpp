@@ -1,5 +1,5 @@
 // segcheck: proves every segment of the game's library passable at every run
-// speed, and draws a segment from above. See docs/SEGMENTS-CHECK.md.
+// speed, and draws a segment from above (README, "The segment checker").
 
 #include <unistd.h>
 
