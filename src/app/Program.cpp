@@ -68,6 +68,7 @@ std::string Usage() {
            "  --screenshot FILE     write a PNG of a frame (with --screenshot-frame N, default the last)\n"
            "  --dev                 development build behaviour\n"
            "  --tv                  behave as a TV device: landscape, remote navigation\n"
+           "  --verbose             info lines on the terminal too (they always go to the log file)\n"
            "  --help                this text\n";
 }
 
@@ -92,6 +93,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std
             out.dev = true;
         } else if (a == "--tv") {
             out.tv = true;
+        } else if (a == "--verbose") {
+            out.verbose = true;
         } else if (a == "--frames") {
             if (!value(v)) return ParseResult::Error;
             if (!ParseNumber(v, out.frames) || out.frames < 0) {
@@ -204,8 +207,15 @@ int Run(const Options& options) {
         }
     }
 
-    StartUp(options.dataDir.empty() ? engine::DataFolder::Default() : std::filesystem::path(options.dataDir),
-            options.seed);
+    const std::filesystem::path dataFolder =
+        options.dataDir.empty() ? engine::DataFolder::Default() : std::filesystem::path(options.dataDir);
+    // The log file opens first, so it also holds what start-up says.
+    engine::Log::SetVerbose(options.verbose);
+    engine::Log::OpenFile(dataFolder / "logs");
+    struct CloseLog {
+        ~CloseLog() { engine::Log::CloseFile(); }
+    } closeLog;
+    StartUp(dataFolder, options.seed);
     const int failedWritesBefore = engine::DataFolder::FailedWrites();
 
     engine::World world;

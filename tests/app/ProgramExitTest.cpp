@@ -155,3 +155,22 @@ TEST(ProgramExit, NoDisplayIsAnErrorThatSaysWhatToDo) {
     EXPECT_EQ(out.find("summary"), std::string::npos) << "no invisible game was run";
     std::filesystem::remove_all(data);
 }
+
+TEST(ProgramExit, InfoLinesGoToTheLogFileInTheDataFolder) {
+    const auto data = testsupport::FreshDataFolder();
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        std::vector<std::string> args = {"--headless", "--frames", "30", "--data-dir", data.string()};
+        if (verbose) args.push_back("--verbose");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Main(args), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        const std::string file = testsupport::ReadAll(data / "logs" / "pibbet.log");
+        EXPECT_NE(file.find(" info: "), std::string::npos) << file;
+        EXPECT_EQ(err.find("info: ") != std::string::npos, verbose) << err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(data / "logs" / "pibbet.1.log")) << "the run before is kept";
+    std::filesystem::remove_all(data);
+}

@@ -1,11 +1,34 @@
 #include "platform/core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <system_error>
 
 namespace engine {
 namespace {
 LogCapture* g_Capture = nullptr;
 bool g_Quiet = false;
+bool g_Verbose = false;
+std::FILE* g_File = nullptr;
+std::filesystem::path g_FilePath;
+std::function<double()> g_Clock;
+
+// Repeats are folded against the last line shown: while the same line comes
+// again within a second of when it was last shown, it is only counted.
+struct Fold {
+    bool any = false;
+    LogLevel level = LogLevel::Info;
+    std::string text;
+    double shownAt = 0.0;
+    int repeats = 0;
+} g_Fold;
+
+constexpr double kFoldSeconds = 1.0;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -15,6 +38,29 @@ const char* Prefix(LogLevel level) {
     }
     return "info";
 }
+
+double Now() {
+    if (g_Clock) return g_Clock();
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Emit(LogLevel level, std::string_view text, bool toTerminal, double now) {
+    if (toTerminal && (level != LogLevel::Info || g_Verbose)) {
+        std::fprintf(stderr, "%s: %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    }
+    if (g_File) {
+        std::fprintf(g_File, "%10.3f %s: %.*s\n", now, Prefix(level), static_cast<int>(text.size()), text.data());
+    }
+}
+
+void EmitRepeats(bool toTerminal, double now, int extra = 0) {
+    const int n = g_Fold.repeats + extra;
+    if (n <= 0) return;
+    const std::string line = g_Fold.text + " (repeated " + std::to_string(n) + (n == 1 ? " more time)" : " more times)");
+    Emit(g_Fold.level, line, toTerminal, now);
+    g_Fold.repeats = 0;
+}
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
@@ -23,12 +69,81 @@ void Log::Write(LogLevel level, std::string_view text) {
         g_Capture->m_Lines.push_back({level, std::string(text)});
         echo = echo && g_Capture->m_Echo;
     }
-    if (echo) {
-        std::fprintf(stderr, "%s: %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    if (!echo && !g_File) return;
+    const double now = Now();
+    if (g_Fold.any && g_Fold.level == level && g_Fold.text == text) {
+        if (now - g_Fold.shownAt < kFoldSeconds) {
+            ++g_Fold.repeats;
+            return;
+        }
+        // A second has passed: one line shows this one and those folded.
+        g_Fold.shownAt = now;
+        if (g_Fold.repeats > 0) {
+            EmitRepeats(echo, now, 1);
+            return;
+        }
+        Emit(level, text, echo, now);
+        return;
     }
+    EmitRepeats(echo, now);
+    g_Fold.any = true;
+    g_Fold.level = level;
+    g_Fold.text.assign(text);
+    g_Fold.shownAt = now;
+    Emit(level, text, echo, now);
 }
 
 void Log::SetQuiet(bool quiet) { g_Quiet = quiet; }
+void Log::SetVerbose(bool verbose) { g_Verbose = verbose; }
+
+void Log::SetClock(std::function<double()> clock) {
+    g_Clock = std::move(clock);
+    g_Fold = Fold{};
+}
+
+void Log::Flush() {
+    EmitRepeats(!g_Quiet, Now());
+    if (g_File) std::fflush(g_File);
+}
+
+bool Log::OpenFile(const std::filesystem::path& folder, int keep) {
+    CloseFile();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const auto numbered = [&](int n) {
+        return folder / (n == 0 ? std::string("pibbet.log") : "pibbet." + std::to_string(n) + ".log");
+    };
+    std::filesystem::remove(numbered(keep - 1), ec);
+    for (int n = keep - 2; n >= 0; --n) {
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(numbered(n), ec))) {
+            std::filesystem::rename(numbered(n), numbered(n + 1), ec);
+        }
+    }
+    // Like every file the game writes, never through a link.
+    const int fd = ::open(numbered(0).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (!file) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        Warning("The log file ", numbered(0).string(), " cannot be written: ", std::strerror(error));
+        return false;
+    }
+    // Line by line, so a crash keeps everything up to it.
+    std::setvbuf(file, nullptr, _IOLBF, 0);
+    g_File = file;
+    g_FilePath = numbered(0);
+    return true;
+}
+
+void Log::CloseFile() {
+    if (!g_File) return;
+    Flush();
+    std::fclose(g_File);
+    g_File = nullptr;
+    g_FilePath.clear();
+}
+
+const std::filesystem::path& Log::FilePath() { return g_FilePath; }
 
 LogCapture::LogCapture(bool echo) : m_Outer(g_Capture), m_Echo(echo) { g_Capture = this; }
 LogCapture::~LogCapture() { g_Capture = m_Outer; }

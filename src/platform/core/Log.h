@@ -1,8 +1,15 @@
 #pragma once
-// Plain log lines with a level, written to standard error:
+// Plain log lines with a level:
 //   "info: Open Jetpack", "warning: settings.json is corrupt ...", "error: ..."
-// Tests capture lines with LogCapture and assert on them.
+// The terminal (standard error) shows warnings and errors, and info lines too
+// when verbose. Every line also goes to the log file once one is open
+// (logs/pibbet.log in the data folder). A line repeated within a second of
+// its first showing is not printed again: one line with the count follows
+// when the repeats end. Tests capture lines with LogCapture and assert on
+// them; a capture records every line, repeats included.
 
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -36,6 +43,25 @@ void Error(const Args&... args) { Write(LogLevel::Error, Concat(args...)); }
 
 // Silences standard error (tests and benchmarks that expect noisy input).
 void SetQuiet(bool quiet);
+// Info lines on standard error too (--verbose).
+void SetVerbose(bool verbose);
+
+// Starts this run's log file, "pibbet.log" in `folder` (made if needed); the
+// files of the runs before become "pibbet.1.log" to "pibbet.<keep-1>.log" and
+// older ones go. False, with a warning on the terminal, when it cannot be
+// made; the run goes on without a file.
+inline constexpr int kKeptRuns = 5;
+bool OpenFile(const std::filesystem::path& folder, int keep = kKeptRuns);
+// Ends the file (with any count of repeats still pending).
+void CloseFile();
+// The file of this run, empty when none is open.
+const std::filesystem::path& FilePath();
+
+// Seconds on a steady clock, for telling repeats apart and stamping the file's
+// lines. Tests inject their own; an empty function restores the real one.
+void SetClock(std::function<double()> clock);
+// Writes out the count of repeats still pending.
+void Flush();
 }  // namespace Log
 
 // While alive, every line is also recorded here. Captures nest; the innermost
