@@ -33,10 +33,10 @@ TEST_F(GameControllerTest, RunStartsHalfASecondAfterStartGameAndRampsUp) {
     EXPECT_FALSE(Game().InGame);
     Step(1);
     EXPECT_TRUE(Game().InGame);
-    const float start = Game().StartTime();
     StepSeconds(10.f);
-    EXPECT_NEAR(GameController::GameSpeed, Game().Speed(static_cast<float>(engine::Time::GameTime()) - start), 1e-3f);
-    EXPECT_NEAR(GameController::GameSpeed, 115.5f, 0.2f);
+    // 110 + (220 - 110) * 10 / 200 = 115.5 units a second after ten seconds of
+    // the 200 s ramp; one frame of the ramp is 0.009.
+    EXPECT_NEAR(GameController::GameSpeed, 115.5f, 0.02f);
 }
 
 // Pause is honoured only while running; time spent paused does not advance the ramp.
@@ -142,26 +142,52 @@ TEST_F(GameControllerTest, ScoreKeepsUpWithTheDistanceThroughTheTracksOwnShifts)
     EXPECT_LE(GameStats::Instance().score(), meters);
 }
 
-TEST_F(GameControllerTest, ReviveKeepsSpeedAndScore) {
+// A revived run goes on where it stopped: the score, the meters and the
+// runner's place are what they were at the crash, and the speed is where the
+// ramp has got to, counting the time on the offer, not back at its start.
+TEST_F(GameControllerTest, ReviveContinuesSpeedScoreAndMeters) {
     StartRun();
     StepSeconds(4.f);
     const float start = Game().StartTime();
     Runner().isDead = true;
     Game().EndGame();
+    const int scoreAtCrash = GameStats::Instance().score();
+    const float metersAtCrash = GameStats::Instance().meters;
+    const float zAtCrash = RunnerObject().Position().z;
+    // Four seconds at 110 to 112.2 units a second is about 444 units, 55 meters.
+    EXPECT_NEAR(scoreAtCrash, 55, 2);
     StepSeconds(1.6f);
     EXPECT_EQ(GameUIManager::Get->VisibleView(), GameUIManager::Get->SaveMeView.Get()) << "the revive offer after 1.5 s";
-    const int score = GameStats::Instance().score();
     StepSeconds(3.f);  // time on the offer counts toward the ramp
+    EXPECT_EQ(GameStats::Instance().score(), scoreAtCrash) << "nothing is counted while the runner lies there";
     Game().SaveMe();
     EXPECT_FALSE(Runner().isDead);
     StepSeconds(1.45f);
     EXPECT_FALSE(Game().InGame);
-    StepSeconds(0.1f);
+    EXPECT_EQ(GameStats::Instance().score(), scoreAtCrash);
+    EXPECT_EQ(GameStats::Instance().meters, metersAtCrash);
+    EXPECT_EQ(RunnerObject().Position().z, zAtCrash) << "the runner starts again where it fell";
+    int frames = 0;
+    while (!Game().InGame && frames < 30) {
+        Step(1);
+        ++frames;
+    }
     EXPECT_TRUE(Game().InGame);
+    EXPECT_LE(frames, 6) << "the run goes on a second after the revive";
     EXPECT_EQ(Game().StartTime(), start);
+    const int scoreAtRestart = GameStats::Instance().score();
+    const float zAtRestart = RunnerObject().Position().z;
+    EXPECT_NEAR(scoreAtRestart, scoreAtCrash, 1) << "at most the frame that restarted it";
+    // The ramp takes up again with the next frame: 4 + 1.6 + 3 + 1.45 + 0.1 s
+    // and a frame since the start, 10.17 s into the ramp, so
+    // 110 + 110 * 10.17 / 200 = 115.59, not the 112.2 of the crash.
     Step(1);
-    EXPECT_NEAR(GameController::GameSpeed, Game().Speed(static_cast<float>(engine::Time::GameTime()) - start), 1e-3f);
-    EXPECT_GE(GameStats::Instance().score(), score);
+    EXPECT_NEAR(GameController::GameSpeed, 115.59f, 0.03f);
+    Step(59);
+    // A second at 115.6 to 116.1 units a second: 116 units, 14.5 meters more.
+    EXPECT_NEAR(RunnerObject().Position().z - zAtRestart, 116.f, 1.f);
+    EXPECT_NEAR(GameStats::Instance().score() - scoreAtRestart, 14.5f, 1.f);
+    EXPECT_NEAR(GameStats::Instance().meters - metersAtCrash, 14.5f + (scoreAtRestart - scoreAtCrash), 1.f);
 }
 
 TEST_F(GameControllerTest, EachCameraOperationMakesOneCameraLive) {
