@@ -107,6 +107,26 @@ function(pibbet_check_includes name)
   add_dependencies(${name} ${name}_includes)
 endfunction()
 
+# Test programs share one precompiled header per set of dependencies (the
+# compile flags follow the dependencies): GoogleTest and the engine headers
+# nearly every test includes. The first program of a set builds it.
+option(PIBBET_TEST_PCH "Precompiled headers for the test programs" ON)
+function(pibbet_test_pch name deps)
+  if(NOT PIBBET_TEST_PCH)
+    return()
+  endif()
+  string(MAKE_C_IDENTIFIER "${deps}" key)
+  get_property(donor GLOBAL PROPERTY PIBBET_TEST_PCH_${key})
+  if(donor)
+    target_precompile_headers(${name} REUSE_FROM ${donor})
+    return()
+  endif()
+  target_precompile_headers(${name} PRIVATE
+    <gtest/gtest.h> <algorithm> <cmath> <filesystem> <functional> <memory> <string> <vector>
+    [["platform/core/Log.h"]] [["platform/core/SceneObject.h"]] [["platform/core/World.h"]])
+  set_property(GLOBAL PROPERTY PIBBET_TEST_PCH_${key} ${name})
+endfunction()
+
 # pibbet_test(<name> [GL] DIRS <dir>... DEPS <target>...)
 # One GoogleTest program per test folder; cases are discovered when CTest runs.
 # GL: the program opens GL contexts. The software GL driver leaks a few
@@ -122,6 +142,7 @@ function(pibbet_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} pibbet_testsupport GTest::gtest GTest::gmock)
   pibbet_warnings(${name})
+  pibbet_test_pch(${name} "${ARG_DEPS}")
   if(ARG_GL)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
