@@ -44,9 +44,16 @@ void AudioSystem::Install(std::unique_ptr<AudioBackend> backend) {
     if (self.m_Backend) self.m_Backend->StopAll();
     self.m_Backend = std::move(backend);
     self.m_ListenerSet = false;
-    for (auto& [name, clip] : self.m_Clips) clip.id = 0;
+    for (auto& [name, clip] : self.m_Clips) {
+        clip.id = 0;
+        clip.refused = false;
+    }
+    self.m_Unloaded = false;
     if (self.m_Backend) {
-        for (auto& [name, clip] : self.m_Clips) clip.id = self.Load(clip);
+        if (self.m_Backend->NeedsSamples()) self.StartSynthesis();
+        for (auto& [name, clip] : self.m_Clips) {
+            if (self.LoadWhenReady(clip, false) == 0 && !clip.refused) self.m_Unloaded = true;
+        }
         self.ApplyGroupGains();
     }
     self.AttachToWorld();
@@ -55,6 +62,7 @@ void AudioSystem::Install(std::unique_ptr<AudioBackend> backend) {
 
 void AudioSystem::Shutdown() {
     AudioSystem& self = Get();
+    self.StopSynthesis();
     MusicManager::Get().StopAllMusic(false);
     MusicManager::Get().ForgetVoices();
     if (self.m_Backend) self.m_Backend->StopAll();
@@ -71,15 +79,79 @@ void AudioSystem::AddStandardClips() {
         clip.sampleRate = synth::kSampleRate;
         clip.frames = named.frames;
         clip.make = named.make;
+        clip.synthesis = Synthesis::Pending;
     }
+}
+
+void AudioSystem::StartSynthesis() {
+    std::lock_guard lock(m_SynthesisLock);
+    if (m_Synthesiser.joinable()) return;
+    std::vector<Clip*> pending;
+    for (auto& [name, clip] : m_Clips) {
+        if (clip.synthesis == Synthesis::Pending) pending.push_back(&clip);
+    }
+    if (pending.empty()) return;
+    // Map nodes never move, so the pointers stay good; the worker touches a
+    // clip's samples only between claiming it and marking it ready.
+    m_Synthesiser = std::thread([this, pending = std::move(pending)] {
+        for (Clip* clip : pending) {
+            {
+                std::lock_guard claim(m_SynthesisLock);
+                if (clip->synthesis != Synthesis::Pending) continue;
+                clip->synthesis = Synthesis::Working;
+            }
+            std::vector<std::int16_t> samples = clip->make();
+            {
+                std::lock_guard done(m_SynthesisLock);
+                clip->samples = std::move(samples);
+                clip->synthesis = Synthesis::Ready;
+            }
+            m_SynthesisDone.notify_all();
+        }
+    });
+}
+
+void AudioSystem::StopSynthesis() {
+    // The worker makes a few clips of a fraction of a second each; waiting for
+    // it is simpler and safer than cancelling it mid-clip.
+    if (m_Synthesiser.joinable()) m_Synthesiser.join();
+}
+
+bool AudioSystem::IsMade(const Clip& clip) {
+    std::lock_guard lock(m_SynthesisLock);
+    return clip.synthesis == Synthesis::Ready;
+}
+
+void AudioSystem::MakeSamples(Clip& clip) {
+    std::unique_lock lock(m_SynthesisLock);
+    if (clip.synthesis == Synthesis::Pending) {
+        clip.synthesis = Synthesis::Working;
+        lock.unlock();
+        std::vector<std::int16_t> samples = clip.make();
+        lock.lock();
+        clip.samples = std::move(samples);
+        clip.synthesis = Synthesis::Ready;
+        lock.unlock();
+        m_SynthesisDone.notify_all();
+        return;
+    }
+    m_SynthesisDone.wait(lock, [&clip] { return clip.synthesis == Synthesis::Ready; });
 }
 
 ClipId AudioSystem::Load(Clip& clip) {
     if (!m_Backend->NeedsSamples()) {
         return m_Backend->LoadClipLength(static_cast<float>(clip.frames) / static_cast<float>(clip.sampleRate));
     }
-    if (clip.samples.empty() && clip.make) clip.samples = clip.make();
+    MakeSamples(clip);
     return m_Backend->LoadClip(clip.samples, clip.sampleRate);
+}
+
+ClipId AudioSystem::LoadWhenReady(Clip& clip, bool wait) {
+    if (clip.id != 0 || clip.refused || !m_Backend) return clip.id;
+    if (!wait && m_Backend->NeedsSamples() && !IsMade(clip)) return 0;
+    clip.id = Load(clip);
+    clip.refused = clip.id == 0;
+    return clip.id;
 }
 
 void AudioSystem::RegisterClip(std::string name, std::vector<std::int16_t> samples, int sampleRate) {
@@ -88,11 +160,19 @@ void AudioSystem::RegisterClip(std::string name, std::vector<std::int16_t> sampl
         return;
     }
     Clip& clip = m_Clips[name];
-    clip.frames = samples.size();
-    clip.samples = std::move(samples);
-    clip.sampleRate = sampleRate;
-    clip.make = nullptr;
-    clip.id = m_Backend ? Load(clip) : 0;
+    {
+        // A standard clip the worker is making is replaced once it is done.
+        std::unique_lock lock(m_SynthesisLock);
+        m_SynthesisDone.wait(lock, [&clip] { return clip.synthesis != Synthesis::Working; });
+        clip.frames = samples.size();
+        clip.samples = std::move(samples);
+        clip.sampleRate = sampleRate;
+        clip.make = nullptr;
+        clip.synthesis = Synthesis::Ready;
+    }
+    clip.id = 0;
+    clip.refused = false;
+    LoadWhenReady(clip, true);
     m_WarnedClips.erase(name);
 }
 
@@ -104,16 +184,16 @@ float AudioSystem::ClipSeconds(std::string_view name) const {
     return static_cast<float>(it->second.frames) / static_cast<float>(it->second.sampleRate);
 }
 
-ClipId AudioSystem::FindClip(std::string_view name) const {
+ClipId AudioSystem::FindClip(std::string_view name) {
     auto it = m_Clips.find(std::string(name));
-    return it == m_Clips.end() ? 0 : it->second.id;
+    return it == m_Clips.end() ? 0 : LoadWhenReady(it->second, true);
 }
 
 VoiceId AudioSystem::Play(const SoundEvent& event, float pitchScale, const Vec3* position, bool loop) {
     AttachToWorld();
     if (!m_Backend || event.clip.empty()) return 0;
     auto it = m_Clips.find(event.clip);
-    if (it == m_Clips.end() || it->second.id == 0) {
+    if (it == m_Clips.end() || LoadWhenReady(it->second, true) == 0) {
         if (m_WarnedClips.insert(event.clip).second) Log::Warning("Unknown sound clip \"", event.clip, "\"");
         return 0;
     }
@@ -144,6 +224,12 @@ void AudioSystem::SetListener(Vec3 position) {
 
 void AudioSystem::Update(float dt) {
     dt = std::isfinite(dt) ? std::max(0.f, dt) : 0.f;
+    if (m_Unloaded && m_Backend) {
+        m_Unloaded = false;
+        for (auto& [name, clip] : m_Clips) {
+            if (LoadWhenReady(clip, false) == 0 && !clip.refused) m_Unloaded = true;
+        }
+    }
     MusicManager::Get().Update(dt);
     if (m_Backend) m_Backend->Update(dt);
 }

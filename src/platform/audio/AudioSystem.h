@@ -6,12 +6,21 @@
 // Frames: the first play or install under a World attaches an end-of-frame
 // hook to it, which advances music fades and reclaims finished voices by the
 // World's real (unscaled) frame time.
+//
+// Start-up: the first backend that needs samples starts a worker thread that
+// synthesises the standard clips, so the window opens meanwhile. Each frame
+// hands the finished clips to the backend on the game's thread; a clip played
+// before the worker reached it is synthesised there and then (its first use
+// waits for it), and one the worker is making is waited for.
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -25,8 +34,8 @@ class AudioSystem {
 public:
     static AudioSystem& Get();
 
-    // Replaces the backend (null: silent) and loads every clip into it. The
-    // standard clips are synthesised the first time a backend needs samples.
+    // Replaces the backend (null: silent) and loads every clip into it that
+    // is ready; the standard clips follow as the worker finishes them.
     static void Install(std::unique_ptr<AudioBackend> backend);
     // Stops everything, drops the backend, stops the music and resets the
     // mixer to 0 dB. Call before leaving main(), and between tests.
@@ -40,8 +49,9 @@ public:
     void RegisterClip(std::string name, std::vector<std::int16_t> samples, int sampleRate);
     bool HasClip(std::string_view name) const;
     float ClipSeconds(std::string_view name) const;  // 0 for unknown clips
-    // The clip's id in the current backend; 0 when unknown or silent.
-    ClipId FindClip(std::string_view name) const;
+    // The clip's id in the current backend (loading it if it is still being
+    // made); 0 when unknown or silent.
+    ClipId FindClip(std::string_view name);
 
     // Plays `event` with its pitch times `pitchScale`; `position` null plays
     // it non-positionally. Unknown clips log once per name and play nothing.
@@ -60,15 +70,25 @@ public:
 
 private:
     AudioSystem();
+    enum class Synthesis { Pending, Working, Ready };
     struct Clip {
-        std::vector<std::int16_t> samples;  // empty until needed if `make` is set
+        std::vector<std::int16_t> samples;  // empty until made if `make` is set
         int sampleRate = 0;
         std::size_t frames = 0;
         std::vector<std::int16_t> (*make)() = nullptr;
+        Synthesis synthesis = Synthesis::Ready;  // guarded by m_SynthesisLock
         ClipId id = 0;  // in the current backend
+        bool refused = false;  // the current backend would not take it
     };
     void AddStandardClips();
     ClipId Load(Clip& clip);
+    // Loads the clip into the backend if it is not loaded yet; with `wait`
+    // false only when its samples are already made.
+    ClipId LoadWhenReady(Clip& clip, bool wait);
+    bool IsMade(const Clip& clip);
+    void MakeSamples(Clip& clip);  // on this thread, or waits for the worker
+    void StartSynthesis();
+    void StopSynthesis();
     void ApplyGroupGains();
     void AttachToWorld();
 
@@ -77,6 +97,11 @@ private:
     std::unordered_map<std::string, Clip> m_Clips;
     std::unordered_set<std::string> m_WarnedClips;
     bool m_ListenerSet = false;
+    bool m_Unloaded = false;  // some clip has no id in the current backend yet
+
+    std::mutex m_SynthesisLock;
+    std::condition_variable m_SynthesisDone;
+    std::thread m_Synthesiser;
 };
 
 }  // namespace engine

@@ -200,3 +200,44 @@ TEST(AudioSilentTest, WithoutABackendEverythingIsANoOp) {
     EXPECT_TRUE(log.Lines().empty());
     AudioSystem::Shutdown();
 }
+
+namespace {
+// A device that needs real samples and keeps a copy of every clip it gets.
+class SampleKeepingAudio : public engine::NullAudio {
+public:
+    bool NeedsSamples() const override { return true; }
+    engine::ClipId LoadClip(std::span<const std::int16_t> samples, int sampleRate) override {
+        const engine::ClipId id = NullAudio::LoadClip(samples, sampleRate);
+        if (id != 0) loaded.emplace_back(samples.begin(), samples.end());
+        return id;
+    }
+    std::vector<std::vector<std::int16_t>> loaded;  // by ClipId - 1
+};
+}  // namespace
+
+// The standard clips are made by a worker beside the game, or on the spot by
+// their first use: whichever makes a clip, the device gets all of it, and a
+// game clip registered meanwhile under a standard name wins.
+TEST(AudioSynthesisTest, ClipsMadeBesideTheGameReachTheDeviceWhole) {
+    auto device = std::make_unique<SampleKeepingAudio>();
+    SampleKeepingAudio* keeper = device.get();
+    AudioSystem& audio = AudioSystem::Get();
+    AudioSystem::Install(std::move(device));
+    const std::vector<std::int16_t> own(1000, 7);
+    audio.RegisterClip(clipnames::Crash, own, 22050);
+    SoundEvent{clipnames::GameMusic}.Play();
+    for (const engine::synth::NamedClip& named : engine::synth::StandardClips()) {
+        SCOPED_TRACE(named.name);
+        const engine::ClipId id = audio.FindClip(named.name);
+        ASSERT_GT(id, 0u);
+        ASSERT_LE(id, keeper->loaded.size());
+        const std::vector<std::int16_t>& got = keeper->loaded[id - 1];
+        if (std::string_view(named.name) == clipnames::Crash) {
+            EXPECT_EQ(got, own);
+        } else {
+            EXPECT_EQ(got.size(), named.frames);
+            EXPECT_EQ(got, named.make());
+        }
+    }
+    AudioSystem::Shutdown();
+}
