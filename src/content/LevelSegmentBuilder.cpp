@@ -93,12 +93,14 @@ engine::Routine LevelSegmentBuilder::Build(engine::Ref<LevelSegmentBuilder> self
     if (!self || self->IsDestroying()) co_await engine::NextFrame{};
     if (!self || self->IsDestroying() || self->m_Arming != arming) co_return;
     LevelSegmentBuilder& b = *self;
+    ++s_BuildSteps;
 
     b.m_Randomizers.clear();
     b.Owner().GetComponentsInChildren(b.m_Randomizers);
     for (Randomizer* r : b.m_Randomizers) r->PerformSelection();
     co_await engine::NextFrame{};
     if (!self || self->IsDestroying() || self->m_Arming != arming) co_return;
+    ++s_BuildSteps;
 
     b.m_Mirrors.clear();
     b.Owner().GetComponentsInChildren(b.m_Mirrors);

@@ -38,6 +38,8 @@ public:
     static engine::Ref<engine::Pool> _GlobalPool;
 
     bool IsBuilt() const { return m_Built; }
+    // Steps of build routines run since start (benchmarks and tests tell build frames by it).
+    static int BuildSteps() { return s_BuildSteps; }
     int Builds() const { return m_Builds; }
 
     void OnSpawn(engine::Pool& pool) override;
@@ -74,6 +76,7 @@ private:
     std::vector<CoinLine*> m_Lines;
     std::vector<CoinJumpCurve*> m_Curves;
     std::vector<engine::PoolDespawner*> m_Spawned;
+    static inline int s_BuildSteps = 0;
     int m_Arming = 0;
     bool m_BuildStarted = false;
     bool m_Built = false;

@@ -174,8 +174,14 @@ void SegmentGenerator::ShiftOrigin(Vec3 delta) {
     // after it, so a handler that creates objects cannot disturb the walk.
     Scene& scene = Owner().GetScene();
     const SceneObject* own = &Owner().Root();
+    // Roots far from the followed object (the scene's logic objects, left
+    // where they were made) stay put: moving them on every shift would carry
+    // them off by the total shift.
+    const float reach = viewDistance + keepBehind + 200.f;
+    const float followZ = follow ? follow->Position().z : 0.f;
     for (SceneObject* root : scene.Roots()) {
         if (root == own || root->IsDestroying() || root->GetComponent<OriginShiftExempt>()) continue;
+        if (follow && std::fabs(root->Position().z - followZ) > reach) continue;
         root->SetLocalPosition(root->LocalPosition() - delta);
     }
     for (Live& s : m_Segments) {

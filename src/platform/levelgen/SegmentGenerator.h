@@ -19,9 +19,9 @@
 // All choices use the engine's random generator: a seed gives the same track.
 //
 // Floating origin: when the followed object is more than `originShiftDistance`
-// from the origin along Z, every root object of the active scene (except the
-// generator's own, and those marked with OriginShiftExempt) and every placed
-// segment is moved back by Delta, then OnOriginShift is raised with Delta.
+// from the origin along Z, every root object of the active scene within the
+// view and the kept distance of it (except the generator's own, and those
+// marked with OriginShiftExempt) and every placed segment is moved back by Delta, then OnOriginShift is raised with Delta.
 // Delta is the followed object's Z, or with an `originShiftStep` the largest
 // whole multiple of the step within it. The generator's object never moves,
 // so no segment sits under a parent that has travelled the total shift.

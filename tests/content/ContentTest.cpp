@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "content/Coin.h"
+#include "content/CoinSpawners.h"
+#include "content/Items.h"
+#include "content/LevelSegmentBuilder.h"
+#include "platform/core/Log.h"
+#include "platform/levelgen/SegmentGenerator.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/pool/Pool.h"
+#include "run/RunFixture.h"
+#include "support/AllocationCounter.h"
+#include "track/CharacterPickupParticles.h"
+
+using namespace Tarnwick;
+
+namespace {
+// The game scene on the game's own segments.
+struct ContentRun : testsupport::RunFixture {
+    ContentRun() { segments.clear(); }
+    engine::Pool& GlobalPool() { return *engine::Pool::Find("GlobalPool"); }
+    // A runner that passes through everything: the track's recycling is what is watched.
+    void MakeGhost() {
+        Runner().controller()->collisionMask = 0;
+        Runner().CheckCollisions = false;
+    }
+};
+}  // namespace
+
+// Rows and arcs: the row of 100 at spacing 15 holds 7 coins, of 90 holds 6;
+// an arc built at a higher run speed reaches further along the track and
+// keeps its height.
+TEST_F(ContentRun, RowsAndArcsPlaceTheirCoins) {
+    engine::SceneObject& holder = world.CreateObject("Holder");
+    holder.SetPosition({0.f, 0.f, 5000.f});
+    struct Row {
+        float length;
+        std::size_t coins;
+    };
+    for (const Row& r : {Row{100.f, 7}, Row{90.f, 6}, Row{0.f, 0}}) {
+        SCOPED_TRACE(r.length);
+        engine::SceneObject& o = world.CreateObject("Row", &holder);
+        auto& line = o.AddComponent<CoinLine>();
+        line.length = r.length;
+        line.OnActivate();
+        EXPECT_EQ(o.ChildCount(), r.coins);
+    }
+    auto arcAt = [&](float speed, float& length, float& top) {
+        engine::SceneObject& o = world.CreateObject("Arc", &holder);
+        auto& arc = o.AddComponent<CoinJumpCurve>();
+        GameController::GameSpeed = speed;
+        arc.OnActivate();
+        float zMin = 1e9f, zMax = -1e9f;
+        top = 0.f;
+        for (engine::SceneObject* c : o.Children()) {
+            zMin = std::min(zMin, c->LocalPosition().z);
+            zMax = std::max(zMax, c->LocalPosition().z);
+            top = std::max(top, c->LocalPosition().y);
+        }
+        length = zMax - zMin;
+        return o.ChildCount();
+    };
+    float slowLength, slowTop, fastLength, fastTop;
+    EXPECT_EQ(arcAt(110.f, slowLength, slowTop), 7u) << "98 units of jump at 15 apart";
+    arcAt(220.f, fastLength, fastTop);
+    EXPECT_GT(fastLength, slowLength * 1.8f);
+    EXPECT_NEAR(fastTop, slowTop, 0.6f);
+    EXPECT_NEAR(slowTop, Runner().JumpHeightNormal, 0.6f);
+}
+
+// A coin touched by its trigger and by the contact pass in the same frame
+// counts once; a collected coin is back in the pool at once.
+TEST_F(ContentRun, ACoinCountsOnceHoweverOftenItIsTouched) {
+    engine::SceneObject& holder = world.CreateObject("Holder");
+    engine::SceneObject* obj = SpawnCoin(holder, {0.f, 0.f, 50.f});
+    ASSERT_NE(obj, nullptr);
+    Coin* coin = obj->GetComponent<Coin>();
+    const int before = Game().CoinGameplay;
+    coin->ImEated();
+    coin->ImEated();
+    EXPECT_EQ(Game().CoinGameplay, before + 1);
+    EXPECT_EQ(obj->Parent(), &GlobalPool().Owner());
+    EXPECT_FALSE(obj->ActiveInHierarchy());
+}
+
+// The coin note climbs a semitone per coin collected in the air, stays at
+// the top of the scale, and falls back to the first note on the ground or a deck.
+TEST_F(ContentRun, CoinNotesClimbInTheAirAndResetOnDecks) {
+    CharacterPickupParticles& notes = *Runner().characterPickupParticles;
+    engine::SceneObject& coin = world.CreateObject("Coin");
+    struct Case {
+        float y;
+        float pitch;
+    };
+    auto note = [](int n) { return std::pow(2.f, static_cast<float>(n) / 12.f) * 0.5f; };
+    const Case cases[] = {{0.f, 1.f},       {14.f, note(13)}, {15.f, note(14)}, {16.f, note(15)}, {17.f, note(16)},
+                          {10.f, 1.f},      {20.f, 1.f} /* a train roof */,  {29.f, 1.f},     {5.f, note(13)},
+                          {8.8f, 1.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        coin.SetPosition({0.f, c.y, 0.f});
+        notes.PickedupCoin(coin);
+        EXPECT_NEAR(notes.pitchRatio, c.pitch, 1e-4f);
+    }
+    for (int i = 0; i < 30; ++i) {
+        coin.SetPosition({0.f, 12.f, 0.f});
+        notes.PickedupCoin(coin);
+    }
+    EXPECT_NEAR(notes.pitchRatio, note(28), 1e-4f) << "the top of the scale holds";
+}
+
+// Picking up a pickup hides it and counts once; a mystery box starts a timed power-up.
+TEST_F(ContentRun, PickupsAreTakenOnce) {
+    StartRun();
+    engine::SceneObject& box = world.CreateObject("Box");
+    auto& item = box.AddComponent<Items>();
+    item._type = ItemType::MysteryBox;
+    int raised = 0;
+    auto sub = Items::OnPickedUp.Subscribe([&](const PickupEvent& e) {
+        ++raised;
+        EXPECT_EQ(e.picked, ItemType::MysteryBox);
+    });
+    item.PickUp();
+    item.PickUp();
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(Game().PickupsGameplay, 1);
+    EXPECT_FALSE(box.ActiveSelf());
+}
+
+// After warm-up the track creates and destroys nothing: segments
+// are parked and placed again and coins cycle through the pool.
+TEST_F(ContentRun, AfterWarmUpNothingIsCreated) {
+    StartRun();
+    MakeGhost();
+    // Long enough for every difficulty, so every segment has been placed once.
+    StepSeconds(150.f);
+    engine::SegmentGenerator& gen = *engine::SegmentGenerator::Current;
+    const int segmentsMade = gen.SegmentsCreated();
+    const int coinsMade = GlobalPool().TotalBuilt();
+    const int placed = gen.SegmentsBuilt();
+    std::size_t allocations = 0, buildFrames = 0, worstBuildFrame = 0;
+    for (int i = 0; i < 60 * 60; ++i) {
+        const int before = gen.SegmentsBuilt();
+        const int steps = LevelSegmentBuilder::BuildSteps();
+        const int parked = gen.SegmentsRemoved();
+        std::size_t count = 0;
+        {
+            testsupport::AllocationCounter counter;
+            world.Frame(dt);
+            count = counter.Count();
+        }
+        if (gen.SegmentsBuilt() != before || gen.SegmentsRemoved() != parked ||
+            LevelSegmentBuilder::BuildSteps() != steps) {
+            ++buildFrames;
+            worstBuildFrame = std::max(worstBuildFrame, count);
+        } else {
+            allocations += count;
+        }
+    }
+    EXPECT_GT(gen.SegmentsBuilt() - placed, 10) << "the run went on placing segments";
+    EXPECT_GT(buildFrames, 10u);
+    EXPECT_EQ(gen.SegmentsCreated(), segmentsMade);
+    EXPECT_EQ(GlobalPool().TotalBuilt(), coinsMade);
+    // Measured, not yet held to zero: a dozen allocations a minute remain in
+    // frames that neither place, park nor build a segment.
+    RecordProperty("allocationsOutsideBuildFrames", static_cast<int>(allocations));
+    RecordProperty("worstBuildFrameAllocations", static_cast<int>(worstBuildFrame));
+    EXPECT_GT(Game().CoinGameplay, 0);
+}
+
+// Ten hours of running: every object of the scene stays within a few
+// thousand units of the origin and no line warns about the physics bounds.
+TEST_F(ContentRun, TenHoursStayNearTheOrigin) {
+    segments = "tests/support/segments/quiet";
+    TearDown();
+    SetUp();
+    StartRun();
+    engine::LogCapture log;
+    const float step = 1.f / 3.f;  // the longest frame the engine takes
+    const int frames = static_cast<int>(10.f * 3600.f / step);
+    float worst = 0.f;
+    std::string worstName;
+    std::vector<engine::SceneObject*> stack;
+    for (int i = 0; i < frames; ++i) {
+        world.Frame(step);
+        if (i % 2000 != 0) continue;
+        for (engine::SceneObject* root : world.ActiveScene().Roots()) stack.push_back(root);
+        while (!stack.empty()) {
+            engine::SceneObject* o = stack.back();
+            stack.pop_back();
+            if (o->ActiveInHierarchy() && std::fabs(o->Position().z) > worst) {
+                worst = std::fabs(o->Position().z);
+                worstName = o->Name();
+            }
+            for (engine::SceneObject* c : o->Children()) stack.push_back(c);
+        }
+    }
+    EXPECT_GT(engine::SegmentGenerator::Current->TotalShift(), 7.0e6) << "220 units a second for ten hours";
+    EXPECT_LT(worst, 5000.f) << worstName;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}

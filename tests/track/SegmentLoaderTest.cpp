@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "track/SegmentLoader.h"
+
+using namespace Tarnwick;
+
+namespace {
+std::string Segment(const std::string& nodes, const std::string& extra = "") {
+    return R"({"name": "T", "length": 300)" + extra + R"(, "nodes": [{"kind": "track"})" + nodes + "]}";
+}
+}  // namespace
+
+// Every file the library may meet that cannot be used is refused with a
+// reason that says what is wrong.
+TEST(SegmentLoader, RefusesBadFilesWithAReason) {
+    std::string deep = R"({"kind": "group"})";
+    for (int i = 0; i < 20; ++i) deep = R"({"kind": "group", "children": [)" + deep + "]}";
+    const std::string brackets(100000, '[');
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not json at all", "not valid JSON"},
+        {"[1, 2]", "one JSON object"},
+        {R"({"name": "T", "length": "long", "nodes": []})", "'length' must be a number"},
+        {R"({"name": "T", "length": 300})", "'nodes' must be an array"},
+        {Segment(R"(, {"kind": "spaceship", "z": 100})"), "unknown node kind 'spaceship'"},
+        {Segment(R"(, {"z": 100, "components": [{"type": "CoinLine", "coinSpacing": 0}]})"), "spacing must be above 0"},
+        {Segment(R"(, {"z": 100, "components": [{"type": "CoinJumpCurve", "coinSpacing": -3}]})"), "spacing must be above 0"},
+        {Segment(R"(, {"z": 150, "components": [{"type": "MovingTrain"}]})"), "needs a train as its first child"},
+        {Segment(R"(, {"kind": "train", "z": 150, "length": 99999})"), "'length' is 99999"},
+        {Segment(R"(, {"kind": "lowBarrier", "x": 5000, "z": 150})"), "'x' is 5000"},
+        {Segment(R"(, {"kind": "lowBarrier", "lane": "middle", "z": 150})"), "'lane' must be"},
+        {Segment(R"(, {"kind": "lowBarrier", "z": 10})"), "kept clear at each end"},
+        {Segment(R"(, {"kind": "platform", "z": 150, "height": 12})"), "8.8, 10, 29 or 35"},
+        {Segment(R"(, {"components": [{"type": "Teleporter"}]})"), "unknown component type 'Teleporter'"},
+        {Segment(R"(, {"components": [{"type": "Items", "item": "Rocket"}]})"), "unknown pickup type 'Rocket'"},
+        {Segment(R"(, {"kind": "bush", "z": 150, "active": "yes"})"), "'active' must be true or false"},
+        {Segment(", " + deep), "nested more than 12 deep"},
+        {brackets, "nested more than 12 deep"},
+        {R"({"name": "T", "length": 300, "nodes": [{"kind": "bush", "z": 150}]})", "no 'track' node"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 160));
+        SegmentData data;
+        std::string error;
+        EXPECT_FALSE(ParseSegment(c.text, "bad.json", data, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(SegmentLoader, ReadsNodesComponentsAndDefaults) {
+    const std::string text = Segment(R"(,
+        {"name": "Pair", "components": [{"type": "Mirror"}], "children": [
+            {"kind": "lowBarrier", "lane": "left", "z": 120},
+            {"name": "Row", "lane": "right", "z": 60, "y": 20,
+             "components": [{"type": "CoinLine", "length": 90}, {"type": "RandomizeOffset", "mid": false}]}]},
+        {"name": "Oncoming", "lane": "mid", "z": 200, "components": [{"type": "MovingTrain", "speed": 1.5}],
+         "children": [{"kind": "train", "length": 80}]},
+        {"name": "Box", "z": 150, "components": [{"type": "Items", "item": "MysteryBox"}], "unknownKey": 3})",
+                                     R"(, "difficulty": 3)");
+    SegmentData data;
+    std::string error;
+    ASSERT_TRUE(ParseSegment(text, "dir/pair.json", data, error)) << error;
+    EXPECT_EQ(data.name, "T");
+    EXPECT_EQ(data.difficulty, 3.f);
+    EXPECT_EQ(data.weight, 1.f);
+    ASSERT_EQ(data.root.children.size(), 4u);
+    const SegmentNode& pair = data.root.children[1];
+    EXPECT_TRUE(pair.mirror);
+    ASSERT_EQ(pair.children.size(), 2u);
+    EXPECT_EQ(pair.children[0].kind, NodeKind::LowBarrier);
+    EXPECT_EQ(pair.children[0].position, engine::Vec3(-20.f, 0.f, 120.f));
+    const SegmentNode& row = pair.children[1];
+    ASSERT_TRUE(row.coinLine);
+    EXPECT_EQ(row.coinLine->length, 90.f);
+    EXPECT_EQ(row.coinLine->coinSpacing, 15.f) << "missing fields keep their defaults";
+    ASSERT_TRUE(row.randomizeOffset);
+    EXPECT_FALSE(row.randomizeOffset->mid);
+    EXPECT_TRUE(row.randomizeOffset->left);
+    ASSERT_TRUE(data.root.children[2].movingTrain);
+    EXPECT_EQ(data.root.children[2].movingTrain->speed, 1.5f);
+    EXPECT_EQ(data.root.children[2].children[0].size.z, 80.f);
+    EXPECT_EQ(data.root.children[3].items, ItemType::MysteryBox);
+}
+
+// A library folder with a bad file: one line names the file and its problem,
+// the good files load, and a folder without a usable segment loads nothing.
+TEST(SegmentLoader, LibrarySkipsBadFilesWithOneLineEach) {
+    const auto dir = std::filesystem::temp_directory_path() / ("pibbet-segments-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "a-good.json") << Segment("");
+    std::ofstream(dir / "b-broken.json") << "{ oops";
+    std::ofstream(dir / "c-same-name.json") << Segment("");
+    std::ofstream(dir / "notes.txt") << "not a segment";
+    engine::LogCapture log;
+    const auto library = LoadSegmentLibrary(dir);
+    ASSERT_EQ(library.size(), 1u);
+    EXPECT_EQ(library[0]->file, "a-good.json");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Segment file 'b-broken.json' skipped: not valid JSON"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "'c-same-name.json' skipped"), 1);
+    EXPECT_EQ(log.Lines().size(), 2u);
+
+    std::filesystem::remove(dir / "a-good.json");
+    std::filesystem::remove(dir / "c-same-name.json");
+    EXPECT_TRUE(LoadSegmentLibrary(dir).empty());
+    EXPECT_TRUE(LoadSegmentLibrary(dir / "missing").empty());
+    std::filesystem::remove_all(dir);
+}
+
+// The built-in library: every file loads, there are at least 30 segments,
+// and every difficulty from gentle to dense is there.
+TEST(SegmentLoader, BuiltInLibraryLoadsWhole) {
+    engine::LogCapture log;
+    const auto library = LoadSegmentLibrary(DefaultSegmentsDir());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    EXPECT_GE(library.size(), 30u);
+    int perDifficulty[6] = {};
+    for (const auto& s : library) ++perDifficulty[static_cast<int>(s->difficulty)];
+    for (int d = 1; d <= 5; ++d) EXPECT_GE(perDifficulty[d], 3) << "difficulty " << d;
+}
