@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Ref.h"
+
 namespace engine {
 
 class Subscription {
@@ -71,7 +73,8 @@ public:
         ++keep->depth;
         const std::size_t n = keep->slots.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (keep->slots[i].cb) keep->slots[i].cb(args...);
+            // Shielded: a listener cut short must not leave the event raising for good.
+            if (keep->slots[i].cb) detail::Shielded([&] { keep->slots[i].cb(args...); });
         }
         if (--keep->depth == 0 && keep->dirty) keep->Compact();
     }

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "support/AllocationCounter.h"
@@ -135,5 +136,25 @@ TEST(RefTest, CallThroughAnEmptyRefAssertsOrCutsTheCallbackShort) {
 #else
     (void)caller;
     (void)after;
+#endif
+}
+
+// A listener cut short leaves the event as it was: the other listeners hear
+// it, and later subscriptions join at once instead of waiting forever.
+TEST(RefTest, ListenerCallingThroughAnEmptyRefLeavesTheEventUsable) {
+    World world;
+    Event<int> event;
+    Ref<Missing> missing;
+    int heard = 0;
+    Subscription faulty = event.Subscribe([&](int) { missing->Poke(); });
+    Subscription counting = event.Subscribe([&](int v) { heard += v; });
+    EXPECT_DEBUG_DEATH(event.Invoke(1), "empty Ref");
+#ifdef NDEBUG
+    EXPECT_EQ(heard, 1);
+    Subscription late = event.Subscribe([&](int v) { heard += 10 * v; });
+    faulty.Reset();
+    event.Invoke(1);
+    EXPECT_EQ(heard, 12);
+    EXPECT_EQ(event.ListenerCount(), 2u);
 #endif
 }
