@@ -56,20 +56,22 @@ bool ParseFloat(const std::string& text, float& out) {
 }  // namespace
 
 std::string Usage() {
+    // README.md shows this text verbatim; a test keeps the two the same.
     return "usage: pibbet [options]\n"
            "  --headless            no window and no sound; fixed frame time\n"
            "  --offscreen           render without a display (screenshots in CI)\n"
-           "  --frames N            stop after N frames (headless default 600)\n"
+           "  --frames N            stop after N frames (default 600 headless and offscreen)\n"
            "  --seed N              seed of the random generator\n"
-           "  --dt SECONDS          headless frame time (default 1/60)\n"
-           "  --data-dir DIR        where saves and settings live\n"
-           "  --script FILE         timed events for headless runs (JSON array)\n"
+           "  --dt SECONDS          headless frame time (default 1/60; game time takes at most 1/3)\n"
+           "  --data-dir DIR        where saves, settings and logs live\n"
+           "  --script FILE         timed events to play (JSON array, at most 4 MiB)\n"
            "  --segments DIR        read the level segments from DIR instead of the built-in library\n"
-           "  --screenshot FILE     write a PNG of a frame (with --screenshot-frame N, default the last)\n"
+           "  --screenshot FILE     write a PNG of a frame\n"
+           "  --screenshot-frame N  the frame to capture (default the last)\n"
            "  --dev                 development build behaviour\n"
            "  --tv                  behave as a TV device: landscape, remote navigation\n"
-           "  --verbose             info lines on the terminal too (they always go to the log file)\n"
-           "  --help                this text\n";
+           "  --verbose             info lines on the terminal too (the log file has them all)\n"
+           "  -h, --help            this text\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {

@@ -174,3 +174,19 @@ TEST(ProgramExit, InfoLinesGoToTheLogFileInTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(data / "logs" / "pibbet.1.log")) << "the run before is kept";
     std::filesystem::remove_all(data);
 }
+
+// README's option block is the program's own help, so the two cannot drift.
+TEST(ProgramExit, ReadmeShowsTheHelpTheProgramPrints) {
+    const std::string readme = testsupport::ReadAll("README.md");
+    const std::string opening = "## Options\n\n```\n";
+    const auto at = readme.find(opening);
+    ASSERT_NE(at, std::string::npos) << "README.md (run from the source folder) has no option block";
+    const auto from = at + opening.size();
+    const std::string block = readme.substr(from, readme.find("```", from) - from);
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Main({option}), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), block);
+    }
+}
