@@ -2,25 +2,77 @@
 
 #include <algorithm>
 
-#include "platform/ui/UITextLabel.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/RectTransform.h"
+#include "screens/LabelNumber.h"
+#include "screens/Utils.h"
 
 namespace Tarnwick {
+
+void DisplayScore::OnCreate() {
+    Digits.clear();
+    numbersArray.resize(1);
+}
+
+void DisplayScore::AddDigit() {
+    if (!digitTemplate) {
+        engine::Log::Warning("DisplayScore ", Owner().Name(), " has no digit template");
+        return;
+    }
+    const std::size_t index = Digits.size();
+    engine::SceneObject& digit = GetWorld().Instantiate(digitTemplate, &Owner());
+    digit.SetName("Digit " + std::to_string(index));
+    LabelNumber* number = digit.GetComponent<LabelNumber>();
+    if (!number) {
+        engine::Log::Warning("DisplayScore ", Owner().Name(), ": its digit template has no LabelNumber");
+        GetWorld().Destroy(digit);
+        return;
+    }
+    Digits.emplace_back(number);
+    // Right-aligned row: the last digit at the right edge.
+    const std::size_t count = Digits.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (LabelNumber* d = Digits[i].Get()) {
+            if (auto* rt = d->Owner().GetComponent<engine::RectTransform>()) {
+                rt->anchorMin = rt->anchorMax = engine::Vec2(1.f, 0.5f);
+                rt->pivot = engine::Vec2(1.f, 0.5f);
+                rt->SetAnchoredPosition({-digitSpacing * static_cast<float>(count - 1 - i), 0.f});
+            }
+        }
+    }
+}
 
 void DisplayScore::SetScore(int score) {
     if (score < 0) score = 0;
     m_Score = score;
-    // Built in place: the digit string keeps its capacity, so showing a new
-    // score every frame allocates nothing once it has grown to its width.
-    char buffer[16];
-    int n = 0;
-    do {
-        buffer[n++] = static_cast<char>('0' + score % 10);
-        score /= 10;
-    } while (score > 0 && n < 15);
-    while (n < MinDisplay && n < 15) buffer[n++] = '0';
-    m_Digits.assign(buffer, buffer + n);
-    std::reverse(m_Digits.begin(), m_Digits.end());
-    if (label) label->SetText(m_Digits);
+    int n = 1;
+    for (int v = score / 10; v > 0; v /= 10) ++n;
+    if (static_cast<std::size_t>(n) != numbersArray.size()) numbersArray.resize(static_cast<std::size_t>(std::max(n, 1)));
+    const std::size_t wanted = static_cast<std::size_t>(std::max(MinDisplay, n));
+    while (Digits.size() < wanted) {
+        const std::size_t before = Digits.size();
+        AddDigit();
+        if (Digits.size() == before) break;  // no template: nothing more can be made
+    }
+    if (score == 0) {
+        // Every position shows 0.
+        for (auto& d : Digits) {
+            if (d) d->SetNumber(0);
+        }
+        return;
+    }
+    Utils::IntToCharArray(score, numbersArray);
+    std::size_t di = Digits.size();
+    for (std::size_t ci = numbersArray.size(); ci > 0 && di > 0; --ci, --di) {
+        if (LabelNumber* d = Digits[di - 1].Get()) d->SetNumber(Utils::CharToInt(numbersArray[ci - 1]));
+    }
+}
+
+std::string DisplayScore::Shown() const {
+    std::string s;
+    for (const auto& d : Digits) s += d ? static_cast<char>('0' + d->Shown()) : '?';
+    return s;
 }
 
 }  // namespace Tarnwick

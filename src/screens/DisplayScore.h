@@ -1,29 +1,39 @@
 #pragma once
-// HUD digits: shows a non-negative integer with at least `MinDisplay` digits.
+// HUD digits: a non-negative integer shown as a row of digit objects, at
+// least MinDisplay of them, right-aligned (the last one holds the units).
+// Digit objects are made from the digit template as the number grows and are
+// never removed; each one switches only when its digit changes.
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-
-namespace engine {
-class UITextLabel;
-}
+#include "platform/core/World.h"
 
 namespace Tarnwick {
+
+class LabelNumber;
 
 class DisplayScore : public engine::Component {
 public:
     int MinDisplay = 5;
-    engine::Ref<engine::UITextLabel> label;  // where the digits are shown; may be empty
+    std::vector<engine::Ref<LabelNumber>> Digits;
+    engine::Template digitTemplate;  // builds one LabelNumber object (ten glyph labels)
+    std::vector<char> numbersArray;
+    float digitSpacing = 34.f;  // canvas units from one digit's centre to the next
 
     void SetScore(int score);
     int Score() const { return m_Score; }
-    const std::string& Digits() const { return m_Digits; }
+    // The digits on screen now, left to right ("00007"), for tests and logs.
+    std::string Shown() const;
+
+protected:
+    void OnCreate() override;
 
 private:
+    void AddDigit();
     int m_Score = 0;
-    std::string m_Digits;
 };
 
 }  // namespace Tarnwick

@@ -12,6 +12,7 @@ InputSystem::InputSystem(World& world) : m_World(world), m_Life(std::make_shared
     m_Queue.reserve(256);
     m_Dispatching.reserve(256);
     m_Actions.reserve(32);
+    m_Listeners.reserve(8);
     m_Hook = m_World.AddHook(FrameStage::Input, [this] { Update(); }, kHookOrder);
 }
 
@@ -135,6 +136,24 @@ void InputSystem::Dispatch(const DeviceEvent& e) {
             break;
     }
     NotifyActions(device, slot, e.time);
+    ++m_ListenerDepth;
+    for (std::size_t i = 0; i < m_Listeners.size(); ++i) {
+        if (m_Listeners[i].fn) m_Listeners[i].fn(e);
+    }
+    if (--m_ListenerDepth == 0) std::erase_if(m_Listeners, [](const Listener& l) { return !l.fn; });
+}
+
+std::uint32_t InputSystem::AddListener(std::function<void(const DeviceEvent&)> listener) {
+    const std::uint32_t id = m_NextListener++;
+    m_Listeners.push_back({id, std::move(listener)});
+    return id;
+}
+
+void InputSystem::RemoveListener(std::uint32_t id) {
+    for (Listener& l : m_Listeners) {
+        if (l.id == id) l.fn = nullptr;
+    }
+    if (m_ListenerDepth == 0) std::erase_if(m_Listeners, [](const Listener& l) { return !l.fn; });
 }
 
 void InputSystem::NotifyActions(DeviceKind device, int slot, double time) {

@@ -7,6 +7,7 @@
 // frame each reach the actions, with their own time stamps.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,12 @@ public:
     double LastEventTime() const { return m_LastEventTime; }
     std::size_t QueuedEvents() const { return m_Queue.size(); }
 
+    // Called with every dispatched event after it updated its device and the
+    // actions (the interface's event system listens here). Listeners may be
+    // removed while an event is being delivered.
+    std::uint32_t AddListener(std::function<void(const DeviceEvent&)> listener);
+    void RemoveListener(std::uint32_t id);
+
     // Action side (InputAction::Enable and Disable).
     void Register(InputAction& action);
     void Unregister(InputAction& action);
@@ -139,6 +146,13 @@ private:
     std::vector<DeviceEvent> m_Queue;
     std::vector<DeviceEvent> m_Dispatching;
     std::vector<InputAction*> m_Actions;  // null slots are compacted after dispatch
+    struct Listener {
+        std::uint32_t id;
+        std::function<void(const DeviceEvent&)> fn;
+    };
+    std::vector<Listener> m_Listeners;  // empty slots are compacted after dispatch
+    std::uint32_t m_NextListener = 1;
+    int m_ListenerDepth = 0;
     int m_DispatchDepth = 0;
     bool m_HasNullActions = false;
     double m_LastEventTime = 0.0;

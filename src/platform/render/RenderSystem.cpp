@@ -183,6 +183,7 @@ const DrawList& RenderSystem::BuildDrawList(int width, int height) {
     }
     m_Stats.drawCalls = static_cast<int>(m_List.batches.size());
     m_Stats.instances = m_List.instances.size();
+    BuildInterface();
     return m_List;
 }
 

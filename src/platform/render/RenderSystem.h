@@ -17,6 +17,7 @@
 #include "platform/render/CurvedWorld.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/ui/UIGeometry.h"
 
 namespace engine {
 
@@ -68,6 +69,8 @@ struct DrawList {
     // test before shading; then transparent ones.
     std::vector<DrawBatch> batches;
     std::vector<InstanceData> instances;
+    // The interface, drawn after the scene over everything, in screen pixels.
+    UIGeometry ui;
 };
 
 struct RenderStats {
@@ -75,6 +78,8 @@ struct RenderStats {
     std::size_t triangles = 0;   // over all instances
     std::size_t instances = 0;
     std::size_t culled = 0;      // renderers skipped as behind the camera or beyond the far plane
+    int uiDrawCalls = 0;         // batches of the interface pass (one per root canvas with something to show)
+    std::size_t uiVertices = 0;
 };
 
 class RenderSystem {
@@ -113,6 +118,7 @@ private:
         std::vector<std::uint32_t> order;  // instances nearest first
         float nearest = 0.f;
     };
+    void BuildInterface();  // the interface pass of the current World, after the scene
     Group& GroupFor(MeshId mesh, MaterialId material);
     std::size_t GroupIndexFor(MeshId mesh, MaterialId material);
     float MeshRadius(MeshId mesh);

@@ -173,7 +173,7 @@ bool GlRenderer::Init() {
     u_SkyHorizon = glGetUniformLocation(m_SkyProgram, "uSkyHorizon");
     glGenVertexArrays(1, &m_SkyVao);
     glGenBuffers(1, &m_InstanceBuffer);
-    return true;
+    return m_Ui.Init();
 }
 
 void GlRenderer::EndFrame() {
@@ -189,6 +189,7 @@ void GlRenderer::EndFrame() {
 void GlRenderer::Shutdown() {
     if (m_PreviousFrame) glDeleteSync(static_cast<GLsync>(m_PreviousFrame));
     m_PreviousFrame = nullptr;
+    m_Ui.Shutdown();
     for (MeshBuffers& m : m_Meshes) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -248,6 +249,7 @@ void GlRenderer::Draw(const DrawList& list) {
     if (list.batches.empty()) {
         DrawSky(env);
         glBindVertexArray(0);
+        DrawInterface(list);
         return;
     }
     glEnable(GL_CULL_FACE);
@@ -324,6 +326,12 @@ void GlRenderer::Draw(const DrawList& list) {
     glDepthMask(GL_TRUE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
+    DrawInterface(list);
+}
+
+// After the scene, over everything: the interface has its own pass and file.
+void GlRenderer::DrawInterface(const DrawList& list) {
+    m_LastDrawCalls += m_Ui.Draw(list.ui, list.view.width, list.view.height);
 }
 
 void GlRenderer::DrawSky(const RenderEnvironment& env) {

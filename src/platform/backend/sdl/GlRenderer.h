@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/backend/sdl/GlUiPass.h"
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -46,6 +47,9 @@ private:
     };
     MeshBuffers& Buffers(std::uint32_t mesh);
     void DrawSky(const RenderEnvironment& env);
+    void DrawInterface(const DrawList& list);
+
+    GlUiPass m_Ui;
 
     unsigned m_Program = 0, m_SkyProgram = 0, m_SkyVao = 0;
     unsigned m_InstanceBuffer = 0;

@@ -1,0 +1,165 @@
+#include "platform/ui/Font.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb/stb_truetype.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+struct Font::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float scale = 1.f;
+};
+
+namespace {
+const char* FileName(FontFace face) { return face == FontFace::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
+
+// Where the set-up script's font package puts the faces; PIBBET_FONT_DIR
+// points elsewhere (a packaged build ships its own copy).
+std::vector<std::filesystem::path> SearchFolders() {
+    std::vector<std::filesystem::path> folders;
+    if (const char* dir = std::getenv("PIBBET_FONT_DIR"); dir && *dir) folders.emplace_back(dir);
+    folders.emplace_back("assets/fonts");
+    folders.emplace_back("/usr/share/fonts/truetype/dejavu");
+    folders.emplace_back("/usr/local/share/fonts/truetype/dejavu");
+    return folders;
+}
+}  // namespace
+
+Font& Font::Get(FontFace face) {
+    static Font regular(FontFace::Regular);
+    static Font bold(FontFace::Bold);
+    return face == FontFace::Bold ? bold : regular;
+}
+
+Font::Font(FontFace face) : m_Impl(std::make_unique<Impl>()) {
+    for (const auto& folder : SearchFolders()) {
+        std::ifstream in(folder / FileName(face), std::ios::binary);
+        if (!in) continue;
+        m_Impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        break;
+    }
+    if (m_Impl->data.empty() ||
+        !stbtt_InitFont(&m_Impl->info, m_Impl->data.data(), stbtt_GetFontOffsetForIndex(m_Impl->data.data(), 0))) {
+        Log::Warning("Font ", FileName(face), " not found or unreadable; text will not be drawn");
+        m_Impl->data.clear();
+        return;
+    }
+    m_Loaded = true;
+    m_Impl->scale = stbtt_ScaleForPixelHeight(&m_Impl->info, kRasterSize);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&m_Impl->info, &ascent, &descent, &gap);
+    m_Ascent = static_cast<float>(ascent) * m_Impl->scale;
+    m_Descent = static_cast<float>(descent) * m_Impl->scale;
+    m_LineGap = static_cast<float>(gap) * m_Impl->scale;
+}
+
+Font::~Font() = default;
+
+const Glyph& Font::GlyphOf(char32_t codepoint) {
+    if (auto it = m_Glyphs.find(codepoint); it != m_Glyphs.end()) return it->second;
+    Glyph g;
+    if (!m_Loaded) {
+        g.advance = kRasterSize * 0.6f;
+        return m_Glyphs.emplace(codepoint, g).first->second;
+    }
+    const int index = stbtt_FindGlyphIndex(&m_Impl->info, static_cast<int>(codepoint));
+    if (index == 0 && codepoint != U'?') {
+        const Glyph& fallback = GlyphOf(U'?');
+        return m_Glyphs.emplace(codepoint, fallback).first->second;
+    }
+    int advance = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&m_Impl->info, index, &advance, &lsb);
+    g.advance = static_cast<float>(advance) * m_Impl->scale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const float scale = m_Impl->scale;
+    stbtt_GetGlyphBitmapBoxSubpixel(&m_Impl->info, index, scale, scale, 0.f, 0.f, &x0, &y0, &x1, &y1);
+    if (x1 > x0 && y1 > y0) {
+        x0 -= kPadding;
+        y0 -= kPadding;
+        x1 += kPadding;
+        y1 += kPadding;
+        const int w = x1 - x0, h = y1 - y0;
+        stbtt_fontinfo* info = &m_Impl->info;
+        g.region = UIAtlas::Get().Add(w, h, [info, index, scale](std::uint8_t* out, int width, int height) {
+            int sw = 0, sh = 0, ox = 0, oy = 0;
+            unsigned char* sdf = stbtt_GetGlyphSDF(info, scale, index, kPadding, 128,
+                                                   128.f / static_cast<float>(kPadding), &sw, &sh, &ox, &oy);
+            if (!sdf) return;
+            // stb writes the top row first; the atlas keeps row 0 at the bottom.
+            for (int y = 0; y < height && y < sh; ++y) {
+                for (int x = 0; x < width && x < sw; ++x) out[(height - 1 - y) * width + x] = sdf[y * sw + x];
+            }
+            stbtt_FreeSDF(sdf, nullptr);
+        });
+        g.region.spread = static_cast<float>(kPadding);
+        g.boxMin = Vec2(static_cast<float>(x0), static_cast<float>(-y1));
+        g.boxMax = Vec2(static_cast<float>(x1), static_cast<float>(-y0));
+    }
+    return m_Glyphs.emplace(codepoint, g).first->second;
+}
+
+float Font::Kerning(char32_t a, char32_t b) const {
+    if (!m_Loaded) return 0.f;
+    return static_cast<float>(stbtt_GetCodepointKernAdvance(&m_Impl->info, static_cast<int>(a), static_cast<int>(b))) *
+           m_Impl->scale;
+}
+
+char32_t NextCodepoint(const std::string_view text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    int extra = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        ++i;
+        return U'?';
+    }
+    if (i + static_cast<std::size_t>(extra) >= text.size()) {
+        i = text.size();
+        return U'?';
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char n = byte(i + static_cast<std::size_t>(k));
+        if ((n & 0xC0) != 0x80) {
+            i += static_cast<std::size_t>(k);
+            return U'?';
+        }
+        cp = (cp << 6) | (n & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+}  // namespace engine

@@ -1,0 +1,309 @@
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/core/Application.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+std::atomic<std::uint64_t> g_LayoutVersion{1};
+
+float AngleZ(const Quat& q) {
+    // The rotation about Z of an interface object (it never tilts out of the screen).
+    return std::atan2(2.f * (q.w * q.z + q.x * q.y), 1.f - 2.f * (q.y * q.y + q.z * q.z));
+}
+}  // namespace
+
+// --- RectTransform -----------------------------------------------------------
+
+bool UIMatrix::Inverse(UIMatrix& out) const {
+    const float det = col0.x * col1.y - col1.x * col0.y;
+    if (std::abs(det) < 1e-12f) return false;
+    const float inv = 1.f / det;
+    out.col0 = Vec2(col1.y, -col0.y) * inv;
+    out.col1 = Vec2(-col1.x, col0.x) * inv;
+    out.origin = -(out.col0 * origin.x + out.col1 * origin.y);
+    return true;
+}
+
+void RectTransform::MarkLayoutDirty() { g_LayoutVersion.fetch_add(1, std::memory_order_relaxed); }
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin = min;
+    anchorMax = max;
+    MarkLayoutDirty();
+}
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+    anchoredPosition = p;
+    MarkLayoutDirty();
+}
+void RectTransform::SetSizeDelta(Vec2 s) {
+    sizeDelta = s;
+    MarkLayoutDirty();
+}
+void RectTransform::SetPivot(Vec2 p) {
+    pivot = p;
+    MarkLayoutDirty();
+}
+void RectTransform::Stretch(Vec4 insets) {
+    anchorMin = Vec2(0.f);
+    anchorMax = Vec2(1.f);
+    sizeDelta = Vec2(-insets.x - insets.z, -insets.y - insets.w);
+    anchoredPosition = Vec2((insets.x - insets.z) * 0.5f, (insets.y - insets.w) * 0.5f);
+    pivot = Vec2(0.5f);
+    MarkLayoutDirty();
+}
+
+namespace {
+void EnsureLayout(const Component& c) {
+    if (UISystem* ui = UISystem::Find(c.GetWorld())) ui->Layout();
+}
+}  // namespace
+
+UIRect RectTransform::Rect() const {
+    EnsureLayout(*this);
+    return m_Rect;
+}
+const UIMatrix& RectTransform::LocalToScreen() const {
+    EnsureLayout(*this);
+    return m_ToScreen;
+}
+std::array<Vec2, 4> RectTransform::ScreenCorners() const {
+    EnsureLayout(*this);
+    const Vec2 mn = m_Rect.Min(), mx = m_Rect.Max();
+    return {m_ToScreen.Apply(mn), m_ToScreen.Apply({mn.x, mx.y}), m_ToScreen.Apply(mx), m_ToScreen.Apply({mx.x, mn.y})};
+}
+UIRect RectTransform::ScreenRect() const {
+    const auto c = ScreenCorners();
+    Vec2 mn = c[0], mx = c[0];
+    for (const Vec2& p : c) {
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+    }
+    return {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
+}
+Vec2 RectTransform::ScreenCenter() const {
+    EnsureLayout(*this);
+    return m_ToScreen.Apply(m_Rect.Center());
+}
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+    EnsureLayout(*this);
+    UIMatrix inv;
+    return m_ToScreen.Inverse(inv) && m_Rect.Contains(inv.Apply(screen));
+}
+bool RectTransform::IsLaidOut() const {
+    UISystem* ui = UISystem::Find(GetWorld());
+    if (!ui) return false;
+    ui->Layout();
+    return m_LayoutStamp == ui->LayoutStamp();
+}
+
+// --- Canvas ------------------------------------------------------------------
+
+bool Canvas::IsRoot() const {
+    for (const SceneObject* o = Owner().Parent(); o; o = o->Parent()) {
+        if (o->GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (SceneObject* o = Owner().Parent(); o; o = o->Parent()) {
+        if (Canvas* c = o->GetComponent<Canvas>()) root = c;
+    }
+    return root;
+}
+
+float Canvas::ScaleFactor() const {
+    if (UISystem* ui = UISystem::Find(GetWorld())) ui->Layout();
+    return const_cast<Canvas*>(this)->RootCanvas()->m_Scale;
+}
+
+Vec2 Canvas::ReferenceFor(Vec2 screen) const { return screen.x > screen.y ? referenceLandscape : referencePortrait; }
+
+float Canvas::ScaleFor(Vec2 screen) const {
+    const Vec2 ref = ReferenceFor(screen);
+    if (ref.x <= 0.f || ref.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
+    // Between the width's and the height's ratio, in log space: a window twice
+    // as wide and half as tall keeps the scale of the reference.
+    const float lw = std::log2(screen.x / ref.x), lh = std::log2(screen.y / ref.y);
+    return std::exp2(lw + (lh - lw) * std::clamp(matchWidthOrHeight, 0.f, 1.f));
+}
+
+void Canvas::OnEnable() { UISystem::Of(GetWorld()).Add(*this); }
+void Canvas::OnDisable() {
+    if (UISystem* ui = UISystem::Find(GetWorld())) ui->Remove(*this);
+}
+
+// --- UISystem ----------------------------------------------------------------
+
+UISystem::UISystem(World& world) : m_World(world) {
+    m_Canvases.reserve(32);
+    m_Roots.reserve(32);
+    m_Selectables.reserve(64);
+}
+
+UISystem& UISystem::Of(World& world) {
+    if (UISystem* existing = world.Service<UISystem>()) return *existing;
+    return world.AddService<UISystem>(world);
+}
+
+UISystem* UISystem::Find(const World& world) { return world.Service<UISystem>(); }
+
+Vec2 UISystem::ScreenSize() const {
+    return Vec2(static_cast<float>(std::max(1, Application::ScreenWidth())),
+                static_cast<float>(std::max(1, Application::ScreenHeight())));
+}
+
+void UISystem::Add(Canvas& canvas) {
+    if (std::find(m_Canvases.begin(), m_Canvases.end(), &canvas) != m_Canvases.end()) return;
+    canvas.m_Order = m_NextOrder++;
+    m_Canvases.push_back(&canvas);
+    RectTransform::MarkLayoutDirty();
+}
+void UISystem::Remove(Canvas& canvas) {
+    std::erase(m_Canvases, &canvas);
+    std::erase(m_Roots, &canvas);
+    RectTransform::MarkLayoutDirty();
+}
+void UISystem::Add(Selectable& s) {
+    if (std::find(m_Selectables.begin(), m_Selectables.end(), &s) == m_Selectables.end()) m_Selectables.push_back(&s);
+}
+void UISystem::Remove(Selectable& s) { std::erase(m_Selectables, &s); }
+
+void UISystem::Layout() {
+    const std::uint64_t frame = m_World.GetTime().frameCount;
+    const std::uint64_t version = g_LayoutVersion.load(std::memory_order_relaxed);
+    const Vec2 screen = ScreenSize();
+    if (frame == m_LayoutFrame && version == m_LayoutVersion && screen == m_LayoutScreen) return;
+    LayoutNow();
+}
+
+void UISystem::LayoutNow() {
+    if (m_Walking) return;
+    m_LayoutFrame = m_World.GetTime().frameCount;
+    m_LayoutVersion = g_LayoutVersion.load(std::memory_order_relaxed);
+    m_LayoutScreen = ScreenSize();
+    Walk(Mode::Layout);
+}
+
+void UISystem::SortCanvases() {
+    m_Roots.clear();
+    for (Canvas* c : m_Canvases) {
+        if (c->IsRoot()) m_Roots.push_back(c);
+    }
+    std::stable_sort(m_Roots.begin(), m_Roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->m_Order < b->m_Order;
+    });
+}
+
+void UISystem::Walk(Mode mode) {
+    m_Walking = true;
+    ++m_Stamp;
+    SortCanvases();
+    const Vec2 screen = ScreenSize();
+    for (Canvas* canvas : m_Roots) {
+        const float s = canvas->ScaleFor(screen);
+        canvas->m_Scale = s;
+        const Vec2 size = screen / s;
+        const UIRect rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+        UIMatrix m;
+        m.col0 = Vec2(s, 0.f);
+        m.col1 = Vec2(0.f, s);
+        m.origin = screen * 0.5f;
+        const std::size_t firstIndex = m_Geometry ? m_Geometry->indices.size() : 0;
+        SceneObject& root = canvas->Owner();
+        // The root canvas's own rectangle is the window, whatever it says.
+        if (RectTransform* rt = root.GetComponent<RectTransform>()) {
+            rt->m_Rect = rect;
+            rt->m_ToScreen = m;
+            rt->m_LayoutStamp = m_Stamp;
+        }
+        WalkState st;
+        Visit(root, rect, m, st, mode);
+        if (m_Geometry && m_Geometry->indices.size() > firstIndex) {
+            m_Geometry->batches.push_back({static_cast<std::uint32_t>(firstIndex),
+                                           static_cast<std::uint32_t>(m_Geometry->indices.size() - firstIndex)});
+        }
+    }
+    m_Walking = false;
+}
+
+void UISystem::Visit(SceneObject& o, const UIRect& parentRect, const UIMatrix& parentM, WalkState st, Mode mode) {
+    if (!o.ActiveInHierarchy() || o.IsDestroying()) return;
+    UIRect rect = parentRect;
+    UIMatrix m = parentM;
+    bool isRootCanvas = false;
+    if (const Canvas* c = o.GetComponent<Canvas>()) {
+        if (!c->Enabled()) return;
+        isRootCanvas = c->IsRoot();
+    }
+    if (RectTransform* rt = o.GetComponent<RectTransform>(); rt && !isRootCanvas) {
+        const Vec2 pmin = parentRect.Min(), psize(parentRect.width, parentRect.height);
+        const Vec2 aMin = pmin + rt->anchorMin * psize, aMax = pmin + rt->anchorMax * psize;
+        const Vec2 size = (aMax - aMin) + rt->sizeDelta;
+        const Vec2 pivotPos = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition;
+        rect = UIRect{-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+        const float angle = AngleZ(o.LocalRotation());
+        const Vec3 scale = o.LocalScale();
+        const float cs = std::cos(angle), sn = std::sin(angle);
+        UIMatrix local;
+        local.col0 = Vec2(cs, sn) * scale.x;
+        local.col1 = Vec2(-sn, cs) * scale.y;
+        local.origin = pivotPos;
+        m = parentM * local;
+        rt->m_Rect = rect;
+        rt->m_ToScreen = m;
+        rt->m_LayoutStamp = m_Stamp;
+    }
+    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->Enabled()) {
+        st.alpha = g->ignoreParentGroups ? g->alpha : st.alpha * g->alpha;
+        st.blocks = st.blocks && g->blocksRaycasts;
+    }
+    if (const GraphicRaycaster* r = o.GetComponent<GraphicRaycaster>(); r && r->Enabled()) st.raycast = true;
+
+    if (mode != Mode::Layout) {
+        for (const auto& comp : o.Components()) {
+            auto* graphic = dynamic_cast<Graphic*>(comp.get());
+            if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+            if (mode == Mode::Draw) {
+                if (st.alpha <= 0.f) continue;
+                UIMeshWriter writer(*m_Geometry, m);
+                graphic->Populate(writer, rect, st.alpha);
+            } else if (st.raycast && st.blocks && graphic->raycastTarget) {
+                UIMatrix inv;
+                if (m.Inverse(inv) && rect.Contains(inv.Apply(m_HitPoint))) m_Hit = graphic;  // later draws on top
+            }
+        }
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) Visit(*o.Child(i), rect, m, st, mode);
+}
+
+Graphic* UISystem::Raycast(Vec2 screen) {
+    if (m_Walking) return nullptr;
+    m_HitPoint = screen;
+    m_Hit = nullptr;
+    Walk(Mode::Hit);
+    return m_Hit;
+}
+
+void UISystem::BuildGeometry(UIGeometry& out) {
+    if (m_Walking) return;
+    out.Clear();
+    m_Geometry = &out;
+    Walk(Mode::Draw);
+    m_Geometry = nullptr;
+    m_LayoutFrame = m_World.GetTime().frameCount;
+    m_LayoutVersion = g_LayoutVersion.load(std::memory_order_relaxed);
+    m_LayoutScreen = ScreenSize();
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// An on/off control: a click or a submit flips it; the graphic (a check mark,
+// a "sound on" picture) shows while it is on, the off graphic while it is off.
+
+#include "platform/core/Event.h"
+#include "platform/ui/Selectable.h"
+
+namespace engine {
+
+class UIToggle : public Selectable {
+public:
+    Ref<Graphic> graphic;     // shown while on
+    Ref<Graphic> offGraphic;  // shown while off (optional)
+    Event<bool> onValueChanged;
+
+    bool IsOn() const { return m_IsOn; }
+    // notify false: set quietly (loading a setting).
+    void SetIsOn(bool on, bool notify = true);
+
+    void OnPointerClick(const PointerEventData& e) override;
+    void OnSubmit() override;
+
+protected:
+    void OnEnable() override;
+
+private:
+    void Show();
+    bool m_IsOn = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// One digit of a number display: ten glyph labels laid on top of each other,
+// child i showing digit i. Showing a digit only switches which glyph's
+// vertices are opaque; nothing is typeset again.
+
+#include <array>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+class UITextLabel;
+}
+
+namespace Tarnwick {
+
+class LabelNumber : public engine::Component {
+public:
+    static inline const engine::Vec4 Clear{0.f};
+    static inline const engine::Vec4 White{1.f};
+    std::array<engine::Ref<engine::UITextLabel>, 10> Digits;
+    int lastDigitEnable = 0;
+
+    void SetNumber(int number);
+    // Fills Digits from the children's labels, child i into element i.
+    void UpdateNumbers();
+    // The digit shown now.
+    int Shown() const { return lastDigitEnable; }
+
+protected:
+    void OnCreate() override;
+};
+
+}  // namespace Tarnwick
