@@ -1,52 +1,95 @@
 #include "app/SceneBuilders.h"
+#include "platform/core/Application.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/UIBuild.h"
 #include "platform/ui/UITextLabel.h"
 #include "run/GameController.h"
 #include "run/GameUIManager.h"
+#include "screens/DigitRow.h"
 #include "screens/DisplayScore.h"
+#include "screens/PauseOnBack.h"
 #include "screens/ScoreFeed.h"
 #include "screens/SegmentLabels.h"
+#include "uikit/UIButton.h"
+#include "uikit/UIKit.h"
+#include "uikit/UIView.h"
 
 namespace Tarnwick {
+
+using engine::Place;
+using engine::Vec2;
 
 namespace {
 engine::UITextLabel& MakeLabel(engine::World& world, engine::SceneObject& parent, const char* name) {
     return world.CreateObject(name, &parent).AddComponent<engine::UITextLabel>();
 }
 
-DisplayScore& MakeDigits(engine::World& world, engine::SceneObject& parent, const char* name) {
-    auto& label = MakeLabel(world, parent, name);
-    auto& digits = label.Owner().AddComponent<DisplayScore>();
-    digits.label = label;
-    return digits;
+// The gameplay HUD: pause at the top left, the score at the top right with
+// the coin count under it, power-up badges down the left edge.
+void BuildHud(ScenePieces& scene, engine::SceneObject& ui, GameController& game) {
+    const bool tv = engine::Application::Get().tvDevice;
+    // On a TV everything stays inside a 5 % safe margin of 1280x720.
+    const Vec2 margin = tv ? Vec2(64.f, 36.f) : Vec2(20.f, 20.f);
+
+    UIView& view = UIKit::View(scene.world, "GameplayView", 0, &ui);
+    engine::SceneObject& hud = view.Owner();
+    // The HUD is switched at once; only a TV shows the reticle on its button.
+    view.ShowFade.Enable = view.ShowScale.Enable = view.HideFade.Enable = false;
+    view.IgnoreSelectableSearch = !tv;
+    scene.hud = &hud;
+    scene.hudBadgesAt = Vec2(margin.x, -margin.y - 104.f);
+
+    UIButton& pause = UIKit::IconButton(hud, "PauseButton", Place::At({0.f, 1.f}, {margin.x, -margin.y}, {84.f, 84.f}),
+                                        "pause");
+    pause.BindClick([] {
+        if (GameController::Get) GameController::Get->PauseGame();
+    });
+    game.PauseButton = pause.Owner();
+    hud.AddComponent<PauseOnBack>();
+
+    DisplayScore& score = UIKit::DigitRow(hud, "Score", Place::At({1.f, 1.f}, {-margin.x, -margin.y}, {240.f, 72.f}), 58.f);
+    score.Owner().AddComponent<ScoreFeed>();
+
+    engine::SceneObject& coinsRow =
+        engine::UIBuild::Rect(hud, "CoinsRow", Place::At({1.f, 1.f}, {-margin.x, -margin.y - 80.f}, {240.f, 52.f}));
+    DisplayScore& coins = UIKit::DigitRow(coinsRow, "Coins", Place::Fill(), 40.f);
+    coins.Owner().AddComponent<ScoreFeed>().coins = true;
+    const float rowWidth = coins.digitSpacing * static_cast<float>(coins.MinDisplay);
+    UIKit::Icon(coinsRow, "CoinIcon", Place::At({1.f, 0.5f}, {-rowWidth - 10.f, 0.f}, {44.f, 44.f}), "coin",
+                UIKit::Palette::Gold);
+
+    auto& segmentLabels = ui.AddComponent<SegmentLabels>();
+    auto devLabel = [&](const char* name, float y) -> engine::UITextLabel& {
+        engine::UITextLabel& l = engine::UIBuild::Label(hud, name, Place::At({0.f, 0.f}, {margin.x, margin.y + y}, {400.f, 28.f}),
+                                                        "", UIKit::kSmall, engine::FontFace::Regular);
+        l.alignment = engine::UITextLabel::HAlign::Left;
+        l.outlineWidth = 1.5f;
+        l.outlineColor = UIKit::Palette::Outline;
+        return l;
+    };
+    segmentLabels.activeSegment = devLabel("ActiveSegment", 30.f);
+    segmentLabels.segmentCount = devLabel("SegmentCount", 0.f);
 }
 }  // namespace
 
 void BuildInterface(ScenePieces& scene) {
     engine::World& world = scene.world;
     GameController& game = *scene.game;
+    UIKit::RegisterReticle();
     auto& ui = world.CreateObject("UI");
+    UIKit::EnsureEventSystem(world);
     auto& uiManager = ui.AddComponent<GameUIManager>();
     auto& mainMenu = world.CreateObject("MainMenuView", &ui);
-    auto& gameplayView = world.CreateObject("GameplayView", &ui);
+    BuildHud(scene, ui, game);
     auto& pauseView = world.CreateObject("PauseView", &ui);
     auto& saveMeView = world.CreateObject("SaveMeView", &ui);
     auto& gameOverView = world.CreateObject("GameOverView", &ui);
     uiManager.MainMenuView = mainMenu;
-    uiManager.GameplayView = gameplayView;
+    uiManager.GameplayView = *scene.hud;
     uiManager.PauseView = pauseView;
     uiManager.SaveMeView = saveMeView;
     uiManager.GameOverView = gameOverView;
-    scene.hud = &gameplayView;
-
-    game.PauseButton = world.CreateObject("PauseButton", &gameplayView);
-    auto& score = MakeDigits(world, gameplayView, "Score");
-    score.Owner().AddComponent<ScoreFeed>();
-    MakeDigits(world, gameplayView, "Coins").Owner().AddComponent<ScoreFeed>().coins = true;
-    auto& segmentLabels = ui.AddComponent<SegmentLabels>();
-    segmentLabels.activeSegment = MakeLabel(world, gameplayView, "ActiveSegment");
-    segmentLabels.segmentCount = MakeLabel(world, gameplayView, "SegmentCount");
     game.LabelHighScoreValue = MakeLabel(world, gameOverView, "HighScoreValue");
 }
 

@@ -9,6 +9,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIBuild.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UITextLabel.h"
 
@@ -67,11 +69,15 @@ void BuildPowerUps(ScenePieces& scene) {
 
     // HUD badges: a column in the top-left corner under the pause button.
     auto& badges = world.CreateObject("PowerUpBadges", &hud);
+    engine::UIBuild::Apply(badges, engine::Place::At({0.f, 1.f}, scene.hudBadgesAt, {84.f, 520.f}));
+    badges.AddComponent<engine::UIStack>().spacing = 10.f;
     carrier.badgeContainer = badges;
     carrier.badgeTemplate = [](SceneObject* parent) -> SceneObject& {
         engine::World& w = engine::World::Current();
         SceneObject& badge = w.CreateObject("Badge", parent);
+        engine::UIBuild::Apply(badge, engine::Place::At({0.5f, 1.f}, {0.f, 0.f}, {72.f, 72.f}));
         auto& fill = badge.AddComponent<engine::UIImage>();
+        fill.sprite = "ring";  // a countdown ring that empties clockwise
         fill.fillMethod = engine::UIImage::Fill::Radial;
         fill.color = {1.f, 0.54f, 0.12f, 1.f};
         auto& label = badge.AddComponent<engine::UITextLabel>();

@@ -3,6 +3,8 @@
 // by BuildGameScene. Each adds its objects to the world and fills in what the
 // later ones need in `ScenePieces`.
 
+#include "platform/core/Math.h"
+
 namespace engine {
 class SceneObject;
 class World;
@@ -22,6 +24,7 @@ struct ScenePieces {
     Character* runner = nullptr;
     engine::SceneObject* cameras = nullptr;  // the root of the virtual cameras
     engine::SceneObject* hud = nullptr;      // the gameplay view
+    engine::Vec2 hudBadgesAt{20.f, -124.f};  // power-up badges' top left in the HUD, under the pause button
 };
 
 // The run controller, its settings, the world bend and the saved numbers.

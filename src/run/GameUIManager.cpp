@@ -1,6 +1,7 @@
 #include "run/GameUIManager.h"
 
 #include "platform/core/SceneObject.h"
+#include "uikit/UIView.h"
 
 namespace Tarnwick {
 
@@ -18,14 +19,24 @@ std::array<const engine::Ref<engine::SceneObject>*, 5> GameUIManager::Views() co
     return {&MainMenuView, &GameplayView, &PauseView, &SaveMeView, &GameOverView};
 }
 
+namespace {
+// Views switch at once: the screen on show is known in the same frame.
+void HideView(engine::SceneObject& view) {
+    if (UIView* v = view.GetComponent<UIView>()) v->HideImmediately();
+    view.SetActive(false);
+}
+}  // namespace
+
 void GameUIManager::HideAllViews() {
     for (auto* view : Views()) {
-        if (*view) (*view)->SetActive(false);
+        if (*view) HideView(**view);
     }
 }
 
 void GameUIManager::Show(engine::Ref<engine::SceneObject>& view) {
-    if (view) view->SetActive(true);
+    if (!view) return;
+    view->SetActive(true);
+    if (UIView* v = view->GetComponent<UIView>(); v && !v->IsShown()) v->Show(true);
 }
 
 void GameUIManager::ShowMainMenu() {
@@ -39,7 +50,7 @@ void GameUIManager::ShowPauseView() {
 }
 
 void GameUIManager::HidePauseView() {
-    if (PauseView) PauseView->SetActive(false);
+    if (PauseView) HideView(*PauseView);
 }
 
 void GameUIManager::ShowGameplayView(bool /*animated*/) { Show(GameplayView); }

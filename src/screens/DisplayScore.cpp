@@ -11,8 +11,15 @@
 namespace Tarnwick {
 
 void DisplayScore::OnCreate() {
-    Digits.clear();
-    numbersArray.resize(1);
+    // A score set before creation (the object was inactive) already made its
+    // digits; dropping them would leave them on screen under the new ones.
+    if (numbersArray.empty()) numbersArray.resize(1);
+    numbersArray.reserve(10);  // the most digits a 32-bit score has
+}
+
+void DisplayScore::OnStart() {
+    // A row nobody has set yet still shows its zeros from the first frame.
+    if (Digits.empty()) SetScore(m_Score);
 }
 
 void DisplayScore::AddDigit() {
@@ -29,6 +36,9 @@ void DisplayScore::AddDigit() {
         GetWorld().Destroy(digit);
         return;
     }
+    // Laid out now, whether or not the row is on screen yet: showing digits
+    // later only recolours them.
+    number->Prepare();
     Digits.emplace_back(number);
     // Right-aligned row: the last digit at the right edge.
     const std::size_t count = Digits.size();

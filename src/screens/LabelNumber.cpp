@@ -6,7 +6,9 @@
 
 namespace Tarnwick {
 
-void LabelNumber::OnCreate() {
+void LabelNumber::OnCreate() { Prepare(); }
+
+void LabelNumber::Prepare() {
     for (std::size_t i = 0; i < Digits.size(); ++i) {
         if (engine::UITextLabel* label = Digits[i].Get()) {
             label->color = i == 0 ? White : Clear;

@@ -25,6 +25,9 @@ public:
     void SetNumber(int number);
     // Fills Digits from the children's labels, child i into element i.
     void UpdateNumbers();
+    // Colours the glyphs to show 0 and lays them out, so switching digits
+    // later never lays anything out (creation does this too).
+    void Prepare();
     // The digit shown now.
     int Shown() const { return lastDigitEnable; }
 

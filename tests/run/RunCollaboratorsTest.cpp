@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UITextLabel.h"
@@ -86,16 +88,19 @@ TEST_F(RunCollaborators, ScoreDigitsAndTheirLabel) {
     const DisplayScore& digits = *world.FindObject("UI")->Find("GameplayView/Score")->GetComponent<DisplayScore>();
     EXPECT_GT(digits.Score(), 0);
     EXPECT_EQ(digits.Score(), GameStats::Instance().score());
-    EXPECT_EQ(digits.label->Text(), digits.Digits());
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%05d", digits.Score());
+    EXPECT_EQ(digits.Shown(), expected);
 
-    DisplayScore& d = *world.FindObject("UI")->Find("GameplayView/Coins")->GetComponent<DisplayScore>();
+    DisplayScore& d = *world.FindObject("UI")->Find("GameplayView/CoinsRow/Coins")->GetComponent<DisplayScore>();
     struct Case {
         int value;
         const char* shown;
     };
-    for (const Case& c : {Case{7, "00007"}, Case{123456, "123456"}, Case{0, "00000"}, Case{-3, "00000"}}) {
+    // Rows grow and never shrink: after six digits, 0 shows on all six.
+    for (const Case& c : {Case{7, "00007"}, Case{123456, "123456"}, Case{0, "000000"}, Case{-3, "000000"}}) {
         d.SetScore(c.value);
-        EXPECT_EQ(d.Digits(), c.shown);
+        EXPECT_EQ(d.Shown(), c.shown);
     }
 }
 

@@ -53,3 +53,13 @@ public:
 class GraphicRaycaster : public Component {};
 
 }  // namespace engine
+
+namespace engine {
+// Lines up the active children (those with rectangles) from the top down, or
+// left to right, `spacing` canvas units apart, at every layout.
+class UIStack : public Component {
+public:
+    bool horizontal = false;
+    float spacing = 8.f;
+};
+}  // namespace engine

@@ -103,6 +103,13 @@ void Selectable::OnUpdate() {
 
 void Selectable::DoStateTransition(State state, bool instant) {
     m_Shown = state;
+    if (RectTransform* sink = sinkTarget.Get()) {
+        if (!m_SinkBaseKnown) {
+            m_SinkBase = sink->anchoredPosition;
+            m_SinkBaseKnown = true;
+        }
+        sink->SetAnchoredPosition(m_SinkBase + (state == State::Pressed ? Vec2(0.f, -pressedSink) : Vec2(0.f)));
+    }
     Graphic* g = targetGraphic.Get();
     if (!g) return;
     Vec4 c = colors.normalColor;
@@ -113,7 +120,7 @@ void Selectable::DoStateTransition(State state, bool instant) {
         case State::Selected: c = colors.selectedColor; break;
         case State::Disabled: c = colors.disabledColor; break;
     }
-    g->stateOffset = state == State::Pressed ? Vec2(0.f, -pressedSink) : Vec2(0.f);
+    g->stateOffset = state == State::Pressed && !sinkTarget ? Vec2(0.f, -pressedSink) : Vec2(0.f);
     m_Fade.Kill();
     if (instant || colors.fadeDuration <= 0.f || !IsActiveAndEnabled()) {
         g->stateTint = c;

@@ -32,7 +32,9 @@ public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;
     ColorBlock colors;
-    float pressedSink = 0.f;  // canvas units the target graphic moves down while pressed
+    float pressedSink = 0.f;  // canvas units the target graphic (or sinkTarget) moves down while pressed
+    // Moved instead of the target graphic, so a face and its label sink together.
+    Ref<RectTransform> sinkTarget;
     // Explicit neighbours; empty ones are found by position.
     Ref<Selectable> selectOnUp, selectOnDown, selectOnLeft, selectOnRight;
     bool navigation = true;  // false: arrows never move the selection off or onto this control
@@ -76,6 +78,8 @@ private:
     bool m_HasSelection = false;
     bool m_LastInteractable = true;
     State m_Shown = State::Normal;
+    Vec2 m_SinkBase{0.f};
+    bool m_SinkBaseKnown = false;
     Tween m_Fade;
 };
 

@@ -269,6 +269,23 @@ void UISystem::Visit(SceneObject& o, const UIRect& parentRect, const UIMatrix& p
         st.blocks = st.blocks && g->blocksRaycasts;
     }
     if (const GraphicRaycaster* r = o.GetComponent<GraphicRaycaster>(); r && r->Enabled()) st.raycast = true;
+    if (const UIStack* stack = o.GetComponent<UIStack>(); stack && stack->Enabled()) {
+        float at = 0.f;
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+            SceneObject* child = o.Child(i);
+            RectTransform* crt = child->GetComponent<RectTransform>();
+            if (!crt || !child->ActiveInHierarchy()) continue;
+            if (stack->horizontal) {
+                crt->anchorMin = crt->anchorMax = crt->pivot = Vec2(0.f, 0.5f);
+                crt->anchoredPosition = Vec2(at, 0.f);
+                at += crt->sizeDelta.x + stack->spacing;
+            } else {
+                crt->anchorMin = crt->anchorMax = crt->pivot = Vec2(0.5f, 1.f);
+                crt->anchoredPosition = Vec2(0.f, -at);
+                at += crt->sizeDelta.y + stack->spacing;
+            }
+        }
+    }
 
     if (mode != Mode::Layout) {
         for (const auto& comp : o.Components()) {

@@ -11,6 +11,7 @@ void UITextLabel::SetText(std::string text) {
     if (text == m_Text) return;
     m_Text = std::move(text);
     m_Dirty = true;
+    m_TextChanged = true;
 }
 
 void UITextLabel::SetCharacterColor(std::size_t i, Color32 c) {
@@ -53,11 +54,8 @@ void UITextLabel::Layout(const UIRect& rect) {
     for (std::size_t i = 0; i < m_Text.size();) m_Codepoints.push_back(NextCodepoint(m_Text, i));
 
     // Lines as [begin, end) ranges of code points, with their widths.
-    struct Line {
-        std::size_t begin, end;
-        float width;
-    };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = m_Lines;
+    lines.clear();
     auto advanceOf = [&](std::size_t k) {
         float a = f.GlyphOf(m_Codepoints[k]).advance * scale;
         if (k > 0) a += f.Kerning(m_Codepoints[k - 1], m_Codepoints[k]) * scale;
@@ -143,7 +141,10 @@ void UITextLabel::Layout(const UIRect& rect) {
         }
     }
     if (any) m_Bounds = UIRect{bmin.x, bmin.y, bmax.x - bmin.x, bmax.y - bmin.y};
-    m_Colors.assign(m_Chars.size(), packed);
+    // Only new text (or a new label colour) resets the characters' colours: a
+    // rectangle that moved or resized keeps them.
+    if (m_TextChanged || m_Colors.size() != m_Chars.size() || color != m_LayoutColor) m_Colors.assign(m_Chars.size(), packed);
+    m_TextChanged = false;
     m_LayoutRect = rect;
     m_LayoutSize = fontSize;
     m_LayoutFont = font;

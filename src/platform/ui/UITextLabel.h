@@ -55,6 +55,10 @@ private:
         Vec2 uvMin, uvMax;
         float spread;   // atlas texels from edge to the end of the distance field
     };
+    struct Line {
+        std::size_t begin, end;
+        float width;
+    };
     bool NeedsLayout(const UIRect& rect) const;
     void Layout(const UIRect& rect);
 
@@ -62,6 +66,7 @@ private:
     std::vector<Char> m_Chars;
     std::vector<Color32> m_Colors;
     std::vector<char32_t> m_Codepoints;
+    std::vector<Line> m_Lines;
     UIRect m_Bounds;
     UIRect m_LayoutRect;
     float m_LayoutSize = 0.f;
@@ -72,6 +77,7 @@ private:
     float m_LayoutSpacing = 1.f;
     Vec4 m_LayoutColor{1.f};
     bool m_Dirty = true;
+    bool m_TextChanged = true;
     bool m_HasLayout = false;
 };
 

@@ -1,0 +1,118 @@
+#include "uikit/UIKit.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UITextLabel.h"
+#include "uikit/UIButton.h"
+#include "uikit/UISelectReticle.h"
+#include "uikit/UIView.h"
+
+namespace Tarnwick::UIKit {
+
+using engine::Place;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec4;
+
+namespace {
+constexpr float kEdge = 4.f;   // depth of a button's darker bottom edge
+constexpr float kSink = 3.f;   // how far a pressed button's face goes down
+constexpr float kRadius = 18.f;
+
+engine::UIImage& Rounded(SceneObject& parent, std::string name, const Place& place, Vec4 color, float radius = kRadius) {
+    engine::UIImage& image = engine::UIBuild::Image(parent, std::move(name), place, "panel", color);
+    image.type = engine::UIImage::Type::Sliced;
+    // The panel picture's corners are 24 texels round.
+    image.sliceScale = radius / 24.f;
+    return image;
+}
+
+UIButton& ButtonBase(SceneObject& parent, std::string name, const Place& place, Vec4 face, Vec4 edge,
+                     SceneObject*& content) {
+    SceneObject& root = engine::UIBuild::Rect(parent, std::move(name), place);
+    Rounded(root, "Edge", Place::Fill(), edge);
+    content = &engine::UIBuild::Rect(root, "Content", Place::Fill({0.f, kEdge, 0.f, 0.f}));
+    engine::UIImage& faceImage = Rounded(*content, "Face", Place::Fill(), face);
+    UIButton& button = root.AddComponent<UIButton>();
+    button.targetGraphic = faceImage;
+    button.sinkTarget = content->GetComponent<engine::RectTransform>();
+    button.pressedSink = kSink;
+    button.colors.highlightedColor = Vec4(1.06f, 1.06f, 1.06f, 1.f);
+    button.colors.selectedColor = Vec4(1.06f, 1.06f, 1.06f, 1.f);
+    button.colors.pressedColor = Vec4(0.85f, 0.85f, 0.85f, 1.f);
+    button.colors.disabledColor = Vec4(0.6f, 0.6f, 0.6f, 0.6f);
+    return button;
+}
+}  // namespace
+
+UIView& View(engine::World& world, std::string name, int sortOrder, SceneObject* parent) {
+    SceneObject& obj = engine::UIBuild::Canvas(world, std::move(name), sortOrder, parent);
+    if (parent) engine::UIBuild::Apply(obj, Place::Fill());
+    obj.AddComponent<engine::CanvasGroup>();
+    UIView& view = obj.AddComponent<UIView>();
+    view.ShowFade = {true, engine::Ease::OutQuad, 0.f, 0.15f, 0.f, 1.f};
+    view.ShowScale = {true, engine::Ease::OutQuad, 0.f, 0.15f, Vec2(0.94f), Vec2(1.f), Vec2(0.5f)};
+    view.HideFade = {true, engine::Ease::OutQuad, 0.f, 0.12f, 1.f, 0.f};
+    return view;
+}
+
+engine::UIImage& Panel(SceneObject& parent, std::string name, const Place& place, Vec4 color) {
+    engine::UIImage& p = Rounded(parent, std::move(name), place, color, 24.f);
+    p.raycastTarget = true;  // a panel takes the pointer so nothing behind it is pressed
+    return p;
+}
+
+engine::UIImage& Icon(SceneObject& parent, std::string name, const Place& place, std::string icon, Vec4 color) {
+    engine::UIImage& image = engine::UIBuild::Image(parent, std::move(name), place, std::move(icon), color);
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    return image;
+}
+
+UIButton& Button(SceneObject& parent, std::string name, const Place& place, std::string text, Vec4 face, Vec4 edge) {
+    SceneObject* content = nullptr;
+    UIButton& button = ButtonBase(parent, std::move(name), place, face, edge, content);
+    engine::UITextLabel& label =
+        engine::UIBuild::Label(*content, "Label", Place::Fill({12.f, 4.f, 12.f, 4.f}), std::move(text), kButton);
+    label.shadowOffset = Vec2(0.f, -2.f);
+    label.shadowColor = Vec4(0.f, 0.f, 0.f, 0.25f);
+    return button;
+}
+
+UIButton& IconButton(SceneObject& parent, std::string name, const Place& place, std::string icon, Vec4 face, Vec4 edge) {
+    SceneObject* content = nullptr;
+    UIButton& button = ButtonBase(parent, std::move(name), place, face, edge, content);
+    Icon(*content, "Icon", Place::Fill({16.f, 16.f, 16.f, 16.f}), std::move(icon));
+    return button;
+}
+
+void EnsureEventSystem(engine::World& world) {
+    if (engine::EventSystem::current) return;
+    SceneObject& obj = world.CreateObject("EventSystem");
+    obj.AddComponent<engine::EventSystem>();
+    obj.AddComponent<engine::StandaloneInputModule>();
+}
+
+void RegisterReticle() {
+    UISelectReticleSO db;
+    db.DefaultReticle = [](SceneObject* parent) -> SceneObject& {
+        engine::World& world = engine::World::Current();
+        SceneObject& obj = world.CreateObject("UISelectReticle", parent);
+        auto& rt = obj.AddComponent<engine::RectTransform>();
+        rt.Stretch();
+        auto& frame = obj.AddComponent<engine::UIImage>();
+        frame.sprite = "frame";
+        frame.type = engine::UIImage::Type::Sliced;
+        frame.sliceScale = kRadius / 22.f;
+        frame.color = Palette::Orange;
+        frame.raycastTarget = false;
+        obj.AddComponent<UISelectReticle>();
+        return obj;
+    };
+    UISelectReticleSO::Register("UISelecReticleDB", std::move(db));
+}
+
+}  // namespace Tarnwick::UIKit
