@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
 
+#include "Library.h"
 #include "SegmentChecker.h"
 #include "art/Art.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Tags.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "track/SegmentData.h"
 #include "track/TrackSegments.h"
 
 using namespace Tarnwick;
@@ -21,7 +25,7 @@ using engine::Vec3;
 
 namespace {
 
-enum class Thing { Low, High, Train, Bush };
+enum class Thing { Low, High, Train, Bush, Wall };
 
 struct Placed {
     Thing thing;
@@ -35,6 +39,7 @@ const char* NameOf(Thing t) {
         case Thing::High: return "High Barrier";
         case Thing::Train: return "Train";
         case Thing::Bush: return "Bush";
+        case Thing::Wall: return "Tall Train";
     }
     return "?";
 }
@@ -65,6 +70,14 @@ void Place(SceneObject& parent, const Placed& p) {
             o.SetPosition({x, 0.f, p.z + 45.f});
             box.center = {0.f, 10.f, 0.f};
             box.size = {16.f, 20.f, 90.f};
+            Art::BuildTrain(o, 90.f);
+            break;
+        case Thing::Wall:
+            // Taller than any jump reaches, roof and all (a game train's 20 can be hopped onto at the apex).
+            o.SetLayer(engine::Layers::Train);
+            o.SetPosition({x, 0.f, p.z + 45.f});
+            box.center = {0.f, 15.f, 0.f};
+            box.size = {16.f, 30.f, 90.f};
             Art::BuildTrain(o, 90.f);
             break;
         case Thing::Bush:
@@ -138,16 +151,16 @@ TEST_F(SegmentCheckerTest, FindsTheMoveEachSegmentAsksFor) {
 }
 
 TEST_F(SegmentCheckerTest, RefusesAnImpassableSegmentAndSaysWhere) {
-    // A train in every lane and no ramp: nothing gets over a roof 20 up.
+    // A tall train in every lane and no ramp: nothing gets over it.
     const SegCheck::CheckSegment wall =
-        Fixture("wall of trains", {{Thing::Train, -1, 100}, {Thing::Train, 0, 100}, {Thing::Train, 1, 100}});
+        Fixture("wall of trains", {{Thing::Wall, -1, 100}, {Thing::Wall, 0, 100}, {Thing::Wall, 1, 100}});
     for (float speed : {110.f, 160.f, 220.f}) {
         SCOPED_TRACE(speed);
         const SegCheck::Result r = SegCheck::CheckOne(wall, 0, speed, options);
         EXPECT_FALSE(r.passed);
         EXPECT_NEAR(r.stuckZ, 100.f, 6.f);
         EXPECT_NE(r.problem.find("stuck at z="), std::string::npos) << r.problem;
-        EXPECT_NE(r.problem.find("\"Train\""), std::string::npos) << r.problem;
+        EXPECT_NE(r.problem.find("\"Tall Train\""), std::string::npos) << r.problem;
     }
 }
 
@@ -156,7 +169,7 @@ TEST_F(SegmentCheckerTest, ASegmentPassableFromOnlySomeLanesFailsNamingThem) {
     // time to leave the left or middle lane: only a runner coming in on the right gets through.
     options.endMargin = 0.f;
     const SegCheck::Result r = SegCheck::CheckOne(
-        Fixture("closed left", {{Thing::Train, -1, 4}, {Thing::Train, 0, 4}}), 0, 220.f, options);
+        Fixture("closed left", {{Thing::Wall, -1, 4}, {Thing::Wall, 0, 4}}), 0, 220.f, options);
     EXPECT_FALSE(r.passed);
     EXPECT_NE(r.problem.find("(from the left and middle lane)"), std::string::npos) << r.problem;
 }
@@ -179,7 +192,7 @@ TEST_F(SegmentCheckerTest, ObstaclesInTheEndMarginsAreRefused) {
 TEST_F(SegmentCheckerTest, WorkersReportTheSameFailuresAsOneProcess) {
     std::vector<SegCheck::CheckSegment> library = {
         Fixture("open", {{Thing::Low, 0, 110}}),
-        Fixture("wall of trains", {{Thing::Train, -1, 100}, {Thing::Train, 0, 100}, {Thing::Train, 1, 100}}),
+        Fixture("wall of trains", {{Thing::Wall, -1, 100}, {Thing::Wall, 0, 100}, {Thing::Wall, 1, 100}}),
     };
     options.minSpeed = 110.f;
     options.maxSpeed = 150.f;
@@ -193,6 +206,72 @@ TEST_F(SegmentCheckerTest, WorkersReportTheSameFailuresAsOneProcess) {
     EXPECT_NE(SegCheck::ReportLine(parallel[0]).find("segcheck: wall of trains speed 110: stuck at z="),
               std::string::npos)
         << SegCheck::ReportLine(parallel[0]);
+}
+
+TEST_F(SegmentCheckerTest, TheLibraryFileFixtureIsRefusedOnlyInItsClosedVariant) {
+    // Read and built the way the game reads and builds its segments.
+    const std::vector<SegCheck::CheckSegment> library = SegCheck::LoadLibrary("tests/tools/fixtures/impassable");
+    ASSERT_EQ(library.size(), 1u);
+    ASSERT_EQ(library[0].choices, 2);
+    options.minSpeed = 110.f;
+    options.maxSpeed = 220.f;
+    options.speedStep = 110.f;
+    options.jobs = 2;
+    int checked = 0;
+    const auto failures = SegCheck::CheckAll(library, options, &checked);
+    EXPECT_EQ(checked, 4);
+    ASSERT_EQ(failures.size(), 2u);
+    for (const SegCheck::Result& r : failures) {
+        EXPECT_EQ(r.choice, "Variants: Closed");
+        // A deck 35 up across the track, its face at 150: the runner is held there.
+        EXPECT_NEAR(r.stuckZ, 147.5f, 3.f);
+        EXPECT_NE(SegCheck::ReportLine(r).find("segcheck: Closed Wall (Variants: Closed) speed "), std::string::npos)
+            << SegCheck::ReportLine(r);
+    }
+}
+
+TEST(SegmentChoices, EveryVariantMirrorAndOffsetIsSpelledOut) {
+    // A variant group of two under a mirror, and a lane offset between two lanes.
+    SegmentData data;
+    data.name = "choices";
+    SegmentNode mirror;
+    mirror.name = "M";
+    mirror.mirror = true;
+    SegmentNode group;
+    group.name = "V";
+    group.randomizer = true;
+    group.position.x = 20.f;
+    for (const char* n : {"a", "b"}) {
+        SegmentNode v;
+        v.name = n;
+        group.children.push_back(v);
+    }
+    mirror.children.push_back(group);
+    SegmentNode offset;
+    offset.name = "O";
+    // A lane it may not take means staying where it is: here in the right lane already.
+    offset.randomizeOffset = RandomizeOffsetData{true, false, true};
+    offset.position.x = 20.f;
+    data.root.children = {mirror, offset};
+
+    const auto all = SegCheck::ResolveChoices(data);
+    ASSERT_EQ(all.size(), 8u);  // 2 variants x 2 mirror sides x 2 lanes
+    std::set<std::string> seen;
+    for (const SegCheck::Resolved& r : all) {
+        seen.insert(r.description);
+        const SegmentNode& m = r.data->root.children[0];
+        EXPECT_FALSE(m.mirror);
+        ASSERT_EQ(m.children.size(), 1u);
+        const SegmentNode& g = m.children[0];
+        EXPECT_FALSE(g.randomizer);
+        ASSERT_EQ(g.children.size(), 1u) << "one variant kept";
+        EXPECT_EQ(std::abs(g.position.x), 20.f);
+        EXPECT_EQ(g.position.x < 0.f, r.description.find("M: mirrored") != std::string::npos) << r.description;
+        const SegmentNode& o = r.data->root.children[1];
+        EXPECT_FALSE(o.randomizeOffset.has_value());
+        EXPECT_TRUE(o.position.x == -20.f || o.position.x == 20.f) << "never the middle lane it may not take";
+    }
+    EXPECT_EQ(seen.size(), 8u) << "each choice named differently";
 }
 
 }  // namespace

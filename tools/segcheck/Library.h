@@ -1,6 +1,10 @@
 #pragma once
-// The segments the checker walks through.
+// The segments the checker walks through: authored segment files with every
+// choice their builder could make spelled out.
 
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "SegmentChecker.h"
@@ -9,11 +13,29 @@ namespace engine {
 struct SegmentTemplate;
 }
 
+namespace Tarnwick {
+struct SegmentData;
+}
+
 namespace Tarnwick::SegCheck {
 
-// A generator template as one checked segment (it has no variants of its own).
+// Beyond this many choices a segment is refused: its author should split it.
+inline constexpr std::size_t kMaxChoices = 256;
+
+// One way the builder may leave a segment: each variant group down to the
+// variant kept, each mirror applied or not, each lane offset chosen; the
+// result has none of those components left, so building it chooses nothing.
+struct Resolved {
+    std::shared_ptr<const SegmentData> data;
+    std::string description;  // "Variants: High and Bush, Mirrored: mirrored"
+};
+std::vector<Resolved> ResolveChoices(const SegmentData& data);
+
+// A segment file's data as one checked segment, with all its choices.
+CheckSegment FromData(std::shared_ptr<const SegmentData> data);
+// A generator template as one checked segment (it has no choices of its own).
 CheckSegment FromTemplate(const engine::SegmentTemplate& segment);
-// The game's library, as the game registers it.
-std::vector<CheckSegment> GameLibrary();
+// Every segment file in `dir` (refused files are logged by the loader).
+std::vector<CheckSegment> LoadLibrary(const std::filesystem::path& dir);
 
 }  // namespace Tarnwick::SegCheck

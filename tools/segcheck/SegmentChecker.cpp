@@ -17,6 +17,7 @@
 #include "app/Program.h"
 #include "app/SceneBuilders.h"
 #include "character/Character.h"
+#include "content/Coin.h"
 #include "persistence/WorldFloat.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -27,6 +28,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/pool/Pool.h"
 #include "run/GameController.h"
 #include "track/TrackSegments.h"
 
@@ -102,6 +104,10 @@ public:
         m_Runner = pieces.runner;
         m_Mover = m_Runner->Owner().GetComponent<engine::CharacterController>();
 
+        // The coins' pool, so the drawing shows where the coins are.
+        SceneObject& poolObj = m_World.CreateObject("GlobalPool");
+        AddTrackTemplates(poolObj.AddComponent<engine::Pool>(), 0);
+
         // Floor before and after, so the runner has somewhere to start and land.
         SceneObject& apron = m_World.CreateObject("Apron");
         apron.SetPosition({0.f, 0.f, -100.f});
@@ -175,7 +181,8 @@ public:
                 const Node& n = slices.back()[static_cast<std::size_t>(i)];
                 if (n.state.position.z >= endZ && n.state.IsGrounded && n.state.position.y < kFloorHeight) {
                     through |= n.startLanes;
-                    if (best < 0) best = i;
+                    // Draw the way from the middle lane where there is one.
+                    if (best < 0 || (n.startLanes & 2u)) best = best >= 0 && (slices.back()[static_cast<std::size_t>(best)].startLanes & 2u) ? best : i;
                 }
             }
             if (through == 7) {
@@ -353,13 +360,17 @@ private:
         }
     }
 
+    // The commands worth trying: a lane change once the last one has about
+    // settled (changing back mid-way rarely opens a way the settled runner
+    // misses, and it doubles the states), a jump from the ground, a roll
+    // unless one is running on the ground already.
     static std::vector<char> Commands(const RunnerState& s) {
         std::vector<char> out{0};
-        if (s.side != SIDE::Left) out.push_back('L');
-        if (s.side != SIDE::Right) out.push_back('R');
+        const bool settled = std::abs(s.position.x - s.NewXPos) < 3.f;
+        if (settled && s.side != SIDE::Left) out.push_back('L');
+        if (settled && s.side != SIDE::Right) out.push_back('R');
         if (s.IsGrounded) out.push_back('U');
-        // A roll restarted in its first second gains nothing over the one running.
-        if (!s.InRoll || s.RollCounter < 0.5f || !s.IsGrounded) out.push_back('D');
+        if (!s.InRoll || !s.IsGrounded) out.push_back('D');
         return out;
     }
 
@@ -407,15 +418,23 @@ private:
         }
     }
 
-    // Names the solid nearest the runner's capsule, for the report.
+    // Names the solid the runner's capsule touches, for the report: an
+    // obstacle, a train, or a deck's face (not the floor or a roof it stands on).
     void Touching(std::string& hit) {
         const Vec3 p = m_Runner->Owner().Position();
         const Vec3 centre = p + m_Mover->center;
         const Vec3 half{m_Mover->radius + 1.f, m_Mover->height * 0.5f + 0.5f, m_Mover->radius + 1.f};
         std::array<engine::Collider*, 16> found{};
-        const int n = engine::PhysicsWorld::Of(m_World).OverlapBox(centre, half, engine::IdentityQuat(), kHardMask, found,
-                                                                   engine::QueryTriggers::Collide);
-        hit = n > 0 ? "\"" + found[0]->Owner().Name() + "\"" : std::string("something");
+        const int n = engine::PhysicsWorld::Of(m_World).OverlapBox(centre, half, engine::IdentityQuat(),
+                                                                   kHardMask | Layers::Bit(Layers::Ground), found,
+                                                                   engine::QueryTriggers::Ignore);
+        hit = "something";
+        for (int i = 0; i < n; ++i) {
+            const engine::Collider& c = *found[static_cast<std::size_t>(i)];
+            if (c.Bounds().max().y <= p.y + 0.5f) continue;
+            hit = "\"" + c.Owner().Name() + "\"";
+            if (c.Layer() != Layers::Ground) break;  // an obstacle says more than a deck
+        }
     }
 
     // Lane, lateral position, height, vertical motion and roll: states that
@@ -425,8 +444,8 @@ private:
         const int rising = s.verticalSpeed > 20.f ? 2 : (s.verticalSpeed < -20.f ? 0 : 1);
         const int roll = s.InRoll ? (s.RollCounter > 0.75f ? 2 : 1) : 0;
         std::uint64_t k = static_cast<std::uint64_t>(s.side);
-        k = k << 8 | q(s.position.x, 2.5f);
-        k = k << 8 | q(s.position.y, 2.f);
+        k = k << 8 | q(s.position.x, 4.f);
+        k = k << 8 | q(s.position.y, 3.f);
         k = k << 2 | static_cast<std::uint64_t>(rising);
         k = k << 2 | static_cast<std::uint64_t>(roll);
         k = k << 1 | (s.IsGrounded ? 1u : 0u);
@@ -510,15 +529,23 @@ std::vector<Result> CheckAll(const std::vector<CheckSegment>& segments, const Op
         float speed;
     };
     std::vector<Job> jobs;
+    std::vector<Result> refused;
     for (std::size_t s = 0; s < segments.size(); ++s) {
-        for (int c = 0; c < std::max(segments[s].choices, 1); ++c) {
+        if (!segments[s].problem.empty() || segments[s].choices < 1) {
+            Result r;
+            r.segment = segments[s].name;
+            r.problem = segments[s].problem.empty() ? "nothing to build" : segments[s].problem;
+            refused.push_back(std::move(r));
+            continue;
+        }
+        for (int c = 0; c < segments[s].choices; ++c) {
             for (float v = options.minSpeed; v <= options.maxSpeed + 1e-3f; v += options.speedStep) {
                 jobs.push_back({s, c, v});
             }
         }
     }
     if (checked) *checked = static_cast<int>(jobs.size());
-    std::vector<Result> failures;
+    std::vector<Result> failures = std::move(refused);
     const int workers = std::clamp(options.jobs, 1, static_cast<int>(std::max<std::size_t>(jobs.size(), 1)));
     if (workers == 1) {
         for (const Job& j : jobs) {

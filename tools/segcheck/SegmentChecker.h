@@ -36,8 +36,10 @@ struct CheckSegment {
     int choices = 1;  // variant choices times mirror choices
     // Builds choice `choice` under `parent` with its start at local Z = 0.
     std::function<void(engine::SceneObject& parent, int choice)> build;
-    // Names a choice in report lines ("variant 1 of 2, mirrored").
+    // Names a choice in report lines ("Variants: High and Bush, Mirrored: mirrored").
     std::function<std::string(int choice)> describe;
+    // Set when the segment cannot be checked at all (reported once, as a failure).
+    std::string problem;
 };
 
 struct Options {

@@ -12,6 +12,7 @@
 
 #include "Library.h"
 #include "SegmentChecker.h"
+#include "track/SegmentLoader.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ const char* kUsage =
     "usage: segcheck [options]\n"
     "  --jobs N          worker processes (default: the machine's cores, at most 16)\n"
     "  --speed V         check only this run speed (default 110 to 220 in steps of 10)\n"
+    "  --segments DIR    the library to check (default: the game's built-in one)\n"
     "  --segment NAME    check only this segment\n"
     "  --choice N        with --png: the variant choice to draw (default 0)\n"
     "  --png FILE        draw the segment (with --segment) from above with the path found\n"
@@ -36,7 +38,7 @@ int main(int argc, char** argv) {
     using namespace Tarnwick::SegCheck;
     Options options;
     options.jobs = static_cast<int>(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
-    std::string only, png;
+    std::string only, png, dir;
     float speed = 0.f, choice = 0.f;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
@@ -58,8 +60,8 @@ int main(int argc, char** argv) {
             value(speed);
         } else if (a == "--choice") {
             value(choice);
-        } else if ((a == "--segment" || a == "--png") && i + 1 < argc) {
-            (a == "--segment" ? only : png) = argv[++i];
+        } else if ((a == "--segment" || a == "--png" || a == "--segments") && i + 1 < argc) {
+            (a == "--segment" ? only : (a == "--png" ? png : dir)) = argv[++i];
         } else {
             std::cerr << "segcheck: unknown option " << a << "\n" << kUsage;
             return 2;
@@ -67,7 +69,8 @@ int main(int argc, char** argv) {
     }
     if (speed > 0.f) options.minSpeed = options.maxSpeed = speed;
 
-    std::vector<CheckSegment> segments = GameLibrary();
+    std::vector<CheckSegment> segments =
+        LoadLibrary(dir.empty() ? Tarnwick::DefaultSegmentsDir() : std::filesystem::path(dir));
     if (!only.empty()) {
         std::erase_if(segments, [&](const CheckSegment& s) { return s.name != only; });
         if (segments.empty()) {
@@ -76,7 +79,8 @@ int main(int argc, char** argv) {
         }
     }
     if (segments.empty()) {
-        std::cerr << "segcheck: the library holds no segment\n";
+        std::cerr << "segcheck: no usable segment in " << (dir.empty() ? Tarnwick::DefaultSegmentsDir().string() : dir)
+                  << "\n";
         return 1;
     }
 
