@@ -165,12 +165,12 @@ std::string SummaryLine() {
     char line[384];
     std::snprintf(line, sizeof line,
                   "summary frames=%llu time=%.2f meters=%ld score=%d coins=%d speed=%.1f lane=%s state=%s"
-                  " stumbles=%d crashes=%d powerups=%d pickups=%d",
+                  " pickups=%d stumbles=%d crashes=%d powerups=%d",
                   static_cast<unsigned long long>(world.GetTime().frameCount), world.GetTime().time, meters,
                   stats.score(), game ? game->CoinGameplay : 0, GameController::GameSpeed,
-                  runner ? SideName(runner->m_Side) : "Mid", state, runner ? runner->StumbleCount() : 0,
-                  runner ? runner->CrashCount() : 0, carrier ? carrier->StartedCount() : 0,
-                  game ? game->PickupsGameplay : 0);
+                  runner ? SideName(runner->m_Side) : "Mid", state, game ? game->PickupsGameplay : 0,
+                  runner ? runner->StumbleCount() : 0, runner ? runner->CrashCount() : 0,
+                  carrier ? carrier->StartedCount() : 0);
     return line;
 }
 

@@ -62,7 +62,8 @@ void Coin::ImEated() {
             if (runner->characterPickupParticles) runner->characterPickupParticles->PickedupCoin(Owner());
         }
         if (GameController* game = GameController::Get.Get()) {
-            game->CoinGameplay += 1;
+            // The double-coin power-up makes each coin count twice.
+            game->CoinGameplay += GameController::multiple;
             game->OnCoinsChanged.Invoke(game->CoinGameplay);
         }
     }

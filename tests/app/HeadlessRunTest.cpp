@@ -159,7 +159,7 @@ TEST(HeadlessRun, GoldenSummary) {
     EXPECT_EQ(a["_line"], b["_line"]);
     EXPECT_EQ(a["_line"],
               "summary frames=900 time=15.00 meters=43 score=43 coins=1 speed=111.7 lane=Mid state=ended"
-              " stumbles=0 crashes=1 powerups=0 pickups=0");
+              " pickups=0 stumbles=0 crashes=1 powerups=0");
 }
 
 TEST(Options, BadCommandLinesAreRefused) {

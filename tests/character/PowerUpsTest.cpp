@@ -3,6 +3,7 @@
 #include "character/CarryItems.h"
 #include "character/MagnetCollector.h"
 #include "character/TestCoin.h"
+#include "content/Coin.h"
 #include "character/PowerUpBadge.h"
 #include "persistence/WorldFloat.h"
 #include "platform/core/Application.h"
@@ -176,15 +177,25 @@ TEST_F(PowerUpsTest, SuperSneakersJumpHigher) {
     EXPECT_NEAR(sneakers, Runner().JumpHeightSuperSneakers, 2.5f);
 }
 
-TEST_F(PowerUpsTest, MultiplierSetsTheRunsCoinMultiplierForItsTime) {
+TEST_F(PowerUpsTest, MultiplierCountsEachCoinTwiceForItsTime) {
     StartRun();
+    auto collect = [&] {
+        Coin* coin = BuildCoinObject(nullptr).GetComponent<Coin>();
+        const int before = Game().CoinGameplay;
+        coin->ImEated();
+        coin->ImEated();  // a second touch of the same coin counts nothing
+        return Game().CoinGameplay - before;
+    };
     EXPECT_EQ(GameController::multiple, 1);
+    EXPECT_EQ(collect(), 1);
     Carrier().CarryX2_Multiple();
     EXPECT_EQ(GameController::multiple, 2);
+    EXPECT_EQ(collect(), 2);
     StepSeconds(11.9f);
-    EXPECT_EQ(GameController::multiple, 2);
+    EXPECT_EQ(collect(), 2);
     StepSeconds(0.2f);
     EXPECT_EQ(GameController::multiple, 1);
+    EXPECT_EQ(collect(), 1);
 }
 
 TEST_F(PowerUpsTest, ACrashFreezesThemAndARevivalEndsJetpackAndMultiplierOnly) {
