@@ -3,6 +3,7 @@
 #include "art/PowerUpArt.h"
 #include "character/CarryItems.h"
 #include "character/Character.h"
+#include "character/JetpackCoins.h"
 #include "character/MagnetCollector.h"
 #include "character/PowerUpBadge.h"
 #include "character/StumbleFlash.h"
@@ -48,6 +49,7 @@ void BuildPowerUps(ScenePieces& scene) {
     auto& carrierObj = world.CreateObject("PowerUps", &runnerObj);
     auto& carrier = carrierObj.AddComponent<CarryItems>();
     carrier._JetPack.item.emplace_back(&Worn(world, runnerObj, "Worn Jetpack", Art::BuildWornJetpack));
+    carrierObj.AddComponent<JetpackCoins>().runner = runner;
     carrier._Sneaker.item.emplace_back(&Worn(world, runnerObj, "Worn Sneakers", Art::BuildWornSneakers));
     carrier._HoverBoard.item.emplace_back(&Worn(world, runnerObj, "Worn Hoverboard", Art::BuildWornHoverboard));
     SceneObject& sign = Worn(world, runnerObj, "Multiplier Sign", Art::BuildMultiplierSign);

@@ -233,3 +233,54 @@ TEST(HeadlessRun, BadFilesAtStartAreReportedOnceAndReplacedBySaves) {
     EXPECT_EQ(Tarnwick::Storage::Load(Tarnwick::SaveFloat{}, "Pibbet", "Coins").value, 12.f);
     std::filesystem::remove_all(data);
 }
+
+// Through the real segments a runner given no input hits something: the run
+// ends with one crash within a minute on most seeds.
+TEST(HeadlessRun, NoInputCrashesWithinAMinuteOnMostSeeds) {
+    int ended = 0;
+    for (int seed = 1; seed <= 8; ++seed) {
+        auto s = RunHeadless({"--frames", "3600", "--seed", std::to_string(seed)});
+        SCOPED_TRACE(s["_line"]);
+        if (s["state"] == "ended") {
+            ++ended;
+            EXPECT_EQ(s["crashes"], "1");
+        } else {
+            EXPECT_EQ(s["crashes"], "0");
+        }
+    }
+    EXPECT_GE(ended, 6);
+}
+
+// A jetpack taken at the start flies over everything for its 12 s, and its
+// coins in the sky count; the same seed without it has crashed by then.
+TEST(HeadlessRun, AScriptedJetpackFliesOverTheObstaclesForItsDuration) {
+    const std::string script = WriteScript("pibbet-jet.json", R"([{"t": 0.6, "type": "powerup", "kind": "jet"}])");
+    for (int seed : {2, 7}) {
+        SCOPED_TRACE(seed);
+        auto flown = RunHeadless({"--frames", "750", "--seed", std::to_string(seed), "--script", script});
+        auto walked = RunHeadless({"--frames", "750", "--seed", std::to_string(seed)});
+        EXPECT_EQ(flown["state"], "running") << flown["_line"];
+        EXPECT_EQ(flown["crashes"], "0");
+        EXPECT_EQ(flown["powerups"], "1");
+        EXPECT_GT(std::stoi(flown["coins"]), 10) << "coins in the sky";
+        EXPECT_EQ(walked["state"], "ended") << walked["_line"];
+        EXPECT_GT(std::stoi(flown["meters"]), std::stoi(walked["meters"]) + 100);
+    }
+    std::filesystem::remove(script);
+}
+
+// A scripted revival after a crash picks the run up with its speed and score.
+TEST(HeadlessRun, AScriptedRevivalResumesWithSpeedAndScoreKept) {
+    const std::string script = WriteScript("pibbet-revive.json", R"([{"t": 20.0, "type": "revive"}])");
+    auto crashed = RunHeadless({"--frames", "1190", "--seed", "7"});
+    auto revived = RunHeadless({"--frames", "1320", "--seed", "7", "--script", script});
+    ASSERT_EQ(crashed["state"], "ended") << crashed["_line"];
+    EXPECT_EQ(revived["state"], "running") << revived["_line"];
+    EXPECT_EQ(revived["crashes"], "1");
+    const int scoreAtCrash = std::stoi(crashed["score"]);
+    EXPECT_GT(std::stoi(revived["score"]), scoreAtCrash) << "the score goes on from where it stood";
+    EXPECT_LT(std::stoi(revived["score"]), scoreAtCrash + 40);
+    // The speed curve ran on through the revive offer: faster, not back to the start.
+    EXPECT_GT(std::stof(revived["speed"]), std::stof(crashed["speed"]));
+    std::filesystem::remove(script);
+}

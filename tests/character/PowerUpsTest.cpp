@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "character/CarryItems.h"
+#include "character/JetpackCoins.h"
 #include "character/MagnetCollector.h"
 #include "character/TestCoin.h"
 #include "content/Coin.h"
@@ -370,4 +371,21 @@ TEST_F(PowerUpsTest, RayMagnetPullsTheCoinBelowOnlyWhileAirborneAndNotInFlight) 
     auto& flying = obj.AddComponent<testsupport::TestCoin>();
     Step(2);
     EXPECT_FALSE(flying.pulled) << "the ray magnet does nothing in flight";
+}
+
+TEST_F(PowerUpsTest, AFlightLaysCoinsInTheSkyAndStopsBeforeItEnds) {
+    StartRun();
+    auto* sky = RunnerObject().GetComponentInChildren<JetpackCoins>();
+    ASSERT_NE(sky, nullptr);
+    const int coinsBefore = Game().CoinGameplay;
+    Carrier().CarryJetPack();
+    StepSeconds(10.6f);
+    EXPECT_GT(sky->CoinsLaid(), 30);
+    EXPECT_GE(Game().CoinGameplay - coinsBefore, 10) << "the row starts in the runner's own lane";
+    const int laid = sky->CoinsLaid();
+    StepSeconds(1.5f);
+    EXPECT_FALSE(Runner()._haveJet);
+    EXPECT_EQ(sky->CoinsLaid(), laid) << "nothing laid in the flight's last 1.5 s";
+    StepSeconds(3.f);
+    EXPECT_EQ(sky->CoinsLaid(), laid) << "nor on the ground";
 }

@@ -3,6 +3,7 @@
 #include "character/CarryItems.h"
 #include "platform/levelgen/SegmentGenerator.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/pool/Pool.h"
 #include "run/RunFixture.h"
 #include "support/AllocationCounter.h"
 
@@ -51,7 +52,8 @@ TEST_F(RunFrameAllocation, SteadyStateRunFramesAllocateNothing) {
 
 // Running with contacts on every frame (a low trigger strip along the lane
 // that the contact pass classifies and lets go), the magnet, the multiplier,
-// the sneakers and the hoverboard on, then a whole jetpack flight: still
+// the sneakers and the hoverboard on, then a jetpack flight with its coins in
+// the sky: still
 // nothing is allocated outside the frames that build or remove segments.
 TEST_F(RunFrameAllocation, ContactsAndPowerUpsAllocateNothing) {
     StartRun();
@@ -88,6 +90,14 @@ TEST_F(RunFrameAllocation, ContactsAndPowerUpsAllocateNothing) {
     EXPECT_EQ(Runner().StumbleCount(), 0);
     EXPECT_FALSE(Runner().isDead);
     EXPECT_EQ(Runner().hitY, Tarnwick::HitY::Low) << "the strip was met and let go every frame";
+    // A pooled coin's first spawn runs its creation hooks, which allocate;
+    // the flight lays coins from the pool outside segment frames, so every
+    // parked coin is put to its first use before the flight is measured.
+    engine::Pool* pool = engine::Pool::Find("GlobalPool");
+    ASSERT_NE(pool, nullptr);
+    std::vector<engine::SceneObject*> coins;
+    while (pool->ParkedCount("Coin") > 0) coins.push_back(pool->Spawn("Coin"));
+    for (engine::SceneObject* coin : coins) pool->Despawn(*coin);
     carrier.CarryMagnet();
     carrier.CarryJetPack();
     Step(2);  // the flight's first frames write its log line

@@ -23,7 +23,16 @@ float ParticleBurst::Random01() {
 
 void ParticleBurst::Play() {
     const Vec3 origin = Owner().Position();
-    m_Particles.reserve(m_Particles.size() + static_cast<std::size_t>(std::max(count, 0)));
+    const std::size_t burst = static_cast<std::size_t>(std::max(count, 0));
+    // Bursts played in quick succession (a row of coins) share a buffer
+    // sized once for kOverlappingBursts of them; past that the oldest
+    // particles make room, so playing never allocates once enabled.
+    const std::size_t limit = burst * kOverlappingBursts;
+    if (m_Particles.capacity() < limit) m_Particles.reserve(limit);
+    if (m_Particles.size() + burst > limit) {
+        const std::size_t drop = std::min(m_Particles.size(), m_Particles.size() + burst - limit);
+        m_Particles.erase(m_Particles.begin(), m_Particles.begin() + static_cast<std::ptrdiff_t>(drop));
+    }
     for (int i = 0; i < count; ++i) {
         Vec3 dir(Random01() * 2.f - 1.f, Random01() * 2.f - 1.f, Random01() * 2.f - 1.f);
         if (glm::dot(dir, dir) < 1e-4f) dir = Vec3(0, 1, 0);
@@ -57,7 +66,10 @@ void ParticleBurst::AppendInstances(std::vector<InstanceData>& out) const {
 
 void ParticleBurst::OnUpdate() { Step(useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
 
-void ParticleBurst::OnEnable() { RenderSystem::Of(GetWorld()).Add(*this); }
+void ParticleBurst::OnEnable() {
+    RenderSystem::Of(GetWorld()).Add(*this);
+    m_Particles.reserve(static_cast<std::size_t>(std::max(count, 0)) * kOverlappingBursts);
+}
 
 void ParticleBurst::OnDisable() {
     if (RenderSystem* rs = RenderSystem::Find(GetWorld())) rs->Remove(*this);

@@ -28,6 +28,8 @@ public:
     MaterialId material = 0;
     std::uint32_t seed = 7;
     bool useUnscaledTime = false;
+    // Bursts alive at once before the oldest particles give way.
+    static constexpr std::size_t kOverlappingBursts = 8;
 
     struct Particle {
         Vec3 position;

@@ -15,6 +15,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
+#include "support/AllocationCounter.h"
 #include "platform/render/RenderSystem.h"
 #include "support/Frames.h"
 
@@ -271,6 +272,35 @@ TEST(ParticleBurst, BurstLivesForItsLifetimeAndIsDrawnWhileAlive) {
     EXPECT_FALSE(burst.IsPlaying());
     RenderSystem::Of(world).BuildDrawList(100, 100);
     EXPECT_EQ(RenderSystem::Of(world).Stats().instances, 0u);
+}
+
+// A row of coins plays the pickup sparkle every few frames, faster than a
+// burst dies: the bursts overlap, the buffer never grows, and when more
+// overlap than it holds the oldest sparks give way.
+TEST(ParticleBurst, QuickSuccessionOfBurstsAllocatesNothing) {
+    World world;
+    ParticleBurst& burst = world.CreateObject("sparks").AddComponent<ParticleBurst>();
+    burst.count = 10;
+    burst.lifetime = 0.6f;
+    world.Frame(1.f / 60.f);
+    std::size_t allocations = 0;
+    std::size_t most = 0;
+    {
+        testsupport::AllocationCounter counter;
+        for (int i = 0; i < 200; ++i) {
+            if (i % 2 == 0) burst.Play();  // 30 bursts a second, 18 alive at once
+            world.Frame(1.f / 60.f);
+            most = std::max(most, burst.Particles().size());
+        }
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(most, 10u * ParticleBurst::kOverlappingBursts);
+    // The newest burst is always whole: its particles are the youngest.
+    burst.Play();
+    for (std::size_t i = burst.Particles().size() - 10; i < burst.Particles().size(); ++i) {
+        EXPECT_FLOAT_EQ(burst.Particles()[i].age, 0.f);
+    }
 }
 
 TEST(ParticleBurst, SameSeedSameBurst) {
