@@ -98,6 +98,10 @@ TEST_F(RunFrameAllocation, ContactsAndPowerUpsAllocateNothing) {
     std::vector<engine::SceneObject*> coins;
     while (pool->ParkedCount("Coin") > 0) coins.push_back(pool->Spawn("Coin"));
     for (engine::SceneObject* coin : coins) pool->Despawn(*coin);
+    // The HUD's coin row builds a digit the first time the count needs one;
+    // the flight collects enough coins to need more, so the row is grown first.
+    Game().OnCoinsChanged.Invoke(99999);
+    Game().OnCoinsChanged.Invoke(Game().CoinGameplay);
     carrier.CarryMagnet();
     carrier.CarryJetPack();
     Step(2);  // the flight's first frames write its log line
