@@ -53,7 +53,9 @@ void BuildPowerUps(ScenePieces& scene) {
     carrier._Sneaker.item.emplace_back(&Worn(world, runnerObj, "Worn Sneakers", Art::BuildWornSneakers));
     carrier._HoverBoard.item.emplace_back(&Worn(world, runnerObj, "Worn Hoverboard", Art::BuildWornHoverboard));
     SceneObject& sign = Worn(world, runnerObj, "Multiplier Sign", Art::BuildMultiplierSign);
-    sign.SetLocalPosition({0.f, 13.5f, 0.f});
+    // High and small enough to leave the runner's head in view from the chase camera.
+    sign.SetLocalPosition({0.f, 15.f, 0.f});
+    sign.SetLocalScale(engine::Vec3(0.75f));
     carrier._X2_Multiple.item.emplace_back(&sign);
     SceneObject& magnet = world.CreateObject("Magnet", &runnerObj);
     magnet.SetLocalPosition({0.f, 4.5f, 0.f});
@@ -83,7 +85,7 @@ void BuildPowerUps(ScenePieces& scene) {
         fill.fillMethod = engine::UIImage::Fill::Radial;
         fill.color = {1.f, 0.54f, 0.12f, 1.f};
         auto& label = badge.AddComponent<engine::UITextLabel>();
-        label.fontSize = 22.f;
+        label.fontSize = 17.f;
         auto& ui = badge.AddComponent<PowerUpBadge>();
         ui.fill = fill;
         ui.label = label;

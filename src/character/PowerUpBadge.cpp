@@ -10,6 +10,21 @@
 
 namespace Tarnwick {
 
+namespace {
+// Short enough to sit inside the badge's ring with its seconds.
+const char* ShortName(ItemType type) {
+    switch (type) {
+        case ItemType::Jet: return "JET";
+        case ItemType::Sneaker: return "SHOE";
+        case ItemType::Magnet: return "MAG";
+        case ItemType::X2_Multiple: return "2X";
+        case ItemType::HoverBoard: return "BOARD";
+        case ItemType::MysteryBox: break;
+    }
+    return "?";
+}
+}  // namespace
+
 void PowerUpBadge::ItemDetail(ItemType type, int duration) {
     m_Type = type;
     m_HasType = true;
@@ -30,7 +45,7 @@ void PowerUpBadge::OnUpdate() {
     if (label && seconds != m_ShownSeconds) {
         // Short enough for the string's own buffer: no allocation per change.
         char text[24];
-        std::snprintf(text, sizeof text, "%s %d", ItemTypeName(m_Type).data(), seconds);
+        std::snprintf(text, sizeof text, "%s %d", ShortName(m_Type), seconds);
         label->SetText(text);
         m_ShownSeconds = seconds;
     }
