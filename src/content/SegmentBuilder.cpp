@@ -55,7 +55,11 @@ void Deck(SceneObject& parent, Vec3 center, Vec3 size) {
 void BuildTrainBody(SceneObject& o, float length, bool moving) {
     const ContentClass what = moving ? ContentClass::MovingTrain : ContentClass::StandingTrain;
     Classify(o, what);
-    Art::BuildTrain(o, length);
+    if (moving) {
+        Art::BuildMovingTrain(o, length);
+    } else {
+        Art::BuildTrain(o, length);
+    }
     // The body stops just under the roof; the roof itself is a deck.
     Box(o, what, {0.f, 9.75f, 0.f}, {16.f, 19.5f, length});
     Deck(o, {0.f, 19.75f, 0.f}, {16.f, 0.5f, length});
@@ -98,31 +102,18 @@ void BuildGeometry(SceneObject& o, const SegmentNode& n, const SegmentData& seg,
         case NodeKind::Train: BuildTrainBody(o, Or(n.size.z, 60.f), underMovingTrain); break;
         case NodeKind::Platform: {
             const float width = Or(n.size.x, 14.f), height = Or(n.size.y, 10.f), length = Or(n.size.z, 60.f);
-            Part(o, "Platform", engine::MeshKind::Box, Lit(Palette::Wall), {0.f, height * 0.5f, 0.f}, {width, height, length});
-            Part(o, "Platform Edge", engine::MeshKind::Box, Lit(Palette::WallStripe), {0.f, height - 0.3f, 0.f},
-                 {width + 0.4f, 0.6f, length + 0.4f});
+            BuildPlatform(o, width, height, length);
             Classify(o, ContentClass::Deck);
             Box(o, ContentClass::Deck, {0.f, height * 0.5f, 0.f}, {width, height, length});
             break;
         }
         case NodeKind::Tunnel: {
             const float length = Or(n.size.z, 120.f);
-            const float mid = length * 0.5f;
-            for (float side : {-1.f, 1.f}) {
-                Part(o, "Tunnel Wall", engine::MeshKind::Box, Lit(Palette::Pole), {side * 41.f, 17.f, mid}, {6.f, 34.f, length});
-            }
-            Part(o, "Tunnel Roof", engine::MeshKind::Box, Lit(Palette::Pole), {0.f, 35.f, mid}, {88.f, 4.f, length});
+            BuildTunnel(o, length);
             break;
         }
         case NodeKind::Bridge: {
-            const float length = Or(n.size.z, 80.f), height = Or(n.size.y, 36.f);
-            for (float side : {-1.f, 1.f}) {
-                Part(o, "Bridge Truss", engine::MeshKind::Box, Lit(Palette::BarrierPost), {side * 42.f, height * 0.5f, length * 0.5f},
-                     {2.f, height, length});
-            }
-            for (float z = 0.f; z <= length; z += 20.f) {
-                Part(o, "Bridge Beam", engine::MeshKind::Box, Lit(Palette::BarrierPost), {0.f, height, z}, {86.f, 2.f, 2.f});
-            }
+            BuildBridge(o, Or(n.size.z, 80.f));
             break;
         }
         case NodeKind::Scenery: BuildBush(o); break;
