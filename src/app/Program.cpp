@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "app/GameScene.h"
@@ -29,6 +30,12 @@
 #include "run/GameStats.h"
 #include "content/SegmentLibrary.h"
 #include "track/SegmentLoader.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <algorithm>
+#endif
 
 #ifndef PIBBET_VERSION
 #define PIBBET_VERSION "0.0.0"
@@ -182,7 +189,44 @@ void StartUp(const std::filesystem::path& dataFolder, std::uint32_t seed) {
     engine::Random::Seed(seed);
 }
 
-int Run(const Options& options) {
+namespace {
+// One run of the program between its start and its summary. Its frame is the
+// one both loops drive: a plain loop on the desktop, and in the browser the
+// page's per-frame callback, which keeps calling after main() has returned.
+class Session {
+public:
+    explicit Session(const Options& options) : m_Options(options) {}
+    ~Session() {
+        // The log closes last, so it also holds what the shutdown says.
+        m_Window.reset();
+        m_World.reset();
+        engine::Log::CloseFile();
+    }
+
+    // Everything before the first frame: -1 to go on, else the exit code.
+    int Start();
+    // One frame; false, with nothing run, once the run is over.
+    bool Frame();
+    // Between frames on the desktop: the window's frame pacing.
+    void Pace() {
+        if (m_Window) m_Window->Pace();
+    }
+    // The summary, the last saves, the shutdown; the exit code.
+    int Finish();
+    bool Windowed() const { return m_Window != nullptr; }
+
+private:
+    Options m_Options;
+    std::unique_ptr<engine::World> m_World;  // made once start-up has read the settings
+    std::unique_ptr<engine::sdl::WindowLoop> m_Window;
+    long m_Frames = 0;
+    long m_Limit = 0;
+    int m_FailedWritesBefore = 0;
+    bool m_AudioUp = false;
+};
+
+int Session::Start() {
+    const Options& options = m_Options;
     engine::Application::Info info;
     info.version = PIBBET_VERSION;
 #ifndef NDEBUG
@@ -214,13 +258,11 @@ int Run(const Options& options) {
     // The log file opens first, so it also holds what start-up says.
     engine::Log::SetVerbose(options.verbose);
     engine::Log::OpenFile(dataFolder / "logs");
-    struct CloseLog {
-        ~CloseLog() { engine::Log::CloseFile(); }
-    } closeLog;
     StartUp(dataFolder, options.seed);
-    const int failedWritesBefore = engine::DataFolder::FailedWrites();
+    m_FailedWritesBefore = engine::DataFolder::FailedWrites();
 
-    engine::World world;
+    m_World = std::make_unique<engine::World>();
+    engine::World& world = *m_World;
     if (options.headless && options.dt > world.GetTime().maxDeltaTime) {
         engine::Log::Warning("--dt ", options.dt, " is longer than the longest frame (1/3 s): game time advances ",
                              world.GetTime().maxDeltaTime, " s a frame");
@@ -240,12 +282,14 @@ int Run(const Options& options) {
     if (windowed && !options.offscreen) audio = engine::MakeOpenAlAudio();
     // No sound device: the game plays on in silence (the backend logged why).
     engine::AudioSystem::Install(audio ? std::move(audio) : engine::MakeNullAudio());
+    m_AudioUp = true;
 
     const std::filesystem::path segments =
         options.segments.empty() ? DefaultSegmentsDir() : std::filesystem::path(options.segments);
     if (!UseSegmentLibrary(segments)) {
         std::cerr << "pibbet: no usable level segment in '" << segments.string() << "'\n";
         engine::AudioSystem::Shutdown();
+        m_AudioUp = false;
         return 1;
     }
 
@@ -253,7 +297,7 @@ int Run(const Options& options) {
     sceneOptions.startRunAtOnce = true;
     LoadGameScene(world, sceneOptions);
 
-    int code = 0;
+    m_Limit = FrameLimit(options);
     if (windowed) {
         engine::sdl::WindowOptions window;
         window.width = screenWidth;
@@ -261,37 +305,82 @@ int Run(const Options& options) {
         window.offscreen = options.offscreen;
         window.screenshotPath = options.screenshot;
         window.screenshotFrame = static_cast<int>(options.screenshotFrame);
-        window.frames = FrameLimit(options);
+        window.frames = m_Limit;
         // Losing focus mid-run pauses through the game's own pause path.
-        bool inputInstalled = false;
-        code = engine::sdl::Run(
-            world, window,
-            [] {
-                if (GameController::Get) GameController::Get->PauseGame();
-            },
-            [&world, &inputInstalled] {
-                // SDL is up by the first frame: only then can the input backend attach.
-                if (!inputInstalled) {
-                    engine::sdl::SdlInput::Install(world);
-                    inputInstalled = true;
-                }
-            });
-        std::cout << SummaryLine() << std::endl;
-    } else {
-        if (!options.screenshot.empty()) engine::Log::Warning("--screenshot needs a window or --offscreen; ignored");
-        const long frames = FrameLimit(options);
-        for (long i = 0; i < frames && !engine::Application::QuitRequested(); ++i) world.Frame(options.dt);
-        std::cout << SummaryLine() << std::endl;
+        m_Window = std::make_unique<engine::sdl::WindowLoop>(world, window, [] {
+            if (GameController::Get) GameController::Get->PauseGame();
+        });
+        // The input backend attaches once SDL is up; a failed window ends
+        // the run at its first frame, with the summary as ever.
+        if (m_Window->Open()) engine::sdl::SdlInput::Install(world);
+    } else if (!options.screenshot.empty()) {
+        engine::Log::Warning("--screenshot needs a window or --offscreen; ignored");
     }
+    return -1;
+}
+
+bool Session::Frame() {
+    if (m_Window) return m_Window->Step();
+    if (m_Frames >= m_Limit || engine::Application::QuitRequested()) return false;
+    m_World->Frame(m_Options.dt);
+    ++m_Frames;
+    return true;
+}
+
+int Session::Finish() {
+    int code = m_Window ? m_Window->Close() : 0;
+    std::cout << SummaryLine() << std::endl;
     engine::Settings::Save();
-    engine::AudioSystem::Shutdown();
+    if (m_AudioUp) engine::AudioSystem::Shutdown();
+    m_AudioUp = false;
     // Every failed save was logged as it happened; the status says it too,
     // so a script or CI job cannot take a run that lost data for a good one.
-    if (const int failed = engine::DataFolder::FailedWrites() - failedWritesBefore; failed > 0) {
+    if (const int failed = engine::DataFolder::FailedWrites() - m_FailedWritesBefore; failed > 0) {
         std::cerr << "pibbet: " << failed << (failed == 1 ? " save" : " saves") << " failed (see the warnings above)\n";
         if (code == 0) code = 1;
     }
     return code;
+}
+
+#ifdef __EMSCRIPTEN__
+// The page's loop outlives main(): the session it drives lives here.
+std::unique_ptr<Session> g_PageSession;
+
+void PageFrame(void*) {
+    Session& session = *g_PageSession;
+    // The browser calls at the display's rate; the 30 fps mode takes every
+    // other call.
+    static int interval = 0;
+    const int fps = engine::Application::TargetFrameRate();
+    if (const int wanted = fps > 0 && fps < 60 ? std::max(1, 60 / fps) : 1; wanted != interval) {
+        interval = wanted;
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, wanted);
+    }
+    if (session.Frame()) return;
+    emscripten_cancel_main_loop();
+    const int code = session.Finish();
+    g_PageSession.reset();
+    // The page stays as it is (the last picture, the saves synced); only a
+    // failure is worth telling the page about.
+    if (code != 0) std::cerr << "pibbet: the run ended with status " << code << "\n";
+}
+#endif
+}  // namespace
+
+int Run(const Options& options) {
+    auto session = std::make_unique<Session>(options);
+    if (const int code = session->Start(); code >= 0) return code;
+#ifdef __EMSCRIPTEN__
+    // A browser draws only between calls into the page: the windowed frame
+    // becomes its per-frame callback, and main() does not come back.
+    if (session->Windowed()) {
+        g_PageSession = std::move(session);
+        emscripten_set_main_loop_arg(PageFrame, nullptr, 0, 1);
+        return 0;
+    }
+#endif
+    while (session->Frame()) session->Pace();
+    return session->Finish();
 }
 
 int Main(const std::vector<std::string>& args) {

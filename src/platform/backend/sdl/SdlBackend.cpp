@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -61,47 +62,41 @@ double MillisecondsSince(Uint64 start) {
 }
 }  // namespace
 
-int Run(World& world, const WindowOptions& options, std::function<void()> onFocusLost,
-        std::function<void()> beforeFrame) {
-    SdlWindow window({options.width, options.height, options.offscreen, options.fullscreen, false, options.title});
-    if (!window.Ok()) return 1;
-    int drawableW = 0, drawableH = 0;
-    window.DrawableSize(drawableW, drawableH);
-    Application::SetScreenSize(drawableW, drawableH);
-
-    // Something to look at at once: the sky's colour, before the shaders are
-    // built and the first frame of the scene is simulated and drawn (the
-    // software driver compiles its shader variants at their first draw).
-    RenderSystem& render = RenderSystem::Of(world);
-    glViewport(0, 0, drawableW, drawableH);
-    glClearColor(render.clearColor.r, render.clearColor.g, render.clearColor.b, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    window.Swap();
-    Log::Info("First frame shown ", static_cast<int>(MillisecondsSince(kProgramStart)), " ms after start");
-
+struct WindowLoop::Impl {
+    World& world;
+    WindowOptions options;
+    std::function<void()> onFocusLost;
+    std::unique_ptr<SdlWindow> window;
     GlRenderer renderer;
-    if (!renderer.Init()) return 1;
-
-    const HookId drawHook = world.AddHook(FrameStage::Render, [&] {
-        renderer.Draw(render.BuildDrawList(drawableW, drawableH));
-    });
-
-    const long shotFrame = options.screenshotPath.empty() ? 0
-                           : options.screenshotFrame > 0  ? options.screenshotFrame
-                                                          : options.frames;  // -1: at quit
-    bool shotTaken = options.screenshotPath.empty();
+    bool rendererUp = false;
+    HookId drawHook = 0;
+    bool hooked = false;
+    int drawableW = 0, drawableH = 0;
+    long shotFrame = 0;
+    bool shotTaken = true;
     bool shotFailed = false;
-    auto takeShot = [&] {
+    bool failed = false;
+    Uint64 last = 0;
+    Uint64 frameStart = 0;
+    long frame = 0;
+    bool over = false;
+
+    Impl(World& w, WindowOptions o, std::function<void()> lost)
+        : world(w), options(std::move(o)), onFocusLost(std::move(lost)) {}
+
+    void TakeShot() {
         shotTaken = true;
         shotFailed = !WriteScreenshot(options.screenshotPath, drawableW, drawableH);
-    };
+    }
 
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    long frame = 0;
-    bool quit = false;
-    while (!quit) {
+    void FocusLost() {
+        if (onFocusLost) onFocusLost();
+    }
+
+    // False when the window was closed.
+    bool PumpEvents() {
         SDL_Event event;
+        bool quit = false;
         while (SDL_PollEvent(&event)) {
             // Copy: a sink may remove itself while it runs.
             const auto sinks = Sinks();
@@ -109,57 +104,133 @@ int Run(World& world, const WindowOptions& options, std::function<void()> onFocu
             switch (event.type) {
                 case SDL_QUIT: quit = true; break;
                 case SDL_APP_WILLENTERBACKGROUND:
-                case SDL_APP_DIDENTERBACKGROUND:
-                    if (onFocusLost) onFocusLost();
-                    break;
+                case SDL_APP_DIDENTERBACKGROUND: FocusLost(); break;
                 case SDL_KEYDOWN:
-                    if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) window.ToggleFullscreen();
+                    if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) window->ToggleFullscreen();
                     break;
                 case SDL_WINDOWEVENT:
                     if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                         event.window.event == SDL_WINDOWEVENT_RESIZED) {
-                        window.DrawableSize(drawableW, drawableH);
+                        window->DrawableSize(drawableW, drawableH);
                         Application::SetScreenSize(drawableW, drawableH);
-                    } else if (!options.offscreen && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                                      event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
-                        // An offscreen window never has focus; only a real one can lose it.
-                        if (onFocusLost) onFocusLost();
                     }
+#ifdef __EMSCRIPTEN__
+                    // A page keeps focus only while it is clicked into; what
+                    // a player means by leaving is the tab or window going
+                    // out of sight, which the browser reports as hidden.
+                    else if (event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                        FocusLost();
+                    }
+#else
+                    else if (!options.offscreen && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                                    event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
+                        // An offscreen window never has focus; only a real one can lose it.
+                        FocusLost();
+                    }
+#endif
                     break;
                 default: break;
             }
         }
-        if (quit || Application::QuitRequested()) break;
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float measured = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
-        last = now;
-        const float dt = options.offscreen ? 1.f / static_cast<float>(FrameRate()) : measured;
-
-        if (beforeFrame) beforeFrame();
-        world.Frame(dt);
-        ++frame;
-        if (frame == 1) {
-            Log::Info("First scene frame drawn ", static_cast<int>(MillisecondsSince(kProgramStart)), " ms after start");
-        }
-        if (!shotTaken && frame == shotFrame) takeShot();
-        window.Swap();
-        renderer.EndFrame();
-
-        if (options.frames >= 0 && frame >= options.frames) break;
-        if (!options.offscreen) {
-            // Vsync may be missing or faster than the target (30 fps mode): wait out the rest.
-            const double target = 1.0 / FrameRate();
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-            if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
-        }
+        return !quit;
     }
-    // The picture of the last frame is still in the buffers after the swap.
-    if (!shotTaken) takeShot();
+};
 
-    world.RemoveHook(drawHook);
-    renderer.Shutdown();
-    return shotFailed ? 1 : 0;
+WindowLoop::WindowLoop(World& world, WindowOptions options, std::function<void()> onFocusLost)
+    : m_Impl(new Impl(world, std::move(options), std::move(onFocusLost))) {}
+
+WindowLoop::~WindowLoop() {
+    if (m_Impl->hooked) m_Impl->world.RemoveHook(m_Impl->drawHook);
+    if (m_Impl->rendererUp) m_Impl->renderer.Shutdown();
+    delete m_Impl;
+}
+
+bool WindowLoop::Open() {
+    Impl& d = *m_Impl;
+    const WindowOptions& o = d.options;
+    d.window = std::make_unique<SdlWindow>(SdlWindow::Options{o.width, o.height, o.offscreen, o.fullscreen, false, o.title});
+    if (!d.window->Ok()) {
+        d.failed = d.over = true;
+        return false;
+    }
+    d.window->DrawableSize(d.drawableW, d.drawableH);
+    Application::SetScreenSize(d.drawableW, d.drawableH);
+
+    // Something to look at at once: the sky's colour, before the shaders are
+    // built and the first frame of the scene is simulated and drawn (the
+    // software driver compiles its shader variants at their first draw).
+    RenderSystem& render = RenderSystem::Of(d.world);
+    glViewport(0, 0, d.drawableW, d.drawableH);
+    glClearColor(render.clearColor.r, render.clearColor.g, render.clearColor.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    d.window->Swap();
+    Log::Info("First frame shown ", static_cast<int>(MillisecondsSince(kProgramStart)), " ms after start");
+
+    if (!d.renderer.Init()) {
+        d.failed = d.over = true;
+        return false;
+    }
+    d.rendererUp = true;
+    d.drawHook = d.world.AddHook(FrameStage::Render, [&d, &render] {
+        d.renderer.Draw(render.BuildDrawList(d.drawableW, d.drawableH));
+    });
+    d.hooked = true;
+
+    d.shotFrame = o.screenshotPath.empty() ? 0 : o.screenshotFrame > 0 ? o.screenshotFrame : o.frames;  // -1: at quit
+    d.shotTaken = o.screenshotPath.empty();
+    d.last = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool WindowLoop::Step() {
+    Impl& d = *m_Impl;
+    if (d.over) return false;
+    if (!d.PumpEvents() || Application::QuitRequested()) {
+        d.over = true;
+        return false;
+    }
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    d.frameStart = now;
+    const float measured =
+        static_cast<float>(static_cast<double>(now - d.last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    d.last = now;
+    const float dt = d.options.offscreen ? 1.f / static_cast<float>(FrameRate()) : measured;
+
+    d.world.Frame(dt);
+    ++d.frame;
+    if (d.frame == 1) {
+        Log::Info("First scene frame drawn ", static_cast<int>(MillisecondsSince(kProgramStart)), " ms after start");
+    }
+    if (!d.shotTaken && d.frame == d.shotFrame) d.TakeShot();
+    d.window->Swap();
+    d.renderer.EndFrame();
+
+    if (d.options.frames >= 0 && d.frame >= d.options.frames) d.over = true;
+    return true;
+}
+
+void WindowLoop::Pace() {
+    const Impl& d = *m_Impl;
+    if (d.options.offscreen || d.over) return;
+    // Vsync may be missing or faster than the target (30 fps mode): wait out the rest.
+    const double target = 1.0 / FrameRate();
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - d.frameStart) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+}
+
+int WindowLoop::Close() {
+    Impl& d = *m_Impl;
+    d.over = true;
+    if (d.failed) return 1;
+    // The picture of the last frame is still in the buffers after the swap.
+    if (!d.shotTaken) d.TakeShot();
+    if (d.hooked) d.world.RemoveHook(d.drawHook);
+    d.hooked = false;
+    if (d.rendererUp) d.renderer.Shutdown();
+    d.rendererUp = false;
+    return d.shotFailed ? 1 : 0;
 }
 
 // --- Offscreen rendering for tests and benchmarks ---------------------------

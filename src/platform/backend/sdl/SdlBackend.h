@@ -29,16 +29,39 @@ struct WindowOptions {
 // what to do. Looks only at the environment, so SDL is not started for it.
 std::string NoDisplay();
 
-// Opens the window, the GL ES 3.0 context and the renderer; runs
-// world.Frame(dt) until quit or `frames`: dt is the measured real time in a
-// window and a fixed 1 / target frame rate offscreen, so offscreen pictures
-// are reproducible. Paces to Application::TargetFrameRate() (60 when unset);
-// F11 toggles fullscreen; losing focus or going to the background calls
-// onFocusLost(). `beforeFrame` runs before each frame. Writes the screenshot.
-// Returns the process exit code: 0, or 1 when the window, the context or the
-// screenshot failed.
-int Run(World& world, const WindowOptions& options, std::function<void()> onFocusLost,
-        std::function<void()> beforeFrame = {});
+// The windowed program's loop, one frame at a time, so the desktop (a plain
+// loop) and the browser (a per-frame callback of the page) drive the same
+// frame: events, world.Frame(dt), the screenshot, the swap. dt is the
+// measured real time in a window and a fixed 1 / target frame rate offscreen,
+// so offscreen pictures are reproducible. F11 toggles fullscreen; losing focus
+// or going to the background (in the browser: the page being hidden) calls
+// onFocusLost().
+class WindowLoop {
+public:
+    WindowLoop(World& world, WindowOptions options, std::function<void()> onFocusLost);
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // Opens the window, the GL ES 3.0 context and the renderer, and shows the
+    // sky's colour at once; false (logged) when one of them failed.
+    bool Open();
+    // Runs one frame; false, with nothing run, once the loop is over: quit
+    // asked, or `frames` frames done.
+    bool Step();
+    // Waits out the rest of the frame when vsync is missing or faster than
+    // Application::TargetFrameRate() (60 when unset). The browser paces by
+    // itself and never calls this.
+    void Pace();
+    // Writes a screenshot still owed (the last frame), shuts the renderer
+    // down. The exit code: 0, or 1 when the window, the context or the
+    // screenshot failed.
+    int Close();
+
+private:
+    struct Impl;
+    Impl* m_Impl = nullptr;
+};
 
 // Rendering into an offscreen window for tests and benchmarks: opens a hidden
 // offscreen window with a context, draws the world's render list, reads the
