@@ -27,6 +27,7 @@
 #include "platform/core/World.h"
 #include "platform/levelgen/SegmentGenerator.h"
 #include "run/GameController.h"
+#include "uikit/UIDump.h"
 #include "run/GameStats.h"
 #include "content/SegmentLibrary.h"
 #include "track/SegmentLoader.h"
@@ -77,6 +78,7 @@ std::string Usage() {
            "  --screenshot-frame N  the frame to capture (default the last)\n"
            "  --dev                 development build behaviour\n"
            "  --tv                  behave as a TV device: landscape, remote navigation\n"
+           "  --dump-ui             at the end, print each visible view and its controls\n"
            "  --verbose             info lines on the terminal too (the log file has them all)\n"
            "  -h, --help            this text\n";
 }
@@ -102,6 +104,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std
             out.dev = true;
         } else if (a == "--tv") {
             out.tv = true;
+        } else if (a == "--dump-ui") {
+            out.dumpUi = true;
         } else if (a == "--verbose") {
             out.verbose = true;
         } else if (a == "--frames") {
@@ -329,6 +333,7 @@ bool Session::Frame() {
 
 int Session::Finish() {
     int code = m_Window ? m_Window->Close() : 0;
+    if (m_Options.dumpUi) std::cout << DumpVisibleViews();
     std::cout << SummaryLine() << std::endl;
     engine::Settings::Save();
     if (m_AudioUp) engine::AudioSystem::Shutdown();

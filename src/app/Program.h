@@ -14,6 +14,7 @@ struct Options {
     bool offscreen = false;
     bool dev = false;
     bool tv = false;
+    bool dumpUi = false;  // print the visible views and controls at the end
     bool verbose = false;  // info lines on the terminal too
     long frames = -1;  // -1: not given (see FrameLimit)
     std::uint32_t seed = 1;

@@ -8,6 +8,7 @@
 #include "character/Character.h"
 #include "platform/core/Log.h"
 #include "run/GameController.h"
+#include "uikit/UIDump.h"
 #include "platform/backend/headless/Script.h"
 #include "platform/backend/headless/ScriptInput.h"
 
@@ -43,6 +44,15 @@ void RegisterScriptEvents() {
         else if (kind == "mystery") carrier->CarryMysteryBox();
     });
     // The revive offer's answer, for runs without the screens.
+    // A pointer press and release at a control's centre: {"target": "GameplayView/PauseButton"}.
+    const std::vector<engine::Script::Field> clickFields = {
+        {"target", engine::Script::FieldKind::Text, true},
+        {"device", engine::Script::FieldKind::Text, false, {"touch", "mouse", "pen"}}};
+    engine::Script::RegisterEvent("click", clickFields, [](const nlohmann::json& e) {
+        engine::DeviceKind device = engine::DeviceKind::Touchscreen;
+        if (e.contains("device")) engine::DeviceKindFromName(e["device"].get<std::string>(), device);
+        ClickControl(e["target"].get<std::string>(), device, e["t"].get<double>());
+    });
     engine::Script::RegisterEvent("revive", {}, [](const nlohmann::json&) {
         GameController* game = GameController::Get.Get();
         if (game && game->GameEnd) game->SaveMe();

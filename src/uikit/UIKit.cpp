@@ -91,6 +91,7 @@ UIButton& IconButton(SceneObject& parent, std::string name, const Place& place, 
 
 void EnsureEventSystem(engine::World& world) {
     if (engine::EventSystem::current) return;
+    if (engine::SceneObject* found = world.FindObject("EventSystem"); found && !found->IsDestroying()) return;
     SceneObject& obj = world.CreateObject("EventSystem");
     obj.AddComponent<engine::EventSystem>();
     obj.AddComponent<engine::StandaloneInputModule>();

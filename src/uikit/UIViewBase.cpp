@@ -80,7 +80,9 @@ engine::EventSystem* UIViewBase::GetEventSystem() {
     engine::World& world = engine::World::Current();
     if (engine::SceneObject* found = world.FindObject("EventSystem")) {
         g_EventSystem = found->GetComponent<engine::EventSystem>();
-        if (usable(g_EventSystem.Get())) return g_EventSystem.Get();
+        // One that is still being built (not enabled yet) is the one to use too.
+        if (g_EventSystem && !found->IsDestroying() && (usable(g_EventSystem.Get()) || !found->ActiveInHierarchy()))
+            return g_EventSystem.Get();
     }
     engine::SceneObject& obj = world.CreateObject("EventSystem");
     g_EventSystem = obj.AddComponent<engine::EventSystem>();

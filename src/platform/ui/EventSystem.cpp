@@ -1,5 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
+#include <cstdio>
 #include <glm/geometric.hpp>
 
 #include "platform/core/SceneObject.h"
@@ -196,7 +197,9 @@ void StandaloneInputModule::OnDisable() {
 
 void StandaloneInputModule::Handle(const DeviceEvent& e) {
     EventSystem* es = Owner().GetComponent<EventSystem>();
-    if (!es || !es->IsActiveAndEnabled()) return;
+    // Only the event system in use takes input: a second one (made while the
+    // first was not enabled yet) must not deliver every press twice.
+    if (!es || !es->IsActiveAndEnabled() || es != EventSystem::current.Get()) return;
     using T = DeviceEvent::Type;
     switch (e.type) {
         case T::PointerDown:

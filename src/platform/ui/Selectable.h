@@ -43,6 +43,8 @@ public:
     bool IsInteractable() const;
     bool IsActiveAndInteractable() const { return IsActiveAndEnabled() && IsInteractable(); }
     State CurrentState() const;
+    // The state on show now (a reported click shows Pressed until it fades back).
+    State ShownState() const { return m_Shown; }
     bool IsPointerInside() const { return m_PointerInside; }
     bool IsPointerDown() const { return m_PointerDown; }
     bool HasSelection() const { return m_HasSelection; }
