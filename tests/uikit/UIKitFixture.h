@@ -22,6 +22,7 @@ struct UIKitFixture : ::testing::Test {
 
     explicit UIKitFixture(int width = 540, int height = 960) {
         engine::Application::SetScreenSize(width, height);
+        Tarnwick::UIKit::RegisterReticle();
         Tarnwick::UIKit::EnsureEventSystem(world);
         canvas = &engine::UIBuild::Canvas(world, "Canvas");
         Step(1);

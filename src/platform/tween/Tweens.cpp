@@ -80,10 +80,11 @@ Tween Rotate(SceneObject& object, Vec3 eulerDegrees, float duration) {
 }
 
 float PunchCurve(float t, int vibrato, float elasticity) {
-    if (t <= 0.f || t >= 1.f) return 0.f;
+    // Eases that undershoot bring t below 0: the punch then swings the other way.
+    if (t >= 1.f || t <= -1.f) return 0.f;
     const float swings = static_cast<float>(std::max(1, vibrato));
     const float wave = std::sin(t * swings * std::numbers::pi_v<float>);
-    const float decay = 1.f - t;
+    const float decay = 1.f - std::abs(t);
     // Backward swings are scaled by the elasticity.
     return (wave >= 0.f ? wave : wave * std::clamp(elasticity, 0.f, 1.f)) * decay;
 }
