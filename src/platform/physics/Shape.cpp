@@ -467,7 +467,40 @@ bool Overlaps(const WorldShape& a, const WorldShape& b) {
 
 bool Raycast(const WorldShape& s, Vec3 o, Vec3 dir, float maxDistance, float& distance, Vec3& normal) {
     switch (s.kind) {
-    case ShapeKind::Box:
+    case ShapeKind::Box: {
+        // The slab test of the wedge case below, face by face in the same
+        // order, but in the box's own frame: no corners to build.
+        const Vec3 lo = ToLocal(s, o);
+        const Vec3 ld(glm::dot(dir, s.axis[0]), glm::dot(dir, s.axis[1]), glm::dot(dir, s.axis[2]));
+        float enter = 0.f, exit = maxDistance;
+        Vec3 n(0.f);
+        bool inside = true;
+        for (int i = 0; i < 3; ++i) {
+            for (float side : {1.f, -1.f}) {
+                const float dist = s.half[i] - side * lo[i];  // > 0 on the inner side
+                const float denom = side * ld[i];
+                if (dist <= 1e-6f) inside = false;
+                if (std::fabs(denom) < 1e-12f) {
+                    if (dist < 0.f) return false;
+                    continue;
+                }
+                const float t = dist / denom;
+                if (denom < 0.f) {
+                    if (t >= enter) {
+                        enter = t;
+                        n = s.axis[i] * side;
+                    }
+                } else {
+                    exit = std::min(exit, t);
+                }
+                if (enter > exit) return false;
+            }
+        }
+        if (inside || glm::dot(n, n) == 0.f) return false;
+        distance = enter;
+        normal = n;
+        return true;
+    }
     case ShapeKind::Wedge: {
         const Poly p = MakePoly(s);
         float enter = 0.f, exit = maxDistance;
