@@ -19,6 +19,7 @@
 #include "platform/levelgen/SegmentGenerator.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/pool/Pool.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/SignalAnimator.h"
 #include "platform/services/Analytics.h"
@@ -354,7 +355,7 @@ void Character::DeathPlayer() {
             engine::SceneObject& obj = m_CrashCollider->Owner();
             if (!obj.CompareTag(engine::Tags::Ground) && !obj.CompareTag(engine::Tags::Player)) {
                 m_CrashCollider->SetEnabled(false);
-                GetWorld().Destroy(obj);
+                Clear(obj);
             }
         }
         return;
@@ -413,6 +414,16 @@ engine::Routine Character::Revive() {
     if (GameController::Get) GameController::Get->StartGame(false);
 }
 
+void Character::Clear(engine::SceneObject& obstacle) {
+    // Pooled content (a recycled segment) is switched off, and comes back
+    // whole when its segment is reused; anything else is destroyed.
+    if (obstacle.GetComponentInParent<engine::PoolDespawner>()) {
+        obstacle.SetActive(false);
+    } else {
+        GetWorld().Destroy(obstacle);
+    }
+}
+
 void Character::BlastNeighbourItems() {
     // The blast has to see everything around the runner, not the fixed
     // contact buffer's 10: a revival beside a train yard finds dozens.
@@ -426,7 +437,7 @@ void Character::BlastNeighbourItems() {
         if (!c) continue;
         engine::SceneObject& obj = c->Owner();
         if (obj.CompareTag(engine::Tags::Ground) || obj.CompareTag(engine::Tags::Player)) continue;
-        GetWorld().Destroy(obj);
+        Clear(obj);
     }
     m_Blast.assign(m_Blast.size(), nullptr);
 }

@@ -186,6 +186,8 @@ private:
     engine::Routine CollisionPause();
     engine::Routine Revive();
     static void DespawnCoin(engine::Collider& coin);
+    // Takes a blasted or board-cleared obstacle off the track.
+    void Clear(engine::SceneObject& obstacle);
     void HandleAnimationSignals(engine::Vec3& movement);
     void UpdateCapsule();
     void OnOriginShift(engine::Vec3 delta);

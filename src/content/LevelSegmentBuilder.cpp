@@ -33,9 +33,11 @@ void LevelSegmentBuilder::Snapshot() {
     while (!stack.empty()) {
         engine::SceneObject* o = stack.back();
         stack.pop_back();
-        m_Objects.push_back({o, o->LocalPosition(), o->ActiveSelf()});
+        m_Objects.push_back({engine::Ref<engine::SceneObject>(o), o->LocalPosition(), o->ActiveSelf()});
         for (const auto& c : o->Components()) {
-            if (auto* col = dynamic_cast<engine::Collider*>(c.get())) m_Colliders.push_back({col, col->Enabled(), col->isTrigger});
+            if (auto* col = dynamic_cast<engine::Collider*>(c.get())) {
+                m_Colliders.push_back({engine::Ref<engine::Collider>(col), col->Enabled(), col->isTrigger});
+            }
         }
         for (engine::SceneObject* child : o->Children()) stack.push_back(child);
     }
@@ -65,12 +67,12 @@ void LevelSegmentBuilder::Restore() {
     }
     m_Spawned.clear();
     for (const ObjectState& s : m_Objects) {
-        if (s.object->IsDestroying()) continue;
+        if (!s.object || s.object->IsDestroying()) continue;
         s.object->SetLocalPosition(s.localPosition);
-        if (s.object != &Owner()) s.object->SetActive(s.active);
+        if (s.object.Get() != &Owner()) s.object->SetActive(s.active);
     }
     for (const ColliderState& s : m_Colliders) {
-        if (s.collider->IsDestroying()) continue;
+        if (!s.collider || s.collider->IsDestroying()) continue;
         s.collider->isTrigger = s.trigger;
         s.collider->SetEnabled(s.enabled);
     }

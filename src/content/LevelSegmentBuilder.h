@@ -56,13 +56,15 @@ private:
     void Snapshot();
     void Restore();
 
+    // Held by Ref: anything in the segment may be destroyed while it is out
+    // (a revival's blast), and a parked segment must not reach a freed object.
     struct ObjectState {
-        engine::SceneObject* object;
+        engine::Ref<engine::SceneObject> object;
         engine::Vec3 localPosition;
         bool active;
     };
     struct ColliderState {
-        engine::Collider* collider;
+        engine::Ref<engine::Collider> collider;
         bool enabled;
         bool trigger;
     };

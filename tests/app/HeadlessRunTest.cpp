@@ -282,5 +282,10 @@ TEST(HeadlessRun, AScriptedRevivalResumesWithSpeedAndScoreKept) {
     EXPECT_LT(std::stoi(revived["score"]), scoreAtCrash + 40);
     // The speed curve ran on through the revive offer: faster, not back to the start.
     EXPECT_GT(std::stof(revived["speed"]), std::stof(crashed["speed"]));
+    // Long after: the segments the blast cleared have been parked and reused
+    // (a parked segment once reached for obstacles the blast had freed).
+    auto later = RunHeadless({"--frames", "6000", "--seed", "7", "--script", script});
+    EXPECT_EQ(later["frames"], "6000") << later["_line"];
+    EXPECT_GT(std::stoi(later["meters"]), std::stoi(revived["meters"]));
     std::filesystem::remove(script);
 }

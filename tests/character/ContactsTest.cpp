@@ -10,6 +10,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RampCollider.h"
+#include "platform/pool/Pool.h"
 #include "platform/services/Analytics.h"
 #include "run/GameUIManager.h"
 #include "character/TestCoin.h"
@@ -321,6 +322,19 @@ TEST_F(ContactsTest, RevivalBlastsObstaclesAndResumesWithSpeedAndScoreKept) {
         RefTo(Place({{13.f, 0.f, 300.f}, {27.f, 20.f, 400.f}, engine::Layers::Train, engine::Tags::Untagged}));
     auto beyond = RefTo(Place({{-7.f, 0.f, 600.f}, {7.f, 6.f, 604.f}}));
     auto roof = RefTo(Place({{13.f, 19.f, 40.f}, {27.f, 20.f, 200.f}, engine::Layers::Obstacle, engine::Tags::Ground}));
+    // An obstacle of pooled content: switched off, kept for its next use.
+    auto& poolObj = world.CreateObject("Test Pool");
+    auto& pool = poolObj.AddComponent<engine::Pool>();
+    pool.AddTemplate("Barrier", [](engine::SceneObject* parent) -> engine::SceneObject& {
+        auto& root = engine::World::Current().CreateObject("Pooled Piece", parent);
+        auto& barrier = engine::World::Current().CreateObject("Pooled Barrier", &root);
+        barrier.SetLayer(engine::Layers::Obstacle);
+        barrier.AddComponent<engine::BoxCollider>().size = {14.f, 6.f, 2.f};
+        return root;
+    });
+    engine::SceneObject* piece = pool.Spawn("Barrier", nullptr, RunnerObject().Position() + Vec3(-20.f, 3.f, 120.f));
+    ASSERT_NE(piece, nullptr);
+    engine::Ref<engine::SceneObject> pooled(piece->Child(0));
     auto& coinBox = Place({{18.f, 2.f, 60.f}, {22.f, 6.f, 62.f}, engine::Layers::Coin, engine::Tags::Untagged});
     coinBox.isTrigger = true;
     auto coin = RefTo(coinBox);
@@ -340,6 +354,8 @@ TEST_F(ContactsTest, RevivalBlastsObstaclesAndResumesWithSpeedAndScoreKept) {
     EXPECT_TRUE(beyond) << "outside the blast radius";
     EXPECT_TRUE(roof) << "ground is never blasted";
     EXPECT_TRUE(coin) << "coins are not on the blast layers";
+    ASSERT_TRUE(pooled) << "pooled content is not destroyed";
+    EXPECT_FALSE(pooled->ActiveSelf()) << "but taken off the track";
 
     StepSeconds(1.4f);
     EXPECT_FALSE(Game().InGame) << "1 s on the wall clock, then the run's own 0.5 s";
