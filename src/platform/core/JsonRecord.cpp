@@ -20,23 +20,58 @@ double FloatForJson(float value) {
     return wide;
 }
 
-bool Parse(std::string_view text, ojson& out) {
-    // An ordered object checks each new key against all earlier ones, so a
-    // hostile file of tens of thousands of members would take many seconds to
-    // read. Records and the settings store hold a few dozen: past the cap the
-    // parser stores nothing more and the text is refused.
-    constexpr std::size_t kMaxMembers = 10000;
+namespace {
+// Records and the settings store hold a few dozen members a few levels deep.
+// An ordered object checks each new key against all earlier ones, so tens
+// of thousands of members would take many seconds to read; and the reader's
+// filtering callback rescans the enclosing array after every object, so a
+// file of a few hundred thousand "{}," would take minutes. The limits are
+// therefore checked by a first pass that builds nothing.
+constexpr std::size_t kMaxMembers = 10000;
+constexpr int kMaxDepth = 64;
+
+struct Limits {
     std::size_t members = 0;
-    bool tooMany = false;
-    const ojson::parser_callback_t limit = [&](int, ojson::parse_event_t event, ojson&) {
-        if (event == ojson::parse_event_t::key && ++members > kMaxMembers) tooMany = true;
-        return !tooMany;
-    };
-    out = ojson::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);
-    if (tooMany) {
+    int depth = 0;
+    bool exceeded = false;
+
+    bool Value() { return true; }
+    bool Open() {
+        exceeded = ++depth > kMaxDepth;
+        return !exceeded;
+    }
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(ojson::number_integer_t) { return true; }
+    bool number_unsigned(ojson::number_unsigned_t) { return true; }
+    bool number_float(ojson::number_float_t, const ojson::string_t&) { return true; }
+    bool string(ojson::string_t&) { return true; }
+    bool binary(ojson::binary_t&) { return true; }
+    bool start_object(std::size_t) { return Open(); }
+    bool key(ojson::string_t&) {
+        exceeded = ++members > kMaxMembers;
+        return !exceeded;
+    }
+    bool end_object() {
+        --depth;
+        return true;
+    }
+    bool start_array(std::size_t) { return Open(); }
+    bool end_array() {
+        --depth;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+};
+}  // namespace
+
+bool Parse(std::string_view text, ojson& out) {
+    Limits limits;
+    if (!ojson::sax_parse(text.begin(), text.end(), &limits) || limits.exceeded) {
         out = ojson::value_t::discarded;
         return false;
     }
+    out = ojson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     return !out.is_discarded();
 }
 

@@ -109,6 +109,13 @@ inline std::string ManyMembers(int count) {
     return text + "}";
 }
 
+inline std::string Repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 inline std::vector<HostileFile> HostileFiles(const std::string& validObject) {
     using std::filesystem::path;
     auto bytes = [](std::string text) { return [text](const path& p) { WriteAll(p, text); }; };
@@ -133,6 +140,7 @@ inline std::vector<HostileFile> HostileFiles(const std::string& validObject) {
         {"Infinity literal", bytes(R"({"value":Infinity})")},
         {"deeply nested", bytes("{\"value\":" + DeepNesting(100000) + "}")},
         {"sixty thousand members", bytes(ManyMembers(60000))},
+        {"three hundred thousand objects", bytes("[" + Repeated("{},", 300000) + "{}]")},
         {"invalid UTF-8", bytes("{\"value\":\"\xc3\x28\xff\"}")},
         {"trailing garbage", bytes(validObject + "}{")},
         {"very large", bytes("{\"value\":\"" + std::string(10u << 20, 'a') + "\"}")},

@@ -125,6 +125,7 @@ TEST_F(SettingsStore, HostileFilesCostOneWarningAndLoseNothing) {
         {"Infinity literal", Outcome::MovedAside},
         {"deeply nested", Outcome::ValueSkipped},
         {"sixty thousand members", Outcome::Valid},
+        {"three hundred thousand objects", Outcome::MovedAside},
         {"invalid UTF-8", Outcome::MovedAside},
         {"trailing garbage", Outcome::MovedAside},
         {"very large", Outcome::Unreadable},

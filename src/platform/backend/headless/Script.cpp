@@ -54,6 +54,42 @@ const char* JsonKindName(const nlohmann::json& v) {
     return "an object";
 }
 
+// Checks size and nesting while the text is read, stopping at the first
+// step past a limit. Events are the values directly inside the top array.
+struct Limits {
+    using json = nlohmann::json;
+    int depth = 0;
+    std::size_t events = 0;
+    bool tooDeep = false;
+
+    bool Value() {
+        if (depth == 1) ++events;
+        return events <= Script::kMaxEvents;
+    }
+    bool Open() {
+        if (!Value()) return false;
+        tooDeep = ++depth > Script::kMaxDepth;
+        return !tooDeep;
+    }
+    bool Close() {
+        --depth;
+        return true;
+    }
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(json::number_integer_t) { return Value(); }
+    bool number_unsigned(json::number_unsigned_t) { return Value(); }
+    bool number_float(json::number_float_t, const json::string_t&) { return Value(); }
+    bool string(json::string_t&) { return Value(); }
+    bool binary(json::binary_t&) { return Value(); }
+    bool start_object(std::size_t) { return Open(); }
+    bool key(json::string_t&) { return true; }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+};
+
 // Empty when `v` is a fit value for `field`, else why not.
 std::string CheckField(const Script::Field& field, const nlohmann::json& v) {
     const std::string name = "\"" + field.name + "\"";
@@ -122,28 +158,23 @@ bool Script::LoadText(std::string_view text, std::string& error) {
         error = "script is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
         return false;
     }
-    // The parser itself keeps its own stack, but the values it builds are
-    // copied and freed recursively: a deeply nested event would overflow the
-    // stack there, so nesting stops early. Events are counted as they close,
-    // so a huge array is refused before all of it is built.
-    bool tooDeep = false;
-    std::size_t events = 0;
-    const nlohmann::json::parser_callback_t limit = [&](int depth, nlohmann::json::parse_event_t event,
-                                                        nlohmann::json&) {
-        using E = nlohmann::json::parse_event_t;
-        if ((event == E::object_start || event == E::array_start) && depth >= kMaxDepth) tooDeep = true;
-        if ((event == E::object_end || event == E::array_end || event == E::value) && depth == 1) ++events;
-        return !tooDeep && events <= kMaxEvents;
-    };
-    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);
-    if (tooDeep) {
+    // The limits are checked by a first pass that builds nothing, so a script
+    // far too long or too deep costs no memory; only a script within them is
+    // then read into values. (The reader's filtering callback is no help
+    // here: it rescans the whole array after every event, which is
+    // quadratic in the number of events.)
+    Limits limits;
+    const bool wellFormed = nlohmann::json::sax_parse(text.begin(), text.end(), &limits);
+    if (limits.tooDeep) {
         error = "script nests arrays or objects more than " + std::to_string(kMaxDepth) + " deep";
         return false;
     }
-    if (events > kMaxEvents) {
+    if (limits.events > kMaxEvents) {
         error = "script has more than " + std::to_string(kMaxEvents) + " events";
         return false;
     }
+    nlohmann::json doc = wellFormed ? nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false)
+                                    : nlohmann::json(nlohmann::json::value_t::discarded);
     if (doc.is_discarded()) {
         error = "script is not valid JSON";
         return false;
