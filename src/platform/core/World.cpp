@@ -35,9 +35,18 @@ World::~World() {
     while (!m_Active->m_Roots.empty()) DestroyImmediate(*m_Active->m_Roots.back(), true);
     while (!m_Persistent.m_Roots.empty()) DestroyImmediate(*m_Persistent.m_Roots.back(), true);
     m_Objects.clear();
-    while (!m_ServiceOrder.empty()) m_ServiceOrder.pop_back();
-    m_Services.clear();
+    while (!m_ServiceOrder.empty()) {
+        OwnedService last = std::move(m_ServiceOrder.back());
+        m_ServiceOrder.pop_back();
+        if (m_ServiceSlots[last.key] == last.object.get()) m_ServiceSlots[last.key] = nullptr;
+        last.object.reset();
+    }
     if (g_Current == this) g_Current = m_Previous;
+}
+
+std::size_t World::NextServiceKey() {
+    static std::size_t next = 0;
+    return next++;
 }
 
 World& World::Current() {

@@ -121,18 +121,23 @@ public:
     RoutineRunner& Routines() { return m_Routines; }
 
     // Per-area services (physics world, input system, ...) keyed by type, so
-    // the core needs no knowledge of them. Owned by the World.
+    // the core needs no knowledge of them. Owned by the World and destroyed in
+    // the reverse order of their adding; a service reads as absent from the
+    // moment its destruction begins. A lookup is one index: areas look their
+    // service up several times a frame.
     template <class T>
     T* Service() const {
-        auto it = m_Services.find(&TypeKey<T>);
-        return it == m_Services.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t key = ServiceKey<T>();
+        return key < m_ServiceSlots.size() ? static_cast<T*>(m_ServiceSlots[key]) : nullptr;
     }
     template <class T, class... Args>
     T& AddService(Args&&... args) {
         auto holder = std::shared_ptr<T>(new T(std::forward<Args>(args)...));
         T& ref = *holder;
-        m_Services[&TypeKey<T>] = holder;
-        m_ServiceOrder.push_back(std::move(holder));
+        const std::size_t key = ServiceKey<T>();
+        if (key >= m_ServiceSlots.size()) m_ServiceSlots.resize(key + 1, nullptr);
+        m_ServiceSlots[key] = &ref;
+        m_ServiceOrder.push_back({key, std::move(holder)});
         return ref;
     }
 
@@ -140,8 +145,13 @@ private:
     friend class SceneObject;
     friend class Component;
 
+    // Service types are numbered on first use, the same in every World.
+    static std::size_t NextServiceKey();
     template <class T>
-    static inline const char TypeKey = 0;
+    static std::size_t ServiceKey() {
+        static const std::size_t key = NextServiceKey();
+        return key;
+    }
 
     struct Hook {
         HookId id;
@@ -199,8 +209,12 @@ private:
 
     RoutineRunner m_Routines{m_Time};
 
-    std::unordered_map<const char*, std::shared_ptr<void>> m_Services;
-    std::vector<std::shared_ptr<void>> m_ServiceOrder;  // destroyed in reverse
+    struct OwnedService {
+        std::size_t key;
+        std::shared_ptr<void> object;
+    };
+    std::vector<void*> m_ServiceSlots;         // by service key; null: none
+    std::vector<OwnedService> m_ServiceOrder;  // destroyed in reverse
     World* m_Previous = nullptr;
 };
 

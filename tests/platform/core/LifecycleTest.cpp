@@ -197,3 +197,38 @@ TEST(Transform, LookRotationPointsForwardAndKeepsUpRight) {
         }
     }
 }
+
+namespace {
+std::vector<std::string> g_Teardown;
+struct FirstService {
+    World* world;
+    explicit FirstService(World& w) : world(&w) {}
+    ~FirstService();
+};
+struct SecondService {
+    World* world;
+    explicit SecondService(World& w) : world(&w) {}
+    ~SecondService() {
+        g_Teardown.push_back(std::string("second: first ") + (world->Service<FirstService>() ? "there" : "gone") +
+                             ", self " + (world->Service<SecondService>() ? "there" : "gone"));
+    }
+};
+FirstService::~FirstService() {
+    g_Teardown.push_back(std::string("first: second ") + (world->Service<SecondService>() ? "there" : "gone"));
+}
+}  // namespace
+
+// Services may lean on the ones added before them while they go.
+TEST(Services, GoInReverseOrderAndReadAsAbsentOnceTheyStartGoing) {
+    g_Teardown.clear();
+    {
+        World world;
+        world.AddService<FirstService>(world);
+        world.AddService<SecondService>(world);
+        EXPECT_NE(world.Service<FirstService>(), nullptr);
+        EXPECT_EQ(world.Service<Recorder>(), nullptr) << "a type never added";
+    }
+    EXPECT_EQ(g_Teardown, (Calls{"second: first there, self gone", "first: second gone"}));
+    World fresh;
+    EXPECT_EQ(fresh.Service<FirstService>(), nullptr) << "services belong to their World";
+}
