@@ -1,5 +1,7 @@
 #include "screens/DigitRow.h"
 
+#include <cmath>
+
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UITextLabel.h"
 #include "screens/DisplayScore.h"
@@ -37,9 +39,11 @@ DisplayScore& DigitRow(SceneObject& parent, std::string name, const Place& place
     SceneObject& row = engine::UIBuild::Rect(parent, std::move(name), place);
     auto& display = row.AddComponent<DisplayScore>();
     display.MinDisplay = minDigits;
-    const Vec2 digitSize(fontSize * 0.66f, fontSize * 1.25f);
+    // Whole reference pixels: every digit then sits on the pixel grid the same
+    // way, and a 0 looks the same in every place.
+    const Vec2 digitSize(std::round(fontSize * 0.66f), std::round(fontSize * 1.25f));
     display.digitTemplate = DigitTemplate(fontSize, digitSize);
-    display.digitSpacing = fontSize * 0.64f;
+    display.digitSpacing = std::round(fontSize * 0.64f);
     return display;
 }
 

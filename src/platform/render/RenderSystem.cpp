@@ -17,7 +17,9 @@ namespace engine {
 
 RenderSystem& RenderSystem::Of(World& world) {
     if (RenderSystem* existing = world.Service<RenderSystem>()) return *existing;
-    return world.AddService<RenderSystem>();
+    RenderSystem& made = world.AddService<RenderSystem>();
+    made.m_World = &world;
+    return made;
 }
 
 RenderSystem* RenderSystem::Find(World& world) { return world.Service<RenderSystem>(); }

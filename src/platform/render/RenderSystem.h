@@ -132,6 +132,7 @@ private:
     std::vector<float> m_MeshRadius;
     DrawList m_List;
     RenderStats m_Stats;
+    World* m_World = nullptr;  // the owner, whose interface the pass draws
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 namespace engine {
 
 void RenderSystem::BuildInterface() {
-    World* world = World::CurrentOrNull();
+    World* world = m_World ? m_World : World::CurrentOrNull();
     UISystem* ui = world ? UISystem::Find(*world) : nullptr;
     if (!ui) {
         m_List.ui.Clear();

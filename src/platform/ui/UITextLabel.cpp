@@ -119,6 +119,7 @@ void UITextLabel::Layout(const UIRect& rect) {
             case HAlign::Right: x = rect.x + rect.width - line.width; break;
             default: x = rect.x + rect.width * 0.5f - line.width * 0.5f; break;
         }
+        x = std::round(x);
         // Whole canvas units keep glyph edges where the atlas drew them.
         const float baseline = std::round(top - ascent - lineHeight * static_cast<float>(li));
         for (std::size_t k = line.begin; k < line.end; ++k) {
