@@ -20,10 +20,12 @@ void JetpackCoins::OnDisable() { m_ShiftSub.Reset(); }
 void JetpackCoins::OnUpdate() {
     const Character* who = runner ? runner.Get() : Character::main.Get();
     const GameController* game = GameController::Get.Get();
-    if (!who || !who->_haveJet || who->isDead || !game || !game->InGame) {
+    if (!who || !who->_haveJet || who->isDead) {
         m_Flying = false;
         return;
     }
+    // Paused: the flight and the row laid so far wait for it.
+    if (!game || !game->InGame) return;
     const float z = who->Owner().Position().z;
     if (!m_Flying) {
         m_Flying = true;

@@ -28,6 +28,8 @@ public:
     float startAfter = 1.0f;      // seconds into the flight (the climb) before the first coin
 
     int CoinsLaid() const { return m_Laid; }
+    // Where the next coin of the row goes (world Z).
+    float NextZ() const { return m_NextZ; }
 
 protected:
     void OnEnable() override;

@@ -379,7 +379,17 @@ TEST_F(PowerUpsTest, AFlightLaysCoinsInTheSkyAndStopsBeforeItEnds) {
     ASSERT_NE(sky, nullptr);
     const int coinsBefore = Game().CoinGameplay;
     Carrier().CarryJetPack();
-    StepSeconds(10.6f);
+    StepSeconds(4.f);
+    // A pause in flight lays nothing twice: the row goes on where it stood.
+    const int beforePause = sky->CoinsLaid();
+    const float rowEnd = sky->NextZ();
+    Game().PauseGame();
+    StepSeconds(1.f);
+    Game().ResumeGame();
+    Step(1);
+    EXPECT_LE(sky->CoinsLaid(), beforePause + 1);
+    EXPECT_GE(sky->NextZ(), rowEnd) << "the row is not started again over the coins already laid";
+    StepSeconds(6.6f - 1.f / 60.f);
     EXPECT_GT(sky->CoinsLaid(), 30);
     EXPECT_GE(Game().CoinGameplay - coinsBefore, 10) << "the row starts in the runner's own lane";
     const int laid = sky->CoinsLaid();
