@@ -1,13 +1,15 @@
 // Rendering cost. Draw calls per frame must stay flat as track segments,
 // coins and trains are added (everything of one mesh and material is one
-// instanced draw), and a whole game frame rendered offscreen at 540x960 is
-// timed on the CPU. Run with --shot=FILE [--frames=N] to write the picture of
-// the game scene after N frames instead of benchmarking (--size=WxH for
-// another drawable, 1280x720 for a TV).
+// instanced draw), a whole game frame rendered offscreen at 540x960 is
+// timed on the CPU, and a full screen of interface costs one draw call
+// (PIBBET_UI_SHOT=FILE writes its picture). Run with --shot=FILE
+// [--frames=N] to write the picture of the game scene after N frames instead
+// of benchmarking (--size=WxH for another drawable, 1280x720 for a TV).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -29,6 +31,10 @@
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/UIBuild.h"
+#include "platform/ui/UITextLabel.h"
+#include "screens/DigitRow.h"
+#include "uikit/UIKit.h"
 #include "run/GameController.h"
 #include "run/GameStats.h"
 
@@ -107,11 +113,68 @@ void BM_GameFrameOffscreen(benchmark::State& state) {
         drawCalls = gpu.Render(world);  // waits for the GPU, so the time is the whole frame
     }
     state.counters["draw_calls"] = drawCalls;
+    state.counters["ui_draw_calls"] = RenderSystem::Of(world).Stats().uiDrawCalls;
     state.counters["triangles"] = static_cast<double>(RenderSystem::Of(world).Stats().triangles);
     AudioSystem::Shutdown();
     Log::SetQuiet(false);
 }
 BENCHMARK(BM_GameFrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A full screen of interface over the game: a navy panel with a title, a
+// large start button, a grid of twelve icon buttons, three digit rows, body
+// text and a toast, on three canvases (menu, toast, HUD). Counts the
+// interface's draw calls and times building its geometry on the CPU.
+void BuildFullScreen(World& world) {
+    using Tarnwick::UIKit::Palette::Gold;
+    SceneObject& menu = UIBuild::Canvas(world, "Menu", 1);
+    Tarnwick::UIKit::Panel(menu, "Panel", Place::Fill({20.f, 20.f, 20.f, 20.f}));
+    UIBuild::Label(menu, "Title", Place::At({0.5f, 1.f}, {0.f, -60.f}, {480.f, 80.f}), "Pibbet", Tarnwick::UIKit::kTitle);
+    Tarnwick::UIKit::Button(menu, "Start", Place::Center({320.f, 110.f}, {0.f, -260.f}), "Start");
+    const char* icons[] = {"gear", "music", "sound", "key", "coin", "video", "lock", "jetpack", "magnet", "sneaker",
+                           "multiplier", "hoverboard"};
+    for (int i = 0; i < 12; ++i) {
+        Tarnwick::UIKit::IconButton(menu, icons[i],
+                                    Place::Center({84.f, 84.f}, {(i % 4 - 1.5f) * 100.f, 200.f - (i / 4) * 100.f}), icons[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        Tarnwick::UIKit::DigitRow(menu, "Row", Place::At({1.f, 1.f}, {-40.f, -160.f - i * 60.f}, {240.f, 56.f}), 44.f);
+        Tarnwick::UIKit::Icon(menu, "Gold", Place::At({0.f, 1.f}, {40.f, -160.f - i * 60.f}, {44.f, 44.f}), "coin", Gold);
+    }
+    auto& body = UIBuild::Label(menu, "Body", Place::Center({460.f, 140.f}, {0.f, -110.f}),
+                                "Collect coins, dodge trains and barriers, and run as far as you can.",
+                                Tarnwick::UIKit::kBody, FontFace::Regular);
+    body.wrap = true;
+    SceneObject& toast = UIBuild::Canvas(world, "Toast", 5);
+    Tarnwick::UIKit::Panel(toast, "Back", Place::At({0.5f, 0.f}, {0.f, 60.f}, {440.f, 70.f}));
+    UIBuild::Label(toast, "Text", Place::At({0.5f, 0.f}, {0.f, 60.f}, {420.f, 60.f}), "Not enough coins",
+                   Tarnwick::UIKit::kBody);
+}
+
+void BM_FullScreenInterface(benchmark::State& state) {
+    Log::SetQuiet(true);
+    World world;
+    SetUpGame(world);
+    BuildFullScreen(world);
+    for (int i = 0; i < 10; ++i) world.Frame(1.f / 60.f);
+    RenderSystem& render = RenderSystem::Of(world);
+    for (auto _ : state) {
+        world.Frame(1.f / 60.f);
+        const DrawList& list = render.BuildDrawList(540, 960);
+        benchmark::DoNotOptimize(list.ui.vertices.data());
+    }
+    state.counters["ui_draw_calls"] = render.Stats().uiDrawCalls;
+    state.counters["ui_vertices"] = static_cast<double>(render.Stats().uiVertices);
+    sdl::OffscreenRenderer gpu(540, 960);
+    if (gpu.Ok()) {
+        const int sceneOnly = gpu.Render(world) - render.Stats().uiDrawCalls;
+        state.counters["gl_draw_calls_scene"] = sceneOnly;
+        state.counters["gl_draw_calls_ui"] = render.Stats().uiDrawCalls;
+        if (const char* shot = std::getenv("PIBBET_UI_SHOT")) gpu.Save(shot);
+    }
+    AudioSystem::Shutdown();
+    Log::SetQuiet(false);
+}
+BENCHMARK(BM_FullScreenInterface)->Unit(benchmark::kMicrosecond);
 
 int WriteShot(const std::string& path, int frames, int width, int height) {
     World world;
@@ -122,8 +185,8 @@ int WriteShot(const std::string& path, int frames, int width, int height) {
     for (int i = 0; i < frames; ++i) world.Frame(1.f / 60.f);
     const int calls = gpu.Render(world);
     const RenderStats& stats = RenderSystem::Of(world).Stats();
-    std::printf("draw calls %d, triangles %zu, instances %zu, culled %zu\n", calls, stats.triangles, stats.instances,
-                stats.culled);
+    std::printf("draw calls %d (interface %d), triangles %zu, instances %zu, culled %zu\n", calls, stats.uiDrawCalls,
+                stats.triangles, stats.instances, stats.culled);
     const bool ok = gpu.Save(path);
     AudioSystem::Shutdown();
     return ok ? 0 : 1;

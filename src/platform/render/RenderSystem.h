@@ -78,7 +78,7 @@ struct RenderStats {
     std::size_t triangles = 0;   // over all instances
     std::size_t instances = 0;
     std::size_t culled = 0;      // renderers skipped as behind the camera or beyond the far plane
-    int uiDrawCalls = 0;         // batches of the interface pass (one per root canvas with something to show)
+    int uiDrawCalls = 0;         // batches of the interface pass (one when anything shows)
     std::size_t uiVertices = 0;
 };
 

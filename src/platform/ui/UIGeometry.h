@@ -2,7 +2,7 @@
 // What the interface pass hands to the renderer: one vertex stream in screen
 // pixels (origin bottom left, y up), indices, and batches. Every picture of
 // the interface (glyphs, icons, panels, plain fills) lives in one atlas of
-// distance values, so a whole screen is one batch per root canvas.
+// distance values, so a whole screen is one batch.
 
 #include <cstdint>
 #include <vector>

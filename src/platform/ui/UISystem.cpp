@@ -219,7 +219,6 @@ void UISystem::Walk(Mode mode) {
         m.col0 = Vec2(s, 0.f);
         m.col1 = Vec2(0.f, s);
         m.origin = screen * 0.5f;
-        const std::size_t firstIndex = m_Geometry ? m_Geometry->indices.size() : 0;
         SceneObject& root = canvas->Owner();
         // The root canvas's own rectangle is the window, whatever it says.
         if (RectTransform* rt = root.GetComponent<RectTransform>()) {
@@ -229,10 +228,11 @@ void UISystem::Walk(Mode mode) {
         }
         WalkState st;
         Visit(root, rect, m, st, mode);
-        if (m_Geometry && m_Geometry->indices.size() > firstIndex) {
-            m_Geometry->batches.push_back({static_cast<std::uint32_t>(firstIndex),
-                                           static_cast<std::uint32_t>(m_Geometry->indices.size() - firstIndex)});
-        }
+    }
+    // One texture, one blend state: the whole interface, every canvas in its
+    // order, is a single draw.
+    if (m_Geometry && !m_Geometry->indices.empty()) {
+        m_Geometry->batches.push_back({0u, static_cast<std::uint32_t>(m_Geometry->indices.size())});
     }
     m_Walking = false;
 }

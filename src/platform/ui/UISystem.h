@@ -37,7 +37,7 @@ public:
     // switched-off canvases and inactive objects are passed through.
     Graphic* Raycast(Vec2 screen);
 
-    // Every visible graphic, back to front; one batch per root canvas.
+    // Every visible graphic, back to front, as one batch.
     void BuildGeometry(UIGeometry& out);
 
     std::size_t CanvasCount() const { return m_Canvases.size(); }
