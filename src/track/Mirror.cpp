@@ -8,7 +8,9 @@ namespace Tarnwick {
 void Mirror::OnActivate() {
     const float s = static_cast<float>(engine::Random::Range(0, 2) * 2 - 1);
     if (children.empty()) children.assign(Owner().Children().begin(), Owner().Children().end());
-    for (engine::SceneObject* child : children) {
+    for (const engine::Ref<engine::SceneObject>& ref : children) {
+        engine::SceneObject* child = ref.Get();
+        if (!child) continue;
         engine::Vec3 p = child->LocalPosition();
         p.x *= s;
         child->SetLocalPosition(p);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class SceneObject;
@@ -14,7 +15,8 @@ namespace Tarnwick {
 
 class Mirror : public engine::Component {
 public:
-    std::vector<engine::SceneObject*> children;  // cached on first use
+    // Cached on first use; a child destroyed since (a revival's blast) reads empty and is skipped.
+    std::vector<engine::Ref<engine::SceneObject>> children;
 
     void OnActivate();
 };

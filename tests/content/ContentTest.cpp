@@ -171,6 +171,25 @@ TEST_F(ContentRun, AfterWarmUpNothingIsCreated) {
     EXPECT_GT(Game().CoinGameplay, 0);
 }
 
+// A revival blasts the obstacles around the runner out of the world; their
+// segments are parked and placed again later, and must come back without them.
+TEST_F(ContentRun, SegmentsComeBackAfterARevivalBlastedTheirObstacles) {
+    StartRun();
+    MakeGhost();
+    StepSeconds(5.f);
+    int blasted = 0;
+    for (int i = 0; i < 6; ++i) {
+        Runner().BlastNeighbourItems();
+        StepSeconds(4.f);
+        ++blasted;
+    }
+    engine::SegmentGenerator& gen = *engine::SegmentGenerator::Current;
+    const int removed = gen.SegmentsRemoved();
+    StepSeconds(150.f);
+    EXPECT_GT(blasted, 0);
+    EXPECT_GT(gen.SegmentsRemoved(), removed + 10) << "blasted segments were parked and placed again";
+}
+
 // Ten hours of running: every object of the scene stays within a few
 // thousand units of the origin and no line warns about the physics bounds.
 TEST_F(ContentRun, TenHoursStayNearTheOrigin) {
