@@ -22,6 +22,16 @@ engine::SceneObject* SpawnCoin(engine::SceneObject& parent, engine::Vec3 localPo
     return coin;
 }
 
+// Spawners make room for the most coins they can hold once, at creation, so
+// filling a segment later never grows its lists.
+void CoinPlaceholder::OnCreate() { Owner().ReserveChildren(Owner().ChildCount() + 1); }
+
+void CoinLine::OnCreate() {
+    if (coinSpacing > 0.f && length > 0.f) {
+        Owner().ReserveChildren(Owner().ChildCount() + static_cast<std::size_t>(std::ceil(length / coinSpacing)) + 1);
+    }
+}
+
 void CoinPlaceholder::OnActivate() {
     if (!Owner().ActiveInHierarchy()) return;
     SpawnCoin(Owner(), engine::Vec3(0.f));
@@ -34,7 +44,15 @@ void CoinLine::OnActivate() {
     for (float d = 0.f; d < length; d += coinSpacing) SpawnCoin(Owner(), {0.f, 0.f, d});
 }
 
-void CoinJumpCurve::OnCreate() { game = GameController::Get; }
+void CoinJumpCurve::OnCreate() {
+    game = GameController::Get;
+    // The longest arc is the one built at the top run speed.
+    const float top = game ? game->speed.max : 220.f;
+    if (coinSpacing > 0.f && endRatio > beginRatio) {
+        const float coins = (endRatio - beginRatio) * JumpLength(top) / coinSpacing;
+        Owner().ReserveChildren(Owner().ChildCount() + static_cast<std::size_t>(std::ceil(coins)) + 1);
+    }
+}
 
 float CoinJumpCurve::JumpHeight() const {
     const Character* runner = Character::main.Get();

@@ -22,6 +22,9 @@ class GameController;
 class CoinPlaceholder : public engine::Component {
 public:
     void OnActivate();
+
+protected:
+    void OnCreate() override;
 };
 
 class CoinLine : public engine::Component {
@@ -31,6 +34,9 @@ public:
     std::vector<engine::SceneObject*> activeCoins;  // not used
 
     void OnActivate();
+
+protected:
+    void OnCreate() override;
 };
 
 class CoinJumpCurve : public engine::Component {

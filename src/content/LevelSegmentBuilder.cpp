@@ -41,6 +41,17 @@ void LevelSegmentBuilder::Snapshot() {
         }
         for (engine::SceneObject* child : o->Children()) stack.push_back(child);
     }
+    // Every list the builds fill holds at most one entry per component, so
+    // no build after the first grows one.
+    std::size_t components = 0;
+    for (const ObjectState& st : m_Objects) components += st.object->Components().size();
+    for (auto* list : {&m_Randomizers}) list->reserve(components);
+    m_Mirrors.reserve(components);
+    m_Offsets.reserve(components);
+    m_Trains.reserve(components);
+    m_Placeholders.reserve(components);
+    m_Lines.reserve(components);
+    m_Curves.reserve(components);
 }
 
 void LevelSegmentBuilder::OnStart() {
@@ -76,46 +87,84 @@ void LevelSegmentBuilder::Restore() {
         s.collider->isTrigger = s.trigger;
         s.collider->SetEnabled(s.enabled);
     }
-    std::vector<Items*>* none = nullptr;
-    (void)none;
 }
+
+namespace {
+// The builds under way, stepped once a frame right after the routines: a
+// build is a routine in effect, without a coroutine frame to allocate for
+// every segment placed.
+struct BuildQueue {
+    std::vector<engine::Ref<LevelSegmentBuilder>> building;
+    std::vector<engine::Ref<LevelSegmentBuilder>> stepping;
+};
+}  // namespace
 
 void LevelSegmentBuilder::StartBuild() {
     if (m_Objects.empty()) Snapshot();
     m_BuildStarted = true;
     ++m_Builds;
-    GetWorld().StartGlobalRoutine(Build(engine::Ref<LevelSegmentBuilder>(this), m_Arming));
-}
-
-engine::Routine LevelSegmentBuilder::Build(engine::Ref<LevelSegmentBuilder> self, int arming) {
     // A segment made in the application's very first frame waits for the
     // scene around it to settle.
-    const int waits = engine::Time::FrameCount() == 0 ? 6 : 1;
-    for (int i = 0; i < waits; ++i) co_await engine::NextFrame{};
-    if (!self || self->IsDestroying()) co_await engine::NextFrame{};
-    if (!self || self->IsDestroying() || self->m_Arming != arming) co_return;
-    LevelSegmentBuilder& b = *self;
-    ++s_BuildSteps;
+    m_Wait = engine::Time::FrameCount() == 0 ? 6 : 1;
+    m_Step = 0;
+    m_StartFrame = engine::Time::FrameCount();
+    engine::World& world = GetWorld();
+    BuildQueue* queue = world.Service<BuildQueue>();
+    if (!queue) {
+        queue = &world.AddService<BuildQueue>();
+        queue->building.reserve(64);
+        queue->stepping.reserve(64);
+        engine::World* w = &world;
+        world.AddHook(engine::FrameStage::Tween, [w] { StepBuilds(*w); }, -1000);
+    }
+    if (!m_Queued) queue->building.emplace_back(this);
+    m_Queued = true;
+}
 
-    b.m_Randomizers.clear();
-    b.Owner().GetComponentsInChildren(b.m_Randomizers);
-    for (Randomizer* r : b.m_Randomizers) r->PerformSelection();
-    co_await engine::NextFrame{};
-    if (!self || self->IsDestroying() || self->m_Arming != arming) co_return;
-    ++s_BuildSteps;
+void LevelSegmentBuilder::StepBuilds(engine::World& world) {
+    BuildQueue* queue = world.Service<BuildQueue>();
+    if (!queue || queue->building.empty()) return;
+    // A step may start another build (a segment placed by a spawner): it
+    // joins the list for the next frame.
+    queue->stepping.swap(queue->building);
+    queue->building.clear();
+    const std::uint64_t frame = engine::Time::FrameCount();
+    for (const auto& ref : queue->stepping) {
+        LevelSegmentBuilder* b = ref.Get();
+        if (!b) continue;
+        if (b->IsDestroying() || !b->m_BuildStarted || (b->m_StartFrame != frame && b->Step())) {
+            b->m_Queued = false;
+            continue;
+        }
+        queue->building.push_back(ref);
+    }
+    queue->stepping.clear();
+}
 
-    b.m_Mirrors.clear();
-    b.Owner().GetComponentsInChildren(b.m_Mirrors);
-    for (Mirror* m : b.m_Mirrors) m->OnActivate();
-    b.m_Offsets.clear();
-    b.Owner().GetComponentsInChildren(b.m_Offsets);
-    for (RandomizeOffset* o : b.m_Offsets) o->ChooseRandomOffset();
-    for (Randomizer* r : b.m_Randomizers) {
+bool LevelSegmentBuilder::Step() {
+    if (m_Step == 0) {
+        if (--m_Wait > 0) return false;
+        ++s_BuildSteps;
+        m_Randomizers.clear();
+        Owner().GetComponentsInChildren(m_Randomizers);
+        for (Randomizer* r : m_Randomizers) r->PerformSelection();
+        m_Step = 1;
+        return false;
+    }
+    ++s_BuildSteps;
+    m_Mirrors.clear();
+    Owner().GetComponentsInChildren(m_Mirrors);
+    for (Mirror* m : m_Mirrors) m->OnActivate();
+    m_Offsets.clear();
+    Owner().GetComponentsInChildren(m_Offsets);
+    for (RandomizeOffset* o : m_Offsets) o->ChooseRandomOffset();
+    for (Randomizer* r : m_Randomizers) {
         if (!r->IsDestroying()) r->PerformSelection();
     }
-    b.Fill();
-    b.m_Randomizers.clear();
-    b.m_Built = true;
+    Fill();
+    m_Randomizers.clear();
+    m_Built = true;
+    return true;
 }
 
 void LevelSegmentBuilder::Fill() {

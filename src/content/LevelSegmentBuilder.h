@@ -8,6 +8,7 @@
 // pickups, bushes run through, moved objects) as it was authored; when the
 // segment is placed again the whole build runs anew.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -51,7 +52,9 @@ protected:
 
 private:
     void StartBuild();
-    static engine::Routine Build(engine::Ref<LevelSegmentBuilder> self, int arming);
+    // One frame's step of the build; true once it is done.
+    bool Step();
+    static void StepBuilds(engine::World& world);
     void Fill();
     void Snapshot();
     void Restore();
@@ -80,6 +83,10 @@ private:
     std::vector<engine::PoolDespawner*> m_Spawned;
     static inline int s_BuildSteps = 0;
     int m_Arming = 0;
+    int m_Wait = 0;
+    int m_Step = 0;
+    std::uint64_t m_StartFrame = 0;
+    bool m_Queued = false;
     bool m_BuildStarted = false;
     bool m_Built = false;
     int m_Builds = 0;

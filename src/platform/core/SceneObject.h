@@ -36,6 +36,9 @@ public:
     // Reparent; with worldPositionStays the world pose is kept, otherwise the
     // local values are kept. A null parent makes this a root of its scene.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    // Room for `count` children without growing the list (pooled objects
+    // parented here and there during play).
+    void ReserveChildren(std::size_t count) { m_Children.reserve(count); }
     // First descendant with this name ("a/b" walks a path of direct children).
     SceneObject* Find(std::string_view path) const;
     bool IsChildOf(const SceneObject& ancestor) const;

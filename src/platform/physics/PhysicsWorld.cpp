@@ -86,6 +86,9 @@ void PhysicsWorld::Register(Collider& c) {
     } else {
         index = static_cast<int>(m_Proxies.size());
         m_Proxies.emplace_back();
+        // Every proxy may be free at once: room for that now, so leaving
+        // the world (a pooled coin returned mid-run) never allocates.
+        if (m_Free.capacity() < m_Proxies.capacity()) m_Free.reserve(m_Proxies.capacity());
     }
     if (c.m_Serial == 0) c.m_Serial = m_NextSerial++;
     Proxy& p = m_Proxies[static_cast<std::size_t>(index)];

@@ -33,6 +33,8 @@ void RenderSystem::Add(MeshRenderer& r) {
     } else {
         r.m_Slot = m_Renderers.size();
         m_Renderers.push_back(&r);
+        // Room for every slot to be free, so Remove never allocates.
+        if (m_FreeSlots.capacity() < m_Renderers.capacity()) m_FreeSlots.reserve(m_Renderers.capacity());
     }
 }
 

@@ -15,7 +15,6 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
-#include "support/AllocationCounter.h"
 #include "platform/render/RenderSystem.h"
 #include "support/Frames.h"
 
@@ -319,3 +318,4 @@ TEST(ParticleBurst, SameSeedSameBurst) {
 }
 
 }  // namespace
+
