@@ -25,8 +25,10 @@ void BuildTrack(ScenePieces& scene) {
     auto& poolObj = world.CreateObject("GlobalPool");
     poolObj.AddComponent<engine::OriginShiftExempt>();
     auto& pool = poolObj.AddComponent<engine::Pool>();
-    // About as many coins as the densest stretch of track in view holds.
-    AddTrackTemplates(pool, 320);
+    // As many coins as the densest stretch of track in view holds, and the
+    // rows a jetpack flight lays in the sky over it.
+    pool.createOnPrewarm = true;
+    AddTrackTemplates(pool, 400);
 
     // The coin sound and sparkle on the runner.
     runnerObj.AddComponent<CharacterPickupParticles>();

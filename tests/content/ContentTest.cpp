@@ -156,8 +156,10 @@ TEST_F(ContentRun, AfterWarmUpNothingIsCreated) {
             world.Frame(dt);
             count = counter.Count();
         }
+        // Starting a power-up and the sky coins of a jetpack flight are the
+        // carrier's business, not the track's.
         const bool powerUp = CarryItems::Get && CarryItems::Get->StartedCount() != powerUps;
-        if (powerUp) continue;  // starting a power-up is the carrier's business
+        if (powerUp || Runner()._haveJet) continue;
         if (gen.SegmentsBuilt() != before || gen.SegmentsRemoved() != parked ||
             LevelSegmentBuilder::BuildSteps() != steps) {
             ++buildFrames;

@@ -90,7 +90,13 @@ bool Pool::PrewarmStep(int budget) {
         Forget(e);
         while (static_cast<int>(e.instances.size()) < e.prewarm) {
             if (budget-- <= 0) return false;
-            if (PoolDespawner* d = Build(static_cast<int>(i))) e.parked.emplace_back(*d);
+            if (PoolDespawner* d = Build(static_cast<int>(i))) {
+                if (createOnPrewarm) {
+                    d->Owner().SetActive(true);
+                    d->Owner().SetActive(false);
+                }
+                e.parked.emplace_back(*d);
+            }
         }
     }
     return true;

@@ -11,7 +11,8 @@
 //     component of its tree hears OnSpawn after OnEnable. Despawn tells the
 //     listeners first, then deactivates and parks the instance.
 //   - Instances are built inactive, so a prewarmed instance runs its creation
-//     hook when it is first spawned, like any object that becomes active.
+//     hook when it is first spawned, like any object that becomes active
+//     (or while parked, with createOnPrewarm).
 //   - An instance destroyed from outside (with the segment it lay in, say) is
 //     forgotten; an instance whose pool is gone is destroyed on despawn.
 // After warm-up neither spawning nor despawning allocates.
@@ -62,6 +63,9 @@ public:
 
     std::string poolName;
     int prewarmPerFrame = 32;  // instances built per frame while prewarming; 0: all at once
+    // Prewarmed instances are switched on and off once while parked, so their
+    // creation hooks run during warm-up rather than at their first spawn.
+    bool createOnPrewarm = false;
 
     // `prewarm` instances are built ahead of use, over the first frames.
     void AddTemplate(std::string name, Template build, int prewarm = 0);

@@ -15,6 +15,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
+#include "support/AllocationCounter.h"
 #include "platform/render/RenderSystem.h"
 #include "support/Frames.h"
 
@@ -318,4 +319,3 @@ TEST(ParticleBurst, SameSeedSameBurst) {
 }
 
 }  // namespace
-
