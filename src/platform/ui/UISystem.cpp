@@ -200,9 +200,14 @@ void UISystem::SortCanvases() {
     for (Canvas* c : m_Canvases) {
         if (c->IsRoot()) m_Roots.push_back(c);
     }
-    std::stable_sort(m_Roots.begin(), m_Roots.end(), [](const Canvas* a, const Canvas* b) {
+    // A handful of canvases: an insertion sort, which (unlike std::stable_sort)
+    // needs no buffer, so a frame of interface allocates nothing.
+    auto before = [](const Canvas* a, const Canvas* b) {
         return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->m_Order < b->m_Order;
-    });
+    };
+    for (std::size_t i = 1; i < m_Roots.size(); ++i) {
+        for (std::size_t j = i; j > 0 && before(m_Roots[j], m_Roots[j - 1]); --j) std::swap(m_Roots[j], m_Roots[j - 1]);
+    }
 }
 
 void UISystem::Walk(Mode mode) {
