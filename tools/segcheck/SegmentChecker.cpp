@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -89,7 +87,7 @@ struct Node {
 class Harness {
 public:
     Harness(const CheckSegment& segment, int choice, float speed, const Options& options)
-        : m_Segment(segment), m_Options(options), m_Speed(speed) {
+        : m_Choice(choice), m_Segment(segment), m_Options(options), m_Speed(speed) {
         SceneObject& controller = m_World.CreateObject("GameController");
         m_Game = &controller.AddComponent<GameController>();
         m_Game->speed.min = m_Game->speed.max = speed;
@@ -171,18 +169,22 @@ public:
                 }
             }
             RecordMeetings(now.empty() ? 0.f : now.front().state.position.z);
-            if (std::getenv("SEGCHECK_TRACE")) std::fprintf(stderr, "slice %d: %zu states\n", slice, next.size());
             if (next.empty()) break;
             slices.push_back(std::move(next));
             // Done when every start lane has a state past the end, back on the floor.
             std::uint8_t through = 0;
             int best = -1;
+            bool bestFromMiddle = false;
             for (int i = 0; i < static_cast<int>(slices.back().size()); ++i) {
                 const Node& n = slices.back()[static_cast<std::size_t>(i)];
                 if (n.state.position.z >= endZ && n.state.IsGrounded && n.state.position.y < kFloorHeight) {
                     through |= n.startLanes;
                     // Draw the way from the middle lane where there is one.
-                    if (best < 0 || (n.startLanes & 2u)) best = best >= 0 && (slices.back()[static_cast<std::size_t>(best)].startLanes & 2u) ? best : i;
+                    const bool fromMiddle = (n.startLanes & 2u) != 0;
+                    if (best < 0 || (fromMiddle && !bestFromMiddle)) {
+                        best = i;
+                        bestFromMiddle = fromMiddle;
+                    }
                 }
             }
             if (through == 7) {
@@ -225,8 +227,6 @@ public:
         }
         return result;
     }
-
-    int m_Choice = 0;
 
 private:
     // Footprints for the drawing, the end margins, and the objects that move.
@@ -471,6 +471,7 @@ public:
     }
 
 private:
+    int m_Choice;
     const CheckSegment& m_Segment;
     Options m_Options;
     float m_Speed;
@@ -508,7 +509,6 @@ void CleanUp() {
 Result CheckOne(const CheckSegment& segment, int choice, float speed, const Options& options) {
     StartUpOnce();
     Harness harness(segment, choice, speed, options);
-    harness.m_Choice = choice;
     Result r = harness.Run();
     for (Footprint& f : harness.MovingFootprints()) r.footprints.push_back(f);
     return r;
