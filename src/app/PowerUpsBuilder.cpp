@@ -80,12 +80,18 @@ void BuildPowerUps(ScenePieces& scene) {
         engine::World& w = engine::World::Current();
         SceneObject& badge = w.CreateObject("Badge", parent);
         engine::UIBuild::Apply(badge, engine::Place::At({0.5f, 1.f}, {0.f, 0.f}, {72.f, 72.f}));
+        // A navy disc under the ring, so the label reads over sky and track.
+        auto& disc = badge.AddComponent<engine::UIImage>();
+        disc.sprite = "circle";
+        disc.color = {0.106f, 0.129f, 0.251f, 0.9f};
+        disc.raycastTarget = false;
         auto& fill = badge.AddComponent<engine::UIImage>();
         fill.sprite = "ring";  // a countdown ring that empties clockwise
         fill.fillMethod = engine::UIImage::Fill::Radial;
         fill.color = {1.f, 0.54f, 0.12f, 1.f};
         auto& label = badge.AddComponent<engine::UITextLabel>();
         label.fontSize = 17.f;
+        label.font = engine::FontFace::Bold;
         auto& ui = badge.AddComponent<PowerUpBadge>();
         ui.fill = fill;
         ui.label = label;
