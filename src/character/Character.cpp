@@ -243,7 +243,8 @@ void Character::HandleContacts() {
                                       engine::QueryTriggers::Collide);
     for (int i = 0; i < found; ++i) {
         engine::Collider* c = collidersHit[static_cast<std::size_t>(i)];
-        // Gone: collected, disabled or cleared earlier in this pass.
+        // Gone (collected, disabled or cleared earlier in this pass), or the
+        // runner crashed on an earlier contact: a dead runner meets nothing more.
         if (!c || !c->IsActiveAndEnabled() || isDead) continue;
         engine::SceneObject& obj = c->Owner();
         if (CoinContact* coin = obj.GetComponent<CoinContact>()) {
