@@ -154,9 +154,11 @@ public:
                     std::string hit;
                     const bool alive = Advance(command, hit);
                     const RunnerState after = Capture();
-                    if (after.position.z > furthest || (!alive && after.position.z >= furthest)) {
-                        furthest = after.position.z;
-                        if (!alive) blocker = hit;
+                    if (after.position.z > furthest) furthest = after.position.z;
+                    // Name what stopped the furthest runners; a named solid over "something".
+                    if (!alive && after.position.z >= furthest - 2.f &&
+                        (blocker.empty() || blocker.rfind("something", 0) == 0)) {
+                        blocker = hit;
                     }
                     if (!alive) continue;
                     const std::uint64_t key = Key(after);
