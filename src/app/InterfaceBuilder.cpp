@@ -10,6 +10,7 @@
 #include "screens/DisplayScore.h"
 #include "screens/PauseOnBack.h"
 #include "screens/ScoreFeed.h"
+#include "screens/ToastManager.h"
 #include "screens/SegmentLabels.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIKit.h"
@@ -91,6 +92,17 @@ void BuildInterface(ScenePieces& scene) {
     uiManager.SaveMeView = saveMeView;
     uiManager.GameOverView = gameOverView;
     game.LabelHighScoreValue = MakeLabel(world, gameOverView, "HighScoreValue");
+
+    // Toasts over everything, low in the screen, above the thumbs' reach.
+    UIView& toastView = UIKit::View(world, "ToastView", 50, &ui);
+    toastView.IgnoreSelectableSearch = true;
+    engine::SceneObject& toastObj = toastView.Owner();
+    UIKit::Panel(toastObj, "Back", Place::At({0.5f, 0.f}, {0.f, 140.f}, {460.f, 84.f}));
+    engine::UITextLabel& toastText = engine::UIBuild::Label(
+        toastObj, "Text", Place::At({0.5f, 0.f}, {0.f, 140.f}, {430.f, 76.f}), "", UIKit::kBody, engine::FontFace::Bold);
+    toastText.wrap = true;
+    auto& toasts = toastObj.AddComponent<ToastManager>();
+    toasts.textToast = toastText;
 }
 
 }  // namespace Tarnwick
