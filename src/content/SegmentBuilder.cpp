@@ -102,20 +102,13 @@ void BuildGeometry(SceneObject& o, const SegmentNode& n, const SegmentData& seg,
         case NodeKind::Train: BuildTrainBody(o, Or(n.size.z, 60.f), underMovingTrain); break;
         case NodeKind::Platform: {
             const float width = Or(n.size.x, 14.f), height = Or(n.size.y, 10.f), length = Or(n.size.z, 60.f);
-            BuildPlatform(o, width, height, length);
             Classify(o, ContentClass::Deck);
+            BuildPlatform(o, width, height, length);
             Box(o, ContentClass::Deck, {0.f, height * 0.5f, 0.f}, {width, height, length});
             break;
         }
-        case NodeKind::Tunnel: {
-            const float length = Or(n.size.z, 120.f);
-            BuildTunnel(o, length);
-            break;
-        }
-        case NodeKind::Bridge: {
-            BuildBridge(o, Or(n.size.z, 80.f));
-            break;
-        }
+        case NodeKind::Tunnel: BuildTunnel(o, Or(n.size.z, 120.f)); break;
+        case NodeKind::Bridge: BuildBridge(o, Or(n.size.z, 80.f)); break;
         case NodeKind::Scenery: BuildBush(o); break;
     }
 }

@@ -88,7 +88,13 @@ float SegmentGenerator::DifficultyAt(double distance) const {
 const SegmentTemplate* SegmentGenerator::PickByDifficulty() {
     const auto& all = registry.All();
     if (all.empty()) return nullptr;
-    const float level = DifficultyAt(static_cast<double>(m_NextZ - startZ) + m_TotalShift);
+    float level = DifficultyAt(static_cast<double>(m_NextZ - startZ) + m_TotalShift);
+    // A library with nothing as easy as the level starts at its easiest.
+    float easiestLevel = 1e9f;
+    for (const SegmentTemplate& t : all) {
+        if (t.weight > 0.f) easiestLevel = std::min(easiestLevel, t.difficulty);
+    }
+    if (easiestLevel < 1e9f) level = std::max(level, easiestLevel);
     Pool* pool = m_Pool.Get();
     // Two passes: first only templates with a parked instance, then any.
     for (int pass = 0; pass < 2; ++pass) {
@@ -115,12 +121,13 @@ const SegmentTemplate* SegmentGenerator::PickByDifficulty() {
             if (m_Weights[i] > 0.f) return &all[i];
         }
     }
-    // Nothing at this level at all: the easiest template there is.
-    const SegmentTemplate* easiest = &all.front();
+    // Nothing at this level at all: the easiest template that may be picked
+    // (weight 0 marks templates kept for the start sequence).
+    const SegmentTemplate* easiest = nullptr;
     for (const SegmentTemplate& t : all) {
-        if (t.difficulty < easiest->difficulty) easiest = &t;
+        if (t.weight > 0.f && (!easiest || t.difficulty < easiest->difficulty)) easiest = &t;
     }
-    return easiest;
+    return easiest ? easiest : &all.front();
 }
 
 const SegmentTemplate* SegmentGenerator::NextTemplate() {
