@@ -77,10 +77,11 @@ void MovingTrain::ActivateAutoPilot() {
     for (std::size_t i = 0; i < activeTrains.size(); ++i) {
         MovingTrain* t = activeTrains[i].Get();
         if (!t || !t->IsActiveAndEnabled()) continue;
-        // The train's own collider: the anchor carries none of its own.
-        const engine::Collider* c = t->Owner().GetComponentInChildren<engine::Collider>();
-        if (!c) continue;
-        if (c->Bounds().min().z - runnerZ < autoPilotActivationDistance) t->autoPilot = true;
+        // The near end of the anchor's own collider; an anchor without one
+        // (ours: the collider is the train's) counts from where it stands.
+        const engine::Collider* c = t->Owner().GetComponent<engine::Collider>();
+        const float nearZ = c ? c->Bounds().min().z : t->Owner().Position().z;
+        if (nearZ - runnerZ < autoPilotActivationDistance) t->autoPilot = true;
     }
 }
 
