@@ -99,6 +99,12 @@ TEST_F(ArtRenderTest, RunningGameShowsTrackLanesRunnerAndSky) {
     // The sky is blue at the top; the runner's hoodie sits in the middle of
     // the lower half; sleepers run under it and in both side lanes.
     EXPECT_GT(Share(0, 0, 540, 60, 0x4a90e2), 0.8f);
+    // The sky stays deep blue in later frames too, not the pale horizon haze.
+    Step(1);
+    Render();
+    Step(1);
+    Render();
+    EXPECT_GT(Share(0, 0, 540, 60, 0x4a90e2), 0.8f) << "the sky of the third frame";
     EXPECT_GT(Share(200, 500, 340, 760, Art::Palette::Hoodie), 0.05f);
     EXPECT_LT(Share(0, 500, 120, 760, Art::Palette::Hoodie), 0.01f);
     EXPECT_GT(Share(180, 800, 360, 960, Art::Palette::Sleeper), 0.15f);

@@ -142,6 +142,26 @@ TEST_F(CameraRunnerTest, RunnerStaysInThePictureAtEveryLaneChangeSpeed) {
     engine::Application::SetScreenSize(540, 960);
 }
 
+TEST_F(CameraRunnerTest, OnAWideScreenTheRunnerIsFramedAsLargeAsInPortrait) {
+    StartRun();
+    StepSeconds(1.5f);
+    auto runnerShare = [&](int width, int height) {
+        engine::Application::SetScreenSize(width, height);
+        Step(2);
+        const engine::ViewData view = engine::RenderSystem::ComputeView(width, height);
+        const Vec3 p = RunnerObject().Position();
+        const engine::Vec4 feet = view.viewProjection * engine::Vec4(p, 1.f);
+        const engine::Vec4 head = view.viewProjection * engine::Vec4(p + Vec3(0.f, 9.f, 0.f), 1.f);
+        return (head.y / head.w - feet.y / feet.w) * 0.5f;  // of the picture's height
+    };
+    const float portrait = runnerShare(540, 960);
+    const float landscape = runnerShare(1280, 720);
+    engine::Application::SetScreenSize(540, 960);
+    EXPECT_GT(portrait, 0.12f);
+    // A wide screen shows more of the world to the sides, not a smaller runner.
+    EXPECT_GT(landscape, portrait * 1.2f);
+}
+
 TEST_F(CameraRunnerTest, OnlyTheChosenStageIsTouched) {
     RunnerObject().SetPosition({20.f, 0.f, 100.f});
     for (CameraStage stage : {CameraStage::Body, CameraStage::Noise, CameraStage::Finalize}) {
