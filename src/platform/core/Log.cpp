@@ -39,10 +39,12 @@ const char* Prefix(LogLevel level) {
     return "info";
 }
 
+// Set when the program loads, so the file's stamps count from its start.
+const auto g_Start = std::chrono::steady_clock::now();
+
 double Now() {
     if (g_Clock) return g_Clock();
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_Start).count();
 }
 
 void Emit(LogLevel level, std::string_view text, bool toTerminal, double now) {
