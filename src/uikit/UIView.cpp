@@ -68,7 +68,7 @@ void UIView::Show(bool instant) {
         engine::Log::Info("Already Visible");
         return;
     }
-    if (!ShowSequence.IsActive()) {
+    if (!m_HasShowSequence) {
         SetAnchoredPosition(Vec2(0.f));
         Owner().SetLocalRotation(engine::IdentityQuat());
         SetAlpha(0.f);
@@ -86,12 +86,13 @@ void UIView::Show(bool instant) {
 }
 
 engine::Tween UIView::GetShowSequence(bool instant) {
-    if (ShowSequence.IsActive()) {
+    if (m_HasShowSequence) {
         ShowSequence.Kill(false);
     } else {
         SetAnchoredPosition(instant ? GetMovePosition(ShowMove.MoveEnd) : Vec2(0.f));
     }
     ShowSequence = engine::Tweens::Sequence();
+    m_HasShowSequence = true;
     if (!instant) {
         engine::SceneObject& self = Owner();
         if (ShowMove.Enable) {
@@ -140,6 +141,7 @@ void UIView::OnShowComplete() {
         if (engine::EventSystem* es = GetEventSystem()) es->SetSelectedGameObject(target);
     }
     ShowSequence = {};
+    m_HasShowSequence = false;
     if (SelectableChilds.empty() || IgnoreSelectableSearch) {
         m_searchState = SearchState::NoSelectable;
     } else {
@@ -231,6 +233,7 @@ void UIView::HideImmediately() {
     }
     if (ShowSequence.IsActive()) ShowSequence.Kill(false);
     ShowSequence = {};
+    m_HasShowSequence = false;
     if (HideSequence.IsActive()) {
         engine::Tween old = HideSequence;
         HideSequence = {};

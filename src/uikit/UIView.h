@@ -76,6 +76,9 @@ private:
     void SetAlpha(float alpha);
     void SetAnchoredPosition(engine::Vec2 p);
     engine::Routine SelectionKeeper();
+    // A show sequence was made and not yet forgotten: one cut short by a hide
+    // still counts, so the next show starts from where it was left.
+    bool m_HasShowSequence = false;
     void SearchStep();
 };
 

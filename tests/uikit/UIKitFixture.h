@@ -54,6 +54,11 @@ struct UIKitFixture : ::testing::Test {
         engine::InputSystem::Of(world).Queue(engine::DeviceEvent::KeyEvent(false, key, Now()));
         Step(1);
     }
+    void Pad(engine::GamepadButton button) {
+        engine::InputSystem::Of(world).Queue(engine::DeviceEvent::PadButton(true, button, Now()));
+        engine::InputSystem::Of(world).Queue(engine::DeviceEvent::PadButton(false, button, Now()));
+        Step(1);
+    }
     static engine::Vec2 Center(engine::SceneObject& o) { return o.GetComponent<engine::RectTransform>()->ScreenCenter(); }
     engine::SceneObject* Selected() const {
         return engine::EventSystem::current ? engine::EventSystem::current->CurrentSelected() : nullptr;

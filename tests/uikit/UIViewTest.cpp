@@ -139,6 +139,14 @@ TEST_F(ViewTest, AVisibleViewKeepsOneOfItsControlsSelectedAndArrowsPickTheNeares
         ASSERT_NE(Selected(), nullptr);
         EXPECT_EQ(Selected()->Name(), m.lands);
     }
+    // The pad's D-pad moves the same way; its A submits.
+    int submits = 0;
+    grid[0][2]->BindClick([&] { ++submits; });
+    Pad(GamepadButton::DpadUp);
+    EXPECT_EQ(Selected()->Name(), "B02");
+    Pad(GamepadButton::A);
+    EXPECT_EQ(submits, 1);
+
     EventSystem::current->SetSelectedGameObject(nullptr);
     Step(3);
     EXPECT_EQ(Selected(), &grid[0][0]->Owner()) << "a lost selection comes back";
