@@ -10,12 +10,17 @@
 namespace engine::sdl {
 namespace {
 SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
+
+// SDL's own messages go to the log file as info lines instead of straight to
+// the terminal, where only the game's own warnings and errors belong.
+void ForwardSdlLog(void*, int, SDL_LogPriority, const char* message) { Log::Info("SDL: ", message); }
 }  // namespace
 
 SdlWindow::SdlWindow(const Options& o) {
     // Must be chosen before video starts; SDL otherwise reaches the offscreen
     // driver only after failing on the missing display, with an error line.
     if (o.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_LogSetOutputFunction(&ForwardSdlLog, nullptr);
     // For a real window, only the display the environment names is tried:
     // SDL would otherwise try the other kind too (the Wayland library prints
     // its own error about XDG_RUNTIME_DIR) and then fall back to an invisible
