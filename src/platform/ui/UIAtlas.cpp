@@ -55,7 +55,6 @@ UIAtlas& UIAtlas::Get() {
 }
 
 UIAtlas::UIAtlas() {
-    m_Pixels.assign(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height), 0);
     m_White = Add(4, 4, [](std::uint8_t* out, int w, int h) { std::fill(out, out + w * h, std::uint8_t{255}); });
     // Sample the middle of the patch: bilinear filtering never reaches its neighbours.
     const Vec2 mid = (m_White.uvMin + m_White.uvMax) * 0.5f;
@@ -97,6 +96,8 @@ const AtlasRegion* UIAtlas::FindSprite(std::string_view name) const {
 }
 
 const std::vector<std::uint8_t>& UIAtlas::Pixels() {
+    // The texels exist only once a renderer asks: headless runs never hold them.
+    if (m_Pixels.empty()) m_Pixels.assign(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height), 0);
     if (m_Pending.empty()) return m_Pixels;
     std::vector<std::uint8_t> scratch;
     for (Pending& p : m_Pending) {
