@@ -328,6 +328,17 @@ bool ParseSegment(std::string_view text, std::string_view fileName, SegmentData&
 }
 
 bool LoadSegmentFile(const std::filesystem::path& path, SegmentData& out, std::string& error) {
+    // Only plain files of a sane size: a device or a pipe named *.json must
+    // neither hang the start nor fill memory.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "is not a regular file";
+        return false;
+    }
+    if (std::filesystem::file_size(path, ec) > (4u << 20) || ec) {
+        error = ec ? "cannot be read" : "larger than 4 MB";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot be read";

@@ -100,16 +100,19 @@ TEST(SegmentLoader, LibrarySkipsBadFilesWithOneLineEach) {
     std::ofstream(dir / "b-broken.json") << "{ oops";
     std::ofstream(dir / "c-same-name.json") << Segment("");
     std::ofstream(dir / "notes.txt") << "not a segment";
+    std::filesystem::create_directories(dir / "folder.json");
     engine::LogCapture log;
     const auto library = LoadSegmentLibrary(dir);
     ASSERT_EQ(library.size(), 1u);
     EXPECT_EQ(library[0]->file, "a-good.json");
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Segment file 'b-broken.json' skipped: not valid JSON"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "'c-same-name.json' skipped"), 1);
-    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "'folder.json' skipped: is not a regular file"), 1);
+    EXPECT_EQ(log.Lines().size(), 3u);
 
     std::filesystem::remove(dir / "a-good.json");
     std::filesystem::remove(dir / "c-same-name.json");
+    std::filesystem::remove(dir / "folder.json");
     EXPECT_TRUE(LoadSegmentLibrary(dir).empty());
     EXPECT_TRUE(LoadSegmentLibrary(dir / "missing").empty());
     std::filesystem::remove_all(dir);
