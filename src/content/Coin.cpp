@@ -29,6 +29,8 @@ void Coin::OnCreate() {
     pickupRotate = Owner().GetComponent<PickupRotate>();
     _collider = Owner().GetComponent<engine::Collider>();
     if (_collider) _collider->isTrigger = true;
+    m_Pull = Owner().GetComponent<CoinPull>();
+    if (m_Pull) m_Pull->coin = this;
 }
 
 void Coin::OnEnable() { timeCounter = 0.f; }
@@ -80,7 +82,18 @@ void Coin::DespawnGO() {
     }
 }
 
-void Coin::OnUpdate() {
+void Coin::StartPull() {
+    playerPull = true;
+    timeCounter = 0.f;
+    if (m_Pull) m_Pull->SetEnabled(true);
+}
+
+void CoinPull::OnUpdate() {
+    if (coin) coin->PullStep();
+    if (!coin || !coin->playerPull) SetEnabled(false);
+}
+
+void Coin::PullStep() {
     if (!playerPull || !pivot) return;
     Character* runner = Character::main.Get();
     if (!runner) return;
@@ -118,6 +131,7 @@ engine::SceneObject& BuildCoinObject(engine::SceneObject* parent) {
     auto& spin = coin.AddComponent<PickupRotate>();
     spin.target = pivotObj;
     coin.AddComponent<Coin>();
+    coin.AddComponent<CoinPull>().SetEnabled(false);
     return coin;
 }
 

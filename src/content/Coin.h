@@ -18,6 +18,7 @@ class SceneObject;
 
 namespace Tarnwick {
 
+class CoinPull;
 class PickupRotate;
 
 class Coin : public engine::Component, public engine::PoolListener, public CoinContact {
@@ -39,10 +40,9 @@ public:
     void DespawnGO() override;
     bool IsPulled() const override { return playerPull; }
     // The magnet's pull: the pivot closes on the runner within a second.
-    void StartPull() override {
-        playerPull = true;
-        timeCounter = 0.f;
-    }
+    void StartPull() override;
+    // One frame of the magnet's pull (the coin's CoinPull runs it while it lasts).
+    void PullStep();
     void OnSpawn(engine::Pool& pool) override;
     void OnDespawn() override { Despaw(); }
     void Despaw();
@@ -50,8 +50,20 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
-    void OnUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    engine::Ref<CoinPull> m_Pull;
+};
+
+// Runs a coin's pull every frame while the magnet pulls it, and is off the
+// rest of the time, so the hundreds of coins on the track cost no frame work.
+class CoinPull : public engine::Component {
+public:
+    engine::Ref<Coin> coin;
+
+protected:
+    void OnUpdate() override;
 };
 
 // The pool template "Coin": the coin, its trigger, its spinning pivot.

@@ -11,6 +11,7 @@ namespace Tarnwick {
 namespace {
 struct Tracker {
     std::vector<VisibleObject*> objects;
+    int visible = 0;  // objects reporting visible
     engine::HookId hook = 0;
 };
 Tracker& TrackerOf(engine::World& world) {
@@ -45,6 +46,7 @@ void VisibleObject::OnDisable() {
 void VisibleObject::SetVisible(bool visible) {
     if (visible == m_Visible) return;
     m_Visible = visible;
+    if (Tracker* t = GetWorld().Service<Tracker>()) t->visible += visible ? 1 : -1;
     OnVisibleChange.Invoke(visible);
 }
 
@@ -54,6 +56,8 @@ void VisibleObject::UpdateAll(engine::World& world) {
     const engine::RenderSystem* render = engine::RenderSystem::Find(world);
     // Until something has been drawn there is no view to be visible in.
     const engine::ViewData* view = render && render->LastDrawList().view.width > 1 ? &render->LastDrawList().view : nullptr;
+    // Nothing drawn and nothing seen: nothing can change (every headless frame).
+    if (!view && t->visible == 0) return;
     for (std::size_t i = 0; i < t->objects.size(); ++i) {
         VisibleObject* v = t->objects[i];
         bool visible = false;

@@ -229,3 +229,22 @@ TEST_F(ContentRun, TenHoursStayNearTheOrigin) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
+
+// The magnet's pull: a pulled coin reaches the runner within a second and
+// counts; coins nobody pulls do no frame work at all.
+TEST_F(ContentRun, APulledCoinReachesTheRunnerWithinASecond) {
+    StartRun();
+    engine::SceneObject& holder = world.CreateObject("Holder");
+    holder.SetPosition(RunnerObject().Position() + engine::Vec3(20.f, 0.f, 40.f));
+    engine::SceneObject* obj = SpawnCoin(holder, engine::Vec3(0.f));
+    ASSERT_NE(obj, nullptr);
+    Coin& coin = *obj->GetComponent<Coin>();
+    EXPECT_FALSE(obj->GetComponent<CoinPull>()->Enabled());
+    const int before = Game().CoinGameplay;
+    coin.StartPull();
+    EXPECT_TRUE(coin.IsPulled());
+    StepSeconds(1.05f);
+    EXPECT_EQ(Game().CoinGameplay, before + 1);
+    EXPECT_FALSE(obj->ActiveInHierarchy()) << "back in the pool";
+    EXPECT_FALSE(obj->GetComponent<CoinPull>()->Enabled());
+}
