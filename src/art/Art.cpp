@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "art/ArtParts.h"
+#include "art/SkylineDistricts.h"
 #include "art/Spinner.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -167,9 +168,28 @@ void BuildDropShadow(SceneObject& shadow) {
     Part(shadow, "Blob", MeshKind::Quad, engine::Materials::Get(m), {0.f, 0.08f, 0.f}, {7.f, 1.f, 7.f});
 }
 
-void BuildSkyline(SceneObject& background) {
-    static constexpr std::uint32_t kFront[] = {0x86a9d6, 0x9bb8de, 0x7796c7, 0xa9c2e3, 0x8fa0d0};
-    static constexpr std::uint32_t kBack[] = {0xb3c9e8, 0xbfd2ec, 0xa8bfe2};
+namespace {
+struct District {
+    const char* name;
+    std::uint32_t front[5];
+    std::uint32_t back[3];
+    float frontHeight, frontRise;  // base and random extra height of the near row
+    float backHeight, backRise;
+    float width, widthRise;
+    std::uint32_t crown;
+    std::uint32_t seed;
+};
+// Downtown glass, an old town of sandstone and terracotta, a harbour of teal towers.
+constexpr District kDistricts[] = {
+    {"Downtown", {0x86a9d6, 0x9bb8de, 0x7796c7, 0xa9c2e3, 0x8fa0d0}, {0xb3c9e8, 0xbfd2ec, 0xa8bfe2}, 30.f, 60.f, 65.f, 60.f,
+     30.f, 50.f, 0xfff2b8, 0x2545F491u},
+    {"Old Town", {0xd9a77a, 0xc98b6b, 0xe3bf94, 0xb97f62, 0xd4b08c}, {0xe8cdb5, 0xdfc2a8, 0xeed8c4}, 18.f, 35.f, 35.f, 40.f,
+     40.f, 60.f, 0xffd08a, 0x9E3779B9u},
+    {"Harbour", {0x6fb5b0, 0x5aa39e, 0x88c7bd, 0x4f9a9f, 0x7ab8c8}, {0xa9d6d2, 0xb8dfe0, 0x9fcfd6}, 50.f, 110.f, 80.f, 70.f,
+     22.f, 30.f, 0xc8fff4, 0x85EBCA6Bu},
+};
+
+void BuildDistrict(SceneObject& city, const District& d) {
     auto material = [](std::uint32_t hex, float fog) {
         engine::Material m;
         m.color = engine::Materials::FromHex(hex);
@@ -178,17 +198,14 @@ void BuildSkyline(SceneObject& background) {
         m.bend = false;
         return engine::Materials::Get(m);
     };
-    auto glowMaterial = [] {
-        engine::Material m;
-        m.color = engine::Materials::FromHex(0xfff2b8);
-        m.fog = 0.4f;
-        m.unlit = 1.f;
-        m.bend = false;
-        return engine::Materials::Get(m);
-    }();
-    SceneObject& city = Group(background, "Skyline", Vec3(0.f));
+    engine::Material crown;
+    crown.color = engine::Materials::FromHex(d.crown);
+    crown.fog = 0.4f;
+    crown.unlit = 1.f;
+    crown.bend = false;
+    const MaterialId glowMaterial = engine::Materials::Get(crown);
     // A fixed sequence, so every run sees the same city.
-    std::uint32_t state = 0x2545F491u;
+    std::uint32_t state = d.seed;
     auto next = [&state] {
         state ^= state << 13;
         state ^= state >> 17;
@@ -199,11 +216,11 @@ void BuildSkyline(SceneObject& background) {
     for (int row = 0; row < 2; ++row) {
         float x = -1000.f;
         while (x < 1000.f) {
-            const float width = 30.f + next() * 50.f;
-            const float height = (row == 0 ? 30.f : 65.f) + next() * (row == 0 ? 60.f : 60.f);
+            const float width = d.width + next() * d.widthRise;
+            const float height = row == 0 ? d.frontHeight + next() * d.frontRise : d.backHeight + next() * d.backRise;
             const float depth = 40.f + next() * 60.f;
             const float z = row == 0 ? depth * 0.5f : 160.f + depth * 0.5f;
-            const std::uint32_t hex = row == 0 ? kFront[static_cast<int>(next() * 4.99f)] : kBack[static_cast<int>(next() * 2.99f)];
+            const std::uint32_t hex = row == 0 ? d.front[static_cast<int>(next() * 4.99f)] : d.back[static_cast<int>(next() * 2.99f)];
             const float total = height - kBase;
             Part(city, "Building", MeshKind::Box, material(hex, row == 0 ? 0.45f : 0.6f),
                  {x + width * 0.5f, kBase + total * 0.5f, z}, {width, total, depth});
@@ -214,6 +231,17 @@ void BuildSkyline(SceneObject& background) {
             }
             x += width + (row == 0 ? 4.f + next() * 20.f : next() * 10.f);
         }
+    }
+}
+}  // namespace
+
+void BuildSkyline(SceneObject& background) {
+    SceneObject& city = Group(background, "Skyline", Vec3(0.f));
+    SkylineDistricts& districts = city.AddComponent<SkylineDistricts>();
+    for (const District& d : kDistricts) {
+        SceneObject& part = Group(city, d.name, Vec3(0.f));
+        BuildDistrict(part, d);
+        districts.districts.push_back(part);
     }
 }
 

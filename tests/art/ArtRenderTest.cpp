@@ -15,6 +15,7 @@
 
 #include "art/Art.h"
 #include "art/RunnerAnimator.h"
+#include "art/SkylineDistricts.h"
 #include "character/InfiniteRunnerCamera.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/camera/VirtualCamera.h"
@@ -405,6 +406,43 @@ TEST(ArtBuilders, EveryBuilderAddsVisibleParts) {
         std::vector<engine::MeshRenderer*> parts;
         root.GetComponentsInChildren(parts);
         EXPECT_GE(parts.size(), c.minParts);
+    }
+}
+
+TEST(ArtBuilders, TheSkylineChangesDistrictAsTheRunGoesOn) {
+    engine::World world;
+    engine::SceneObject& background = world.CreateObject("Background");
+    Art::BuildSkyline(background);
+    engine::SceneObject* skyline = background.Children().front();
+    auto* districts = skyline->GetComponent<Art::SkylineDistricts>();
+    ASSERT_NE(districts, nullptr);
+    ASSERT_GE(districts->districts.size(), 3u);
+    auto standing = [&] {
+        // Which districts show, and whether the one showing stands on the horizon.
+        int shown = 0, at = -1;
+        for (std::size_t i = 0; i < districts->districts.size(); ++i) {
+            const engine::SceneObject& d = *districts->districts[i];
+            if (!d.ActiveSelf()) continue;
+            ++shown;
+            if (std::abs(d.LocalPosition().y) < 0.01f) at = static_cast<int>(i);
+        }
+        return std::pair{shown, at};
+    };
+    struct Case {
+        float z;          // where the background is along the track
+        int district;     // standing after the change
+    };
+    const Case cases[] = {{900.f, 0}, {10500.f, 1}, {20500.f, 2}, {30500.f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        background.SetPosition({0.f, 0.f, c.z});
+        int most = 0;
+        for (int i = 0; i < 60 * 5; ++i) {
+            world.Frame(1.f / 60.f);
+            most = std::max(most, standing().first);
+        }
+        EXPECT_LE(most, 1) << "never two cities on the horizon at once";
+        EXPECT_EQ(standing(), std::pair(1, c.district));
     }
 }
 
