@@ -38,7 +38,7 @@ std::filesystem::path PlainTrackLibrary() {
 
 void BM_HeadlessRun(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "pibbet-bench-wholerun";
-    std::vector<std::string> args = {"--headless", "--frames", std::to_string(g_Frames), "--seed", g_Seed,
+    std::vector<std::string> args = {"--headless", "--autostart", "--frames", std::to_string(g_Frames), "--seed", g_Seed,
                                      "--data-dir", data.string()};
     if (static_cast<Track>(state.range(0)) == Track::Plain) {
         args.push_back("--segments");

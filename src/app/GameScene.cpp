@@ -1,12 +1,19 @@
 #include "app/GameScene.h"
 
 #include "app/SceneBuilders.h"
+
+#include <memory>
+
 #include "input/PointerInputComposite.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "run/GameController.h"
+#include "platform/services/Advertising.h"
+#include "platform/ui/SceneTransition.h"
 #include "run/GameUIManager.h"
+#include "screens/AdsDisplayer.h"
+#include "screens/SponsorCard.h"
 
 namespace Tarnwick {
 
@@ -16,9 +23,8 @@ namespace {
 class RunStarter : public engine::Component {
 protected:
     void OnStart() override {
-        if (!GameController::Get || GameController::Get->InGame) return;
-        if (GameUIManager::Get) GameUIManager::Get->ShowUI();
-        GameController::Get->StartGame(true);
+        if (GameUIManager::Get) GameUIManager::Get->MainMenuViewOnClickStartGame();
+        else if (GameController::Get && !GameController::Get->InGame) GameController::Get->StartGame(true);
     }
 };
 }  // namespace
@@ -38,7 +44,21 @@ void BuildGameScene(engine::World& world, const GameSceneOptions& options) {
 
 void RegisterScenes(engine::World& world, const GameSceneOptions& options) {
     PointerInputComposite::Register();
-    world.RegisterScene("Game", [options](engine::World& w) { BuildGameScene(w, options); });
+    // What lives across scene loads: the advertising stand-in and its card,
+    // the interstitial pacing, the scene fade.
+    engine::Advertising::Initialize(world, "pibbet-sponsor", static_cast<engine::Advertising::Mode>(options.ads));
+    SponsorCard::Install(world);
+    AdsDisplayer::Setup(world);
+    engine::SceneTransition::Instance(world);
+    // A run started at once is the first one only: leaving it reloads
+    // "Game" into the main menu, as the restart and home buttons promise.
+    auto first = std::make_shared<bool>(true);
+    world.RegisterScene("Game", [options, first](engine::World& w) {
+        GameSceneOptions now = options;
+        now.startRunAtOnce = options.startRunAtOnce && *first;
+        *first = false;
+        BuildGameScene(w, now);
+    });
 }
 
 void LoadGameScene(engine::World& world, const GameSceneOptions& options) {

@@ -8,8 +8,12 @@ class World;
 namespace Tarnwick {
 
 struct GameSceneOptions {
-    // With no menus yet, runs start in the first frame.
+    // Runs start in the first frame, the way the menu's start button does
+    // (benchmarks, bots, tests of the run); off, the game opens at the menu.
     bool startRunAtOnce = true;
+    // What the advertising stand-in serves: 0 fill, 1 no fill, 2 fail
+    // (engine::Advertising::Mode).
+    int ads = 0;
 };
 
 void BuildGameScene(engine::World& world, const GameSceneOptions& options);

@@ -8,7 +8,6 @@
 #include "run/GameUIManager.h"
 #include "screens/DigitRow.h"
 #include "screens/DisplayScore.h"
-#include "screens/PauseOnBack.h"
 #include "screens/ScoreFeed.h"
 #include "screens/ToastManager.h"
 #include "screens/SegmentLabels.h"
@@ -22,10 +21,6 @@ using engine::Place;
 using engine::Vec2;
 
 namespace {
-engine::UITextLabel& MakeLabel(engine::World& world, engine::SceneObject& parent, const char* name) {
-    return world.CreateObject(name, &parent).AddComponent<engine::UITextLabel>();
-}
-
 // The gameplay HUD: pause at the top left, the score at the top right with
 // the coin count under it, power-up badges down the left edge.
 void BuildHud(ScenePieces& scene, engine::SceneObject& ui, GameController& game) {
@@ -44,10 +39,10 @@ void BuildHud(ScenePieces& scene, engine::SceneObject& ui, GameController& game)
     UIButton& pause = UIKit::IconButton(hud, "PauseButton", Place::At({0.f, 1.f}, {margin.x, -margin.y}, {84.f, 84.f}),
                                         "pause");
     pause.BindClick([] {
-        if (GameController::Get) GameController::Get->PauseGame();
+        if (GameUIManager::Get) GameUIManager::Get->HudViewOnClickPause();
     });
     game.PauseButton = pause.Owner();
-    hud.AddComponent<PauseOnBack>();
+    scene.hudView = &view;
 
     DisplayScore& score = UIKit::DigitRow(hud, "Score", Place::At({1.f, 1.f}, {-margin.x, -margin.y}, {240.f, 72.f}), 58.f);
     score.Owner().AddComponent<ScoreFeed>();
@@ -81,17 +76,9 @@ void BuildInterface(ScenePieces& scene) {
     auto& ui = world.CreateObject("UI");
     UIKit::EnsureEventSystem(world);
     auto& uiManager = ui.AddComponent<GameUIManager>();
-    auto& mainMenu = world.CreateObject("MainMenuView", &ui);
     BuildHud(scene, ui, game);
-    auto& pauseView = world.CreateObject("PauseView", &ui);
-    auto& saveMeView = world.CreateObject("SaveMeView", &ui);
-    auto& gameOverView = world.CreateObject("GameOverView", &ui);
-    uiManager.MainMenuView = mainMenu;
-    uiManager.GameplayView = *scene.hud;
-    uiManager.PauseView = pauseView;
-    uiManager.SaveMeView = saveMeView;
-    uiManager.GameOverView = gameOverView;
-    game.LabelHighScoreValue = MakeLabel(world, gameOverView, "HighScoreValue");
+    uiManager.GameplayView = *scene.hudView;
+    BuildScreens(scene, ui, uiManager);
 
     // Toasts over everything, low in the screen, above the thumbs' reach.
     UIView& toastView = UIKit::View(world, "ToastView", 50, &ui);
@@ -103,6 +90,10 @@ void BuildInterface(ScenePieces& scene) {
     toastText.wrap = true;
     auto& toasts = toastObj.AddComponent<ToastManager>();
     toasts.textToast = toastText;
+    uiManager.ToastManager = toastObj;
+    uiManager.showMessage = [](const std::string& message) {
+        if (ToastManager* t = ToastManager::Get.Get()) t->ShowMessage(message);
+    };
 }
 
 }  // namespace Tarnwick

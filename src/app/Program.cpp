@@ -26,7 +26,12 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/levelgen/SegmentGenerator.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/RemoteConfig.h"
+#include "persistence/WorldFloat.h"
+#include "run/Constants.h"
 #include "run/GameController.h"
+#include "run/GameUIManager.h"
 #include "uikit/UIDump.h"
 #include "run/GameStats.h"
 #include "content/SegmentLibrary.h"
@@ -45,6 +50,31 @@
 namespace Tarnwick::App {
 
 namespace {
+// The options of the game's loop, kept apart from the rest: 1 taken
+// (with its value, if any), 0 not one of them, -1 refused.
+int ParseLoopOption(const std::vector<std::string>& args, std::size_t& i, Options& out, std::string& error) {
+    const std::string& a = args[i];
+    if (a == "--autostart") {
+        out.autostart = true;
+        return 1;
+    }
+    if (a == "--ads") {
+        if (i + 1 >= args.size()) {
+            error = "option --ads needs a value";
+            return -1;
+        }
+        const std::string& v = args[++i];
+        engine::Advertising::Mode mode;
+        if (!engine::Advertising::ParseMode(v, mode)) {
+            error = "--ads needs fill, nofill or fail, not '" + v + "'";
+            return -1;
+        }
+        out.ads = static_cast<int>(mode);
+        return 1;
+    }
+    return 0;
+}
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* begin = text.data();
@@ -79,6 +109,8 @@ std::string Usage() {
            "  --dev                 development build behaviour\n"
            "  --tv                  behave as a TV device: landscape, remote navigation\n"
            "  --dump-ui             at the end, print each visible view and its controls\n"
+           "  --autostart           start a run at once instead of at the main menu\n"
+           "  --ads MODE            sponsor cards: fill (default), nofill (never one), fail (fail to show)\n"
            "  --verbose             info lines on the terminal too (the log file has them all)\n"
            "  -h, --help            this text\n";
 }
@@ -141,6 +173,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std
                 error = "--screenshot-frame needs a whole number, not '" + v + "'";
                 return ParseResult::Error;
             }
+        } else if (const int loop = ParseLoopOption(args, i, out, error); loop != 0) {
+            if (loop < 0) return ParseResult::Error;
         } else {
             error = "unknown option '" + a + "'";
             return ParseResult::Error;
@@ -170,18 +204,23 @@ std::string SummaryLine() {
         if (game->GameEnd) state = "ended";
         else if (game->InGame) state = "running";
         else if (game->IsStarting()) state = "starting";
-        else if (engine::Time::TimeScale() == 0.f) state = "paused";
+        else if (engine::Time::TimeScale() == 0.f && GameUIManager::Get &&
+                 GameUIManager::Get->VisibleView() == GameUIManager::Get->pauseView.Get()) state = "paused";
     }
     const CarryItems* carrier = CarryItems::Get.Get();
-    char line[384];
+    const GameUIManager* ui = GameUIManager::Get.Get();
+    const std::string view = ui ? ui->VisibleViewName() : "none";
+    const int totalCoins = Constants::totalCoins ? static_cast<int>(Constants::totalCoins()) : 0;
+    const int best = game && game->BestScore ? static_cast<int>(game->BestScore->GetValue()) : 0;
+    char line[512];
     std::snprintf(line, sizeof line,
                   "summary frames=%llu time=%.2f meters=%ld score=%d coins=%d speed=%.1f lane=%s state=%s"
-                  " pickups=%d stumbles=%d crashes=%d powerups=%d",
+                  " pickups=%d stumbles=%d crashes=%d powerups=%d view=%s total_coins=%d best=%d",
                   static_cast<unsigned long long>(world.GetTime().frameCount), world.GetTime().time, meters,
                   stats.score(), game ? game->CoinGameplay : 0, GameController::GameSpeed,
                   runner ? SideName(runner->m_Side) : "Mid", state, game ? game->PickupsGameplay : 0,
                   runner ? runner->StumbleCount() : 0, runner ? runner->CrashCount() : 0,
-                  carrier ? carrier->StartedCount() : 0);
+                  carrier ? carrier->StartedCount() : 0, view.c_str(), totalCoins, best);
     return line;
 }
 
@@ -189,6 +228,7 @@ void StartUp(const std::filesystem::path& dataFolder, std::uint32_t seed) {
     engine::DataFolder::Set(dataFolder);
     engine::DataFolder::RemoveStaleTemporaries();
     engine::Settings::Load();
+    engine::RemoteConfig::Load();
     GameStats::Setup();
     engine::Random::Seed(seed);
 }
@@ -298,7 +338,8 @@ int Session::Start() {
     }
 
     GameSceneOptions sceneOptions;
-    sceneOptions.startRunAtOnce = true;
+    sceneOptions.startRunAtOnce = options.autostart;
+    sceneOptions.ads = options.ads;
     LoadGameScene(world, sceneOptions);
 
     m_Limit = FrameLimit(options);

@@ -25,6 +25,9 @@ struct Options {
     std::string segments;  // segment library folder; empty: the built-in one
     std::string screenshot;
     long screenshotFrame = -1;
+    // The game's loop (see ParseLoopOption).
+    bool autostart = false;  // start a run at once instead of at the menu
+    int ads = 0;             // what the advertising stand-in serves: 0 fill, 1 nofill, 2 fail
 };
 
 // Runs without a display stop by themselves: headless and offscreen runs

@@ -13,6 +13,7 @@ class World;
 namespace Tarnwick {
 
 class Character;
+class UIView;
 class GameController;
 class WorldFloat;
 
@@ -24,6 +25,7 @@ struct ScenePieces {
     Character* runner = nullptr;
     engine::SceneObject* cameras = nullptr;  // the root of the virtual cameras
     engine::SceneObject* hud = nullptr;      // the gameplay view
+    UIView* hudView = nullptr;               // its view component
     engine::Vec2 hudBadgesAt{20.f, -124.f};  // power-up badges' top left in the HUD, under the pause button
 };
 
@@ -39,6 +41,11 @@ void BuildCameras(ScenePieces& scene);
 void BuildSound(ScenePieces& scene);
 // The views the UI manager switches and the gameplay HUD.
 void BuildInterface(ScenePieces& scene);
+// The screens the UI manager routes between (menu, settings, quit, pause,
+// revive offer, game over, banner, reward, shop, skins) and the toasts;
+// called by BuildInterface.
+class GameUIManager;
+void BuildScreens(ScenePieces& scene, engine::SceneObject& ui, GameUIManager& manager);
 // The runner's stun marker, stumble flash and revival blast, the power-up
 // carrier with what each power-up shows, and the HUD badges.
 void BuildPowerUps(ScenePieces& scene);

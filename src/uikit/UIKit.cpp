@@ -6,6 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UITextLabel.h"
+#include "platform/ui/UIToggle.h"
 #include "uikit/UIButton.h"
 #include "uikit/UISelectReticle.h"
 #include "uikit/UIView.h"
@@ -87,6 +88,65 @@ UIButton& IconButton(SceneObject& parent, std::string name, const Place& place, 
     UIButton& button = ButtonBase(parent, std::move(name), place, face, edge, content);
     Icon(*content, "Icon", Place::Fill({16.f, 16.f, 16.f, 16.f}), std::move(icon));
     return button;
+}
+
+engine::UITextLabel& Title(SceneObject& parent, std::string name, const Place& place, std::string text, float size) {
+    engine::UITextLabel& label = engine::UIBuild::Label(parent, std::move(name), place, std::move(text), size);
+    label.outlineWidth = 3.f;
+    label.outlineColor = Palette::Outline;
+    label.shadowOffset = Vec2(0.f, -4.f);
+    label.shadowColor = Vec4(0.f, 0.f, 0.f, 0.35f);
+    return label;
+}
+
+namespace {
+void ToggleTint(engine::UIToggle& toggle, engine::Graphic& target) {
+    toggle.targetGraphic = target;
+    toggle.colors.highlightedColor = Vec4(1.08f, 1.08f, 1.08f, 1.f);
+    toggle.colors.selectedColor = Vec4(1.08f, 1.08f, 1.08f, 1.f);
+    toggle.colors.pressedColor = Vec4(0.85f, 0.85f, 0.85f, 1.f);
+    toggle.colors.disabledColor = Vec4(0.6f, 0.6f, 0.6f, 0.6f);
+}
+}  // namespace
+
+engine::UIToggle& Toggle(SceneObject& parent, std::string name, const Place& place, std::string text) {
+    SceneObject& row = engine::UIBuild::Rect(parent, std::move(name), place);
+    // The whole row takes the pointer: a faint strip behind the text.
+    engine::UIImage& strip = Rounded(row, "Strip", Place::Fill(), Vec4(1.f, 1.f, 1.f, 0.06f), 14.f);
+    strip.raycastTarget = true;
+    engine::UITextLabel& label =
+        engine::UIBuild::Label(row, "Label", Place::Fill({20.f, 0.f, 130.f, 0.f}), std::move(text), kBody);
+    label.alignment = engine::UITextLabel::HAlign::Left;
+    constexpr Vec2 kSwitch{96.f, 48.f};
+    SceneObject& sw = engine::UIBuild::Rect(row, "Switch", Place::At({1.f, 0.5f}, {-16.f, 0.f}, kSwitch));
+    engine::UIImage& off = Rounded(sw, "Off", Place::Fill(), Palette::NavyEdge, 24.f);
+    Rounded(off.Owner(), "Knob", Place::At({0.f, 0.5f}, {6.f, 0.f}, {36.f, 36.f}), Vec4(0.55f, 0.58f, 0.7f, 1.f), 18.f);
+    engine::UIImage& on = Rounded(sw, "On", Place::Fill(), Palette::Teal, 24.f);
+    Rounded(on.Owner(), "Knob", Place::At({1.f, 0.5f}, {-6.f, 0.f}, {36.f, 36.f}), Palette::White, 18.f);
+    engine::UIToggle& toggle = row.AddComponent<engine::UIToggle>();
+    toggle.graphic = on;
+    toggle.offGraphic = off;
+    ToggleTint(toggle, strip);
+    return toggle;
+}
+
+engine::UIToggle& IconToggle(SceneObject& parent, std::string name, const Place& place, std::string onIcon,
+                             std::string offIcon) {
+    SceneObject& root = engine::UIBuild::Rect(parent, std::move(name), place);
+    Rounded(root, "Edge", Place::Fill(), Palette::NavyEdge);
+    SceneObject& content = engine::UIBuild::Rect(root, "Content", Place::Fill({0.f, kEdge, 0.f, 0.f}));
+    engine::UIImage& face = Rounded(content, "Face", Place::Fill(), Vec4(0.17f, 0.2f, 0.36f, 1.f));
+    face.raycastTarget = true;
+    engine::UIImage& on = Icon(content, "On", Place::Fill({16.f, 16.f, 16.f, 16.f}), std::move(onIcon));
+    engine::UIImage& off = Icon(content, "Off", Place::Fill({16.f, 16.f, 16.f, 16.f}), std::move(offIcon),
+                                Vec4(0.7f, 0.72f, 0.8f, 1.f));
+    engine::UIToggle& toggle = root.AddComponent<engine::UIToggle>();
+    toggle.graphic = on;
+    toggle.offGraphic = off;
+    toggle.sinkTarget = content.GetComponent<engine::RectTransform>();
+    toggle.pressedSink = kSink;
+    ToggleTint(toggle, face);
+    return toggle;
 }
 
 void EnsureEventSystem(engine::World& world) {

@@ -21,6 +21,7 @@ namespace engine {
 class SceneObject;
 class UIImage;
 class UITextLabel;
+class UIToggle;
 }  // namespace engine
 
 namespace Tarnwick {
@@ -59,6 +60,15 @@ UIButton& Button(engine::SceneObject& parent, std::string name, const engine::Pl
 // A rounded button with an icon.
 UIButton& IconButton(engine::SceneObject& parent, std::string name, const engine::Place& place, std::string icon,
                      engine::Vec4 face = Palette::Navy, engine::Vec4 edge = Palette::NavyEdge);
+// A screen title: large bold white text with a dark outline.
+engine::UITextLabel& Title(engine::SceneObject& parent, std::string name, const engine::Place& place, std::string text,
+                           float size = kTitle);
+// A labelled on/off row: the text at the left, a rounded switch at the right
+// (teal with its knob right while on, dark with its knob left while off).
+engine::UIToggle& Toggle(engine::SceneObject& parent, std::string name, const engine::Place& place, std::string text);
+// A round icon button that flips between two icons (sound on / sound off).
+engine::UIToggle& IconToggle(engine::SceneObject& parent, std::string name, const engine::Place& place,
+                             std::string onIcon, std::string offIcon);
 // The event system and its input module, if the world has none yet.
 void EnsureEventSystem(engine::World& world);
 // The reticle resource: an orange rounded frame. Call once at start-up.

@@ -19,7 +19,7 @@ using namespace Tarnwick::App;
 namespace {
 // Runs the program as `pibbet --headless ...` would and returns its summary fields.
 std::map<std::string, std::string> RunHeadless(std::vector<std::string> args) {
-    args.insert(args.begin(), "--headless");
+    args.insert(args.begin(), {"--headless", "--autostart"});
     const auto data = testsupport::FreshDataFolder();
     args.push_back("--data-dir");
     args.push_back(data.string());
@@ -159,7 +159,7 @@ TEST(HeadlessRun, GoldenSummary) {
     EXPECT_EQ(a["_line"], b["_line"]);
     EXPECT_EQ(a["_line"],
               "summary frames=900 time=15.00 meters=43 score=43 coins=1 speed=111.7 lane=Mid state=ended"
-              " pickups=0 stumbles=0 crashes=1 powerups=0");
+              " pickups=0 stumbles=0 crashes=1 powerups=0 view=GameOverView total_coins=0 best=0");
 }
 
 TEST(Options, BadCommandLinesAreRefused) {

@@ -25,7 +25,7 @@ Output RunWithScript(const std::string& script, std::vector<std::string> extra =
     const auto data = testsupport::FreshDataFolder();
     const auto scriptPath = data / "script.json";
     std::ofstream(scriptPath) << script;
-    std::vector<std::string> args = {"--headless", "--frames", "240", "--dump-ui", "--segments",
+    std::vector<std::string> args = {"--headless", "--autostart", "--frames", "240", "--dump-ui", "--segments",
                                      "tests/support/segments/quiet", "--data-dir", data.string(),
                                      "--script", scriptPath.string()};
     args.insert(args.end(), extra.begin(), extra.end());

@@ -308,9 +308,9 @@ TEST_F(ContactsTest, ACrashEndsTheRunReportsItAndOffersRevivalLater) {
     StepSeconds(1.4f);
     EXPECT_NEAR(RunnerObject().Position().z, z, 1e-3f);
     EXPECT_EQ(GameStats::Instance().score(), scoreAtCrash);
-    EXPECT_NE(GameUIManager::Get->VisibleView(), GameUIManager::Get->SaveMeView.Get());
+    EXPECT_NE(GameUIManager::Get->VisibleView(), GameUIManager::Get->saveMeView.Get());
     StepSeconds(0.15f);
-    EXPECT_EQ(GameUIManager::Get->VisibleView(), GameUIManager::Get->SaveMeView.Get())
+    EXPECT_EQ(GameUIManager::Get->VisibleView(), GameUIManager::Get->saveMeView.Get())
         << "the revive offer 1.5 s after the crash";
 }
 

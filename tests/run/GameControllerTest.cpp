@@ -53,7 +53,7 @@ TEST_F(GameControllerTest, PauseRules) {
     EXPECT_FALSE(Game().InGame);
     EXPECT_EQ(engine::Time::TimeScale(), 0.f);
     ASSERT_TRUE(GameUIManager::Get);
-    EXPECT_EQ(GameUIManager::Get->VisibleView(), GameUIManager::Get->PauseView.Get());
+    EXPECT_EQ(GameUIManager::Get->VisibleView(), GameUIManager::Get->pauseView.Get());
     const float zBefore = RunnerObject().Position().z;
     StepSeconds(5.f);
     EXPECT_EQ(RunnerObject().Position().z, zBefore);
@@ -157,7 +157,7 @@ TEST_F(GameControllerTest, ReviveContinuesSpeedScoreAndMeters) {
     // Four seconds at 110 to 112.2 units a second is about 444 units, 55 meters.
     EXPECT_NEAR(scoreAtCrash, 55, 2);
     StepSeconds(1.6f);
-    EXPECT_EQ(GameUIManager::Get->VisibleView(), GameUIManager::Get->SaveMeView.Get()) << "the revive offer after 1.5 s";
+    EXPECT_EQ(GameUIManager::Get->VisibleView(), GameUIManager::Get->saveMeView.Get()) << "the revive offer after 1.5 s";
     StepSeconds(3.f);  // time on the offer counts toward the ramp
     EXPECT_EQ(GameStats::Instance().score(), scoreAtCrash) << "nothing is counted while the runner lies there";
     Game().SaveMe();

@@ -120,7 +120,7 @@ TEST_F(SceneStartedAtOnce, TheGameplayHudReplacesTheMenu) {
     EXPECT_EQ(ui.VisibleView(), ui.GameplayView.Get());
     EXPECT_TRUE(Game().PauseButton->ActiveInHierarchy()) << "the pause button can be reached";
     Game().PauseGame();
-    EXPECT_EQ(ui.VisibleView(), ui.PauseView.Get());
+    EXPECT_EQ(ui.VisibleView(), ui.pauseView.Get());
     Game().ResumeGame();
     EXPECT_EQ(ui.VisibleView(), ui.GameplayView.Get());
 }

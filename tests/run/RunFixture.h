@@ -20,6 +20,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "run/GameController.h"
+#include "run/GameUIManager.h"
 #include "run/GameStats.h"
 #include "content/SegmentLibrary.h"
 #include "track/SegmentLoader.h"
@@ -67,9 +68,11 @@ protected:
         for (int i = 0; i < frames; ++i) world.Frame(dt);
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / dt + 0.5f)); }
-    // Starts a run and waits until it is active.
+    // Starts a run the way the menu's start button does (the HUD replaces
+    // the menu) and waits until it is active.
     void StartRun() {
-        Game().StartGame(true);
+        if (Tarnwick::GameUIManager::Get) Tarnwick::GameUIManager::Get->MainMenuViewOnClickStartGame();
+        else Game().StartGame(true);
         for (int i = 0; i < 120 && !Game().InGame; ++i) world.Frame(dt);
         ASSERT_TRUE(Game().InGame);
     }

@@ -36,6 +36,14 @@ void CameraSystem::Unregister(VirtualCamera& vcam) {
         m_BlendSnapshot = vcam.State();
         m_BlendFrom.Reset();
     }
+    // The last camera gone (a scene unloaded): the next scene's first
+    // camera cuts in where it is, rather than sweeping over from a pose of
+    // a scene that no longer exists.
+    if (m_Cameras.empty()) {
+        m_HasOutput = false;
+        m_BlendDuration = 0.f;
+        m_BlendFrom.Reset();
+    }
 }
 
 void CameraSystem::ShiftOrigin(Vec3 delta) {

@@ -231,6 +231,7 @@ void StandaloneInputModule::Handle(const DeviceEvent& e) {
                 case GamepadButton::A: es->Submit(); break;
                 case GamepadButton::B:
                 case GamepadButton::Back: es->Cancel(); break;
+                case GamepadButton::Start: es->OnMenu.Invoke(); break;
                 default: break;
             }
             break;

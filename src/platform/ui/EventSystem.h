@@ -35,6 +35,9 @@ public:
     // Raised after every cancel (Escape, Back, pad B), whether or not the
     // selected control used it: screens close themselves on it.
     Event<> OnCancel;
+    // Raised when the pad's start (menu) button is pressed: a run pauses
+    // and resumes on it.
+    Event<> OnMenu;
     // Raised after every submit with the object it went to (may be null).
     Event<SceneObject*> OnSubmit;
 

@@ -2,6 +2,9 @@
 // An on/off control: a click or a submit flips it; the graphic (a check mark,
 // a "sound on" picture) shows while it is on, the off graphic while it is off.
 
+#include <functional>
+#include <vector>
+
 #include "platform/core/Event.h"
 #include "platform/ui/Selectable.h"
 
@@ -14,6 +17,9 @@ public:
     Event<bool> onValueChanged;
 
     bool IsOn() const { return m_IsOn; }
+    // A listener that lives as long as the toggle (scene wiring).
+    void BindValueChanged(std::function<void(bool)> fn) { m_Bound.push_back(onValueChanged.Subscribe(std::move(fn))); }
+
     // notify false: set quietly (loading a setting).
     void SetIsOn(bool on, bool notify = true);
 
@@ -26,6 +32,7 @@ protected:
 private:
     void Show();
     bool m_IsOn = true;
+    std::vector<Subscription> m_Bound;
 };
 
 }  // namespace engine

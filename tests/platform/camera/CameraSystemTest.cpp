@@ -80,6 +80,22 @@ TEST_F(CameraSystemTest, RenderingCameraCutsToTheFirstLiveCameraAndFollowsIt) {
     EXPECT_FALSE(CameraSystem::Of(world).IsBlending());
 }
 
+// The camera system outlives scene loads; a new scene's first camera must not
+// blend in from where the unloaded scene's camera last looked.
+TEST_F(CameraSystemTest, ANewScenesFirstCameraCutsInsteadOfBlendingFromTheOldScene) {
+    world.MakePersistent(main->Owner());
+    world.RegisterScene("Run", [this](World&) { Vcam("Gameplay", {0.f, 20.f, 1000.f}, 10); });
+    world.RegisterScene("Menu", [this](World&) { Vcam("Menu", {0.f, 30.f, -40.f}, 10); });
+    world.LoadSceneNow("Run");
+    StepFrames(world, 3);
+    ASSERT_EQ(Rendered(), Vec3(0.f, 20.f, 1000.f));
+    world.LoadScene("Menu");
+    world.Frame(1.f / 60.f);  // the load happens at the end of this frame
+    world.Frame(1.f / 60.f);
+    EXPECT_FALSE(CameraSystem::Of(world).IsBlending());
+    EXPECT_EQ(Rendered(), Vec3(0.f, 30.f, -40.f));
+}
+
 TEST_F(CameraSystemTest, SwitchingBlendsOverTheBlendTimeEvenWhilePaused) {
     VirtualCamera& a = Vcam("A", {0.f, 0.f, 0.f}, 10);
     VirtualCamera& b = Vcam("B", {100.f, 0.f, 0.f}, 0);

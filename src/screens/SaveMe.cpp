@@ -1,0 +1,114 @@
+#include "screens/SaveMe.h"
+
+#include <cmath>
+#include <string>
+
+#include "persistence/WorldFloat.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/Analytics.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UITextLabel.h"
+#include "run/GameController.h"
+#include "run/GameUIManager.h"
+#include "screens/ToastManager.h"
+#include "uikit/UIView.h"
+
+namespace Tarnwick {
+
+namespace {
+void Toast(const std::string& text) {
+    if (ToastManager* toasts = ToastManager::Get.Get()) toasts->ShowMessage(text);
+}
+}  // namespace
+
+void SaveMe::OnCreate() {
+    if (!View) View = Owner().GetComponent<UIView>();
+}
+
+void SaveMe::OnStart() {
+    if (View) m_ShowStart = View->OnShowStartEvent.Subscribe([this] { OnShowStart(); });
+    if (GameUIManager* ui = GameUIManager::Get.Get()) m_Back = ui->onSaveMeBack.Subscribe([this] { OnClickClose(); });
+}
+
+void SaveMe::OnEnable() { OnShowStart(); }
+
+void SaveMe::OnDisable() {
+    if (m_Pulse.IsActive()) m_Pulse.Kill();
+}
+
+void SaveMe::OnDestroy() {
+    m_ShowStart.Reset();
+    m_Back.Reset();
+}
+
+void SaveMe::OnShowStart() {
+    m_Ending = false;
+    if (wait) wait->SetFillAmount(1.f);
+    if (labelKeysNeed) labelKeysNeed->SetText(std::to_string(currentKeysNeed));
+    if (labelCurrentKeys && KeysWorldFloat) {
+        labelCurrentKeys->SetText(std::to_string(static_cast<int>(KeysWorldFloat->GetValue())));
+    }
+    if (ClockImage) {
+        if (m_Pulse.IsActive()) m_Pulse.Kill();
+        ClockImage->SetLocalScale(engine::Vec3(1.f));
+        m_Pulse = engine::Tweens::Scale(*ClockImage, engine::Vec3(1.2f), 0.2f)
+                      .SetLoops(-1, engine::LoopType::Yoyo)
+                      .SetEase(engine::Ease::Linear);
+    }
+}
+
+float SaveMe::Fill() const { return wait ? wait->FillAmount() : 0.f; }
+
+void SaveMe::OnUpdate() {
+    if (!View || View->VisibilityState != VisibilityState::Visible || m_Ending) return;
+    if (!wait) return;
+    wait->SetFillAmount(wait->FillAmount() - kDrainPerSecond * engine::Time::DeltaTime());
+    if (wait->FillAmount() <= kEndFill) {
+        m_Ending = true;
+        if (GameUIManager* ui = GameUIManager::Get.Get()) ui->ShowGameOver();
+    }
+}
+
+void SaveMe::OnClickKeyUse() {
+    if (!KeysWorldFloat || m_Ending) return;
+    const int held = static_cast<int>(std::trunc(KeysWorldFloat->GetValue()));
+    if (held < currentKeysNeed) {
+        Toast("Need more Keys!");
+        return;
+    }
+    KeysWorldFloat->Increment(static_cast<float>(-currentKeysNeed));
+    KeysWorldFloat->Save();
+    m_Ending = true;
+    if (GameController* game = GameController::Get.Get()) game->UseKey();
+    currentKeysNeed *= 2;
+}
+
+void SaveMe::OnClickAd() {
+    if (m_Ending) return;
+    if (!engine::Advertising::IsRewardedVideoAvailable()) {
+        Toast("No Ads Available. Try later");
+        return;
+    }
+    engine::Advertising::ShowRewardedVideo([self = engine::Ref<SaveMe>(this)](bool completed, const std::string& who) {
+        if (self) self->RewardedAdCompletedHandler(completed, who);
+    });
+}
+
+void SaveMe::RewardedAdCompletedHandler(bool completed, const std::string& /*advertiser*/) {
+    if (!completed || m_Ending) return;
+    StopAllRoutines();
+    m_Ending = true;
+    engine::Advertising::RunOnMainThread([] {
+        if (GameController* game = GameController::Get.Get()) game->SaveMe();
+        engine::Analytics::LogEvent("Reward Save me");
+    });
+}
+
+void SaveMe::OnClickClose() {
+    if (wait) wait->SetFillAmount(0.f);
+}
+
+}  // namespace Tarnwick
