@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/levelgen/SegmentGenerator.h"
+#include "platform/pool/Pool.h"
 #include "support/Frames.h"
 
 using namespace engine;
@@ -110,4 +112,63 @@ TEST_F(Track, ShiftsAreWholeStepsWhenAStepIsSet) {
     }
     EXPECT_NEAR(runner->Position().z + gen->TotalShift(), 400 * 7.3f, 1e-2f);
     EXPECT_LT(runner->Position().z, 1000.f + 7.3f);
+}
+
+namespace {
+// Records what one segment instance hears, keyed by the instance.
+struct Lifecycle : Component, PoolListener {
+    static inline std::map<const Lifecycle*, std::string>* log = nullptr;
+    void Add(char c) {
+        if (log) (*log)[this] += c;
+    }
+    void OnCreate() override { Add('C'); }
+    void OnEnable() override { Add('E'); }
+    void OnStart() override { Add('S'); }
+    void OnDisable() override { Add('D'); }
+    void OnSpawn(Pool&) override { Add('+'); }
+    void OnDespawn() override { Add('-'); }
+};
+}  // namespace
+
+// A passed segment is parked and placed again: after warm-up nothing is
+// created, and every instance hears creation and start once, then enable and
+// spawn for each placement, despawn and disable for each parking.
+TEST_F(Track, ParkedSegmentsComeBackWithTheLifecycleTheEnginePromises) {
+    std::map<const Lifecycle*, std::string> log;
+    Lifecycle::log = &log;
+    gen->registry.Clear();
+    gen->startSequence.clear();
+    gen->registry.Add({"C", 100.f, 1.f, [](SceneObject* parent) -> SceneObject& {
+                           auto& seg = World::Current().CreateObject("C", parent);
+                           seg.AddComponent<Lifecycle>();
+                           return seg;
+                       }});
+    world.Frame(1.f / 60);
+    for (int i = 0; i < 100; ++i) {
+        runner->Translate({0.f, 0.f, 10.f});
+        world.Frame(1.f / 60);
+    }
+    const int created = gen->SegmentsCreated();
+    const int placed = gen->SegmentsBuilt();
+    for (int i = 0; i < 600; ++i) {
+        runner->Translate({0.f, 0.f, 10.f});
+        world.Frame(1.f / 60);
+    }
+    EXPECT_EQ(gen->SegmentsCreated(), created) << "nothing built after warm-up";
+    EXPECT_GE(gen->SegmentsBuilt() - placed, 55) << "6000 units of 100-unit segments";
+    ASSERT_EQ(log.size(), static_cast<std::size_t>(created));
+    for (const auto& [instance, events] : log) {
+        SCOPED_TRACE(events);
+        ASSERT_GE(events.size(), 4u);
+        EXPECT_EQ(events.substr(0, 4), "CE+S") << "created, enabled and spawned, then started";
+        // Then parked and placed in turn, never created or started again.
+        std::string rest = events.substr(4);
+        for (std::size_t i = 0; i + 1 < rest.size(); i += 4) {
+            EXPECT_EQ(rest.substr(i, 2), "-D");
+            if (i + 2 < rest.size()) {
+                EXPECT_EQ(rest.substr(i + 2, 2), "E+");
+            }
+        }
+    }
+    Lifecycle::log = nullptr;
 }
