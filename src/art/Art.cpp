@@ -299,7 +299,8 @@ engine::MeshId TrainWindows(float length) {
 
 void TrainBody(SceneObject& art, float length, int livery, bool lightsOn) {
     const bool yellow = livery >= 0 ? livery % 2 == 1 : (static_cast<int>(std::lround(length)) / 10) % 2 == 1;
-    const MaterialId body = Lit(yellow ? Palette::TrainB : Palette::TrainA);
+    // A little of its own light, so the livery stays saturated on faces turned from the sun.
+    const MaterialId body = Glow(yellow ? Palette::TrainB : Palette::TrainA, 0.45f);
     const engine::MeshId along = LongBox(length);
     const float half = length * 0.5f;
     Part(art, "Body", along, body, {0.f, 11.f, 0.f}, {16.f, 17.f, length});
@@ -334,11 +335,11 @@ void BuildMovingTrain(SceneObject& train, float length, int livery) {
     const float half = length * 0.5f;
     // Lights on: beams ahead of the headlights and a warm glow on the track under the front.
     engine::Material glow;
-    glow.color = engine::Materials::FromHex(Palette::TrainGlow, 0.75f);
+    glow.color = engine::Materials::FromHex(Palette::TrainGlow, 0.95f);
     glow.transparent = true;
     glow.blob = true;
     glow.unlit = 1.f;
-    Part(art, "Front Glow", MeshKind::Quad, engine::Materials::Get(glow), {0.f, 1.5f, -half - 6.f}, {22.f, 1.f, 22.f});
+    Part(art, "Front Glow", MeshKind::Quad, engine::Materials::Get(glow), {0.f, 1.5f, -half - 7.f}, {24.f, 1.f, 26.f});
     engine::Material beam;
     beam.color = engine::Materials::FromHex(Palette::Headlight, 0.3f);
     beam.transparent = true;

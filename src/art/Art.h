@@ -90,7 +90,7 @@ inline constexpr std::uint32_t Gravel = 0xb59f83, LaneBed = 0x7d6f62, Sleeper = 
                                Pole = 0x5b6573;
 inline constexpr std::uint32_t Hoodie = 0xff3d7f, Jeans = 0x2f55d4, Cap = 0x1fd17a, Backpack = 0xffc21a,
                                Skin = 0xf3c08d, Shoe = 0xff6a2b, Hair = 0x4a2f1d;
-inline constexpr std::uint32_t TrainA = 0x1f5fe6, TrainB = 0xffc21a, TrainStripe = 0xe8383d, Window = 0xffe7a0,
+inline constexpr std::uint32_t TrainA = 0x1f5fe6, TrainB = 0xffd820, TrainStripe = 0xe8383d, Window = 0xffe7a0,
                                Windscreen = 0x27466f,
                                TrainRoof = 0xd9dee4, Bogie = 0x2f343b, Headlight = 0xfffbe0, TrainGlow = 0xffa040;
 inline constexpr std::uint32_t BarrierRed = 0xf0373f, BarrierWhite = 0xffffff, BarrierPost = 0x707a86,
