@@ -116,7 +116,22 @@ void BuildGeometry(SceneObject& o, const SegmentNode& n, const SegmentData& seg,
 void AddComponents(SceneObject& o, const SegmentNode& n) {
     if (n.randomizer) o.AddComponent<Randomizer>();
     if (n.mirror) o.AddComponent<Mirror>();
-    if (n.spawnPoint) o.AddComponent<SpawnPoint>();
+    if (n.spawnPoint) {
+        // Its pickups, by kind, for whoever chooses what a spawn point shows.
+        auto& point = o.AddComponent<SpawnPoint>();
+        for (engine::SceneObject* child : o.Children()) {
+            const Items* item = child->GetComponent<Items>();
+            if (!item) continue;
+            switch (item->_type) {
+                case ItemType::X2_Multiple: point.doubleScoreMultiplier = child; break;
+                case ItemType::Jet: point.jetpackPickup = child; break;
+                case ItemType::Sneaker: point.jumpBooster = child; break;
+                case ItemType::Magnet: point.magnetBooster = child; break;
+                case ItemType::MysteryBox: point.mysteryBox = child; break;
+                case ItemType::HoverBoard: break;
+            }
+        }
+    }
     if (n.randomizeOffset) {
         auto& r = o.AddComponent<RandomizeOffset>();
         r.randomOffsets = {n.randomizeOffset->left, n.randomizeOffset->mid, n.randomizeOffset->right};
