@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Application.h"
@@ -94,5 +95,40 @@ TEST_F(DigitsFixture, UpdatingWithinTheRowAllocatesNothing) {
     display->SetScore(100);
     display->SetScore(4711);
     EXPECT_EQ(counter.Count(), 0u);
+}
+}  // namespace
+
+#include "platform/ui/EventSystem.h"
+#include "screens/DOAnimationSequence.h"
+#include "uikit/UIButton.h"
+#include "uikit/UIKit.h"
+
+namespace {
+TEST(ButtonPulse, SelectingAButtonPulsesItOnceAndASelectionDuringThePulseAddsNone) {
+    World world;
+    Application::SetScreenSize(540, 960);
+    UIKit::RegisterReticle();
+    UIKit::EnsureEventSystem(world);
+    SceneObject& canvas = UIBuild::Canvas(world, "Menu");
+    UIButton& button = UIKit::Button(canvas, "Start", Place::Center({300.f, 100.f}), "Start");
+    auto& pulse = button.Owner().AddComponent<DOAnimationSequence>();
+    pulse.UIScale = {0.4f, 0.2f, 2, 0.5f};
+    testsupport::StepFrames(world, 1);
+
+    button.Select();
+    Tween first = pulse.onSelectTweener;
+    ASSERT_TRUE(first.IsActive());
+    float largest = 1.f;
+    for (int i = 0; i < 6; ++i) {
+        testsupport::StepFrames(world, 1);
+        largest = std::max(largest, button.Owner().LocalScale().x);
+    }
+    EventSystem::current->SetSelectedGameObject(nullptr);
+    button.Select();  // still pulsing: no second pulse
+    EXPECT_EQ(pulse.onSelectTweener, first);
+    testsupport::StepSeconds(world, 0.3f);
+    EXPECT_GT(largest, 1.05f);
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_EQ(button.Owner().LocalScale(), Vec3(1.f)) << "springs back to its size";
 }
 }  // namespace
