@@ -152,17 +152,15 @@ int GlUiPass::Draw(const UIGeometry& geometry, int width, int height) {
 
     glBindVertexArray(m_Vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_Vbo);
+    // Fresh storage every frame (the driver recycles it): the frame still in
+    // flight keeps drawing from its own copy instead of making us wait.
     const std::size_t vbytes = geometry.vertices.size() * sizeof(UIVertex);
-    if (vbytes > m_VboBytes) {
-        m_VboBytes = vbytes + vbytes / 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_VboBytes), nullptr, GL_STREAM_DRAW);
-    }
+    if (vbytes > m_VboBytes) m_VboBytes = vbytes + vbytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_VboBytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), geometry.vertices.data());
     const std::size_t ibytes = geometry.indices.size() * sizeof(std::uint32_t);
-    if (ibytes > m_IboBytes) {
-        m_IboBytes = ibytes + ibytes / 2;
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_IboBytes), nullptr, GL_STREAM_DRAW);
-    }
+    if (ibytes > m_IboBytes) m_IboBytes = ibytes + ibytes / 2;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_IboBytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), geometry.indices.data());
 
     glUseProgram(m_Program);
