@@ -27,6 +27,7 @@ struct ContentRun : testsupport::RunFixture {
     void MakeGhost() {
         Runner().controller()->collisionMask = 0;
         Runner().CheckCollisions = false;
+        Runner().UseGravity = false;  // with nothing to stand on it would fall without end
     }
 };
 }  // namespace
@@ -197,13 +198,12 @@ TEST_F(ContentRun, SegmentsComeBackAfterARevivalBlastedTheirObstacles) {
     EXPECT_GT(gen.SegmentsRemoved(), removed + 10) << "blasted segments were parked and placed again";
 }
 
-// Ten hours of running: every object of the scene stays within a few
-// thousand units of the origin and no line warns about the physics bounds.
+// Ten hours of running through the game's own segments: every object of the
+// scene stays within a few thousand units of the origin and no line warns
+// (about the physics bounds or anything else).
 TEST_F(ContentRun, TenHoursStayNearTheOrigin) {
-    segments = "tests/support/segments/quiet";
-    TearDown();
-    SetUp();
     StartRun();
+    MakeGhost();  // on the game's own segments, recycled all the way
     engine::LogCapture log;
     const float step = 1.f / 3.f;  // the longest frame the engine takes
     const int frames = static_cast<int>(10.f * 3600.f / step);
@@ -211,6 +211,9 @@ TEST_F(ContentRun, TenHoursStayNearTheOrigin) {
     std::string worstName;
     std::vector<engine::SceneObject*> stack;
     for (int i = 0; i < frames; ++i) {
+        // A jetpack that ends gives the ghost its gravity back.
+        Runner().UseGravity = false;
+        Runner().verticalSpeed = 0.f;
         world.Frame(step);
         if (i % 2000 != 0) continue;
         for (engine::SceneObject* root : world.ActiveScene().Roots()) stack.push_back(root);
@@ -226,8 +229,9 @@ TEST_F(ContentRun, TenHoursStayNearTheOrigin) {
     }
     EXPECT_GT(engine::SegmentGenerator::Current->TotalShift(), 7.0e6) << "220 units a second for ten hours";
     EXPECT_LT(worst, 5000.f) << worstName;
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    for (const engine::LogLine& line : log.Lines()) {
+        EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+    }
 }
 
 // The magnet's pull: a pulled coin reaches the runner within a second and
