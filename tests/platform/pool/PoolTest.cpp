@@ -125,3 +125,15 @@ TEST_F(PoolFixture, InstancesDestroyedElsewhereAreForgottenAndOrphansAreDestroye
     EXPECT_FALSE(bRef);
     EXPECT_EQ(Pool::Find("GlobalPool"), nullptr);
 }
+
+// With createOnPrewarm the creation hooks run while the instance is parked,
+// so the first spawn mid-run finds it created already.
+TEST_F(PoolFixture, CreateOnPrewarmRunsCreationWhileParked) {
+    pool->createOnPrewarm = true;
+    pool->AddTemplate("Coin", Coin(), 2);
+    world.Frame(1.f / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"create", "enable", "disable", "create", "enable", "disable"}));
+    events.clear();
+    pool->Spawn("Coin", segment);
+    EXPECT_EQ(events, (std::vector<std::string>{"enable", "spawn:GlobalPool"}));
+}
