@@ -209,7 +209,8 @@ std::string SummaryLine() {
     }
     const CarryItems* carrier = CarryItems::Get.Get();
     const GameUIManager* ui = GameUIManager::Get.Get();
-    const std::string view = ui ? ui->VisibleViewName() : "none";
+    // A sponsor card covers whatever view is under it.
+    const std::string view = engine::Advertising::IsShowing() ? "SponsorView" : ui ? ui->VisibleViewName() : "none";
     const int totalCoins = Constants::totalCoins ? static_cast<int>(Constants::totalCoins()) : 0;
     const int best = game && game->BestScore ? static_cast<int>(game->BestScore->GetValue()) : 0;
     char line[512];

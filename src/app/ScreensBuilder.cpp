@@ -283,29 +283,29 @@ void BuildSaveMe(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) {
     UIView& view = Screen(scene.world, ui, "SaveMeView");
     manager.saveMeView = view;
     Veil(view.Owner(), 0.45f);
-    engine::UIImage& panel = UIKit::Panel(view.Owner(), "Panel", Place::Center({460.f, 620.f}));
+    engine::UIImage& panel = UIKit::Panel(view.Owner(), "Panel", Place::Center({460.f, 660.f}));
     SceneObject& p = panel.Owner();
-    UIKit::Title(p, "Title", Place::At({0.5f, 1.f}, {0.f, -64.f}, {420.f, 80.f}), "Save me!");
+    UIKit::Title(p, "Title", Place::At({0.5f, 1.f}, {0.f, -50.f}, {400.f, 80.f}), "Save me!");
     UIButton& close = UIKit::IconButton(p, "CloseButton", Place::At({1.f, 1.f}, {-14.f, -14.f}, {76.f, 76.f}), "close");
 
     // The radial timer round the pulsing clock.
-    SceneObject& dial = engine::UIBuild::Rect(p, "Timer", Place::At({0.5f, 1.f}, {0.f, -230.f}, {190.f, 190.f}));
+    SceneObject& dial = engine::UIBuild::Rect(p, "Timer", Place::At({0.5f, 1.f}, {0.f, -140.f}, {176.f, 176.f}));
     UIKit::Icon(dial, "Track", Place::Fill(), "ring", Vec4(1.f, 1.f, 1.f, 0.15f));
     engine::UIImage& fill = UIKit::Icon(dial, "Fill", Place::Fill(), "ring", Palette::Orange);
     fill.fillMethod = engine::UIImage::Fill::Radial;
     fill.preserveAspect = true;
-    SceneObject& clock = ClockFace(dial, Place::Center({104.f, 104.f}));
+    SceneObject& clock = ClockFace(dial, Place::Center({96.f, 96.f}));
 
-    UIButton& keys = UIKit::Button(p, "UseKeysButton", Place::At({0.5f, 0.f}, {0.f, 184.f}, {360.f, 96.f}), "");
+    UIButton& keys = UIKit::Button(p, "UseKeysButton", Place::At({0.5f, 0.f}, {0.f, 176.f}, {360.f, 96.f}), "");
     SceneObject& keysContent = *keys.Owner().Find("Content");
     UIKit::Icon(keysContent, "KeyIcon", Place::At({0.5f, 0.5f}, {-60.f, 0.f}, {56.f, 56.f}), "key", Palette::White);
     engine::UITextLabel& price = Text(keysContent, "Price", Place::At({0.5f, 0.5f}, {30.f, 0.f}, {140.f, 60.f}), "1", 44.f);
     price.alignment = engine::UITextLabel::HAlign::Left;
-    UIButton& video = UIKit::Button(p, "WatchVideoButton", Place::At({0.5f, 0.f}, {0.f, 76.f}, {360.f, 88.f}),
+    UIButton& video = UIKit::Button(p, "WatchVideoButton", Place::At({0.5f, 0.f}, {0.f, 64.f}, {360.f, 88.f}),
                                     "Free revive", Palette::Teal, Vec4(0.1f, 0.5f, 0.48f, 1.f));
     UIKit::Icon(*video.Owner().Find("Content"), "VideoIcon", Place::At({0.f, 0.5f}, {28.f, 0.f}, {44.f, 44.f}), "video");
     engine::UITextLabel& held =
-        Counter(p, "KeysHeld", Place::At({0.5f, 1.f}, {0.f, -356.f}, {170.f, 48.f}), "key", Palette::Teal);
+        Counter(p, "KeysHeld", Place::At({0.5f, 1.f}, {0.f, -326.f}, {150.f, 44.f}), "key", Palette::Teal);
     view.SetSelectedObject = keys.Owner();
 
     SaveMe& offer = view.Owner().AddComponent<SaveMe>();
@@ -333,8 +333,8 @@ void BuildGameOver(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
     engine::UIImage& panel = UIKit::Panel(view.Owner(), "Panel", Place::Center({480.f, 640.f}));
     SceneObject& p = panel.Owner();
     UIKit::Title(p, "Title", Place::At({0.5f, 1.f}, {0.f, -62.f}, {440.f, 80.f}), "Game Over");
-    Text(p, "ScoreCaption", Place::At({0.5f, 1.f}, {0.f, -126.f}, {300.f, 30.f}), "SCORE", UIKit::kSmall, Palette::Gold);
-    engine::UITextLabel& score = UIKit::Title(p, "Score", Place::At({0.5f, 1.f}, {0.f, -186.f}, {420.f, 80.f}), "0", 72.f);
+    Text(p, "ScoreCaption", Place::At({0.5f, 1.f}, {0.f, -150.f}, {300.f, 30.f}), "SCORE", UIKit::kSmall, Palette::Gold);
+    engine::UITextLabel& score = UIKit::Title(p, "Score", Place::At({0.5f, 1.f}, {0.f, -180.f}, {420.f, 80.f}), "0", 72.f);
 
     engine::UITextLabel& collected =
         Counter(p, "Collected", Place::At({0.5f, 1.f}, {0.f, -272.f}, {220.f, 56.f}), "coin", Palette::Gold);
@@ -350,9 +350,9 @@ void BuildGameOver(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
                                    Palette::Teal, Vec4(0.1f, 0.5f, 0.48f, 1.f));
     UIKit::Icon(*more.Owner().Find("Content"), "VideoIcon", Place::Fill({48.f, 12.f, 48.f, 12.f}), "video");
 
-    UIButton& restart = UIKit::Button(p, "RestartButton", Place::At({0.5f, 0.f}, {50.f, 64.f}, {280.f, 104.f}), "AGAIN");
+    UIButton& restart = UIKit::Button(p, "RestartButton", Place::At({0.5f, 0.f}, {60.f, 64.f}, {260.f, 104.f}), "AGAIN");
     restart.BindClick(Ui(&GameUIManager::GameoverViewOnClickRestart));
-    UIButton& home = UIKit::IconButton(p, "HomeButton", Place::At({0.5f, 0.f}, {-150.f, 64.f}, {104.f, 104.f}), "home");
+    UIButton& home = UIKit::IconButton(p, "HomeButton", Place::At({0.5f, 0.f}, {-172.f, 64.f}, {104.f, 104.f}), "home");
     home.BindClick(Ui(&GameUIManager::GameoverViewOnClickHome));
     view.SetSelectedObject = restart.Owner();
 
@@ -370,12 +370,15 @@ void BuildGameOver(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
 void BuildHighScore(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) {
     UIView& view = UIKit::View(scene.world, "HighScoreView", kBannerSortOrder, &ui);
     manager.highscoreView = view;
-    engine::UIImage& banner = UIKit::Panel(view.Owner(), "Banner", Place::At({0.5f, 1.f}, {0.f, -40.f}, {440.f, 150.f}),
-                                           Palette::Orange);
+    // Above the game-over panel in portrait; beside it on a wide screen.
+    const bool tv = engine::Application::Get().tvDevice;
+    const Place at = tv ? Place::At({1.f, 1.f}, {-64.f, -80.f}, {320.f, 126.f})
+                        : Place::At({0.5f, 1.f}, {0.f, -20.f}, {440.f, 126.f});
+    engine::UIImage& banner = UIKit::Panel(view.Owner(), "Banner", at, Palette::Orange);
     banner.raycastTarget = false;
-    UIKit::Title(banner.Owner(), "Caption", Place::At({0.5f, 1.f}, {0.f, -44.f}, {400.f, 50.f}), "NEW BEST!", 44.f);
+    UIKit::Title(banner.Owner(), "Caption", Place::At({0.5f, 1.f}, {0.f, -12.f}, {300.f, 48.f}), "NEW BEST!", 40.f);
     engine::UITextLabel& value =
-        UIKit::Title(banner.Owner(), "HighScoreValue", Place::At({0.5f, 0.f}, {0.f, 44.f}, {400.f, 64.f}), "0", 58.f);
+        UIKit::Title(banner.Owner(), "HighScoreValue", Place::At({0.5f, 0.f}, {0.f, 12.f}, {300.f, 62.f}), "0", 56.f);
     scene.game->LabelHighScoreValue = value;
 }
 

@@ -26,16 +26,17 @@ void Toast(const std::string& text) {
 
 void SaveMe::OnCreate() {
     if (!View) View = Owner().GetComponent<UIView>();
-}
-
-void SaveMe::OnStart() {
+    // At creation: the offer is first shown before this component's first frame.
     if (View) m_ShowStart = View->OnShowStartEvent.Subscribe([this] { OnShowStart(); });
-    if (GameUIManager* ui = GameUIManager::Get.Get()) m_Back = ui->onSaveMeBack.Subscribe([this] { OnClickClose(); });
 }
 
-void SaveMe::OnEnable() { OnShowStart(); }
+void SaveMe::OnEnable() {
+    if (GameUIManager* ui = GameUIManager::Get.Get()) m_Back = ui->onSaveMeBack.Subscribe([this] { OnClickClose(); });
+    OnShowStart();
+}
 
 void SaveMe::OnDisable() {
+    m_Back.Reset();
     if (m_Pulse.IsActive()) m_Pulse.Kill();
 }
 

@@ -41,8 +41,8 @@ SponsorCard& SponsorCard::Install(engine::World& world) {
                                                       "SPONSOR", UIKit::kSmall, engine::FontFace::Bold,
                                                       UIKit::Palette::Teal);
     (void)tag;
-    UIKit::Icon(c, "Coin", Place::At({0.5f, 1.f}, {0.f, -150.f}, {120.f, 120.f}), "coin", UIKit::Palette::Gold);
-    engine::UITextLabel& t = engine::UIBuild::Label(c, "Title", Place::At({0.5f, 1.f}, {0.f, -256.f}, {420.f, 60.f}),
+    UIKit::Icon(c, "Coin", Place::At({0.5f, 1.f}, {0.f, -96.f}, {120.f, 120.f}), "coin", UIKit::Palette::Gold);
+    engine::UITextLabel& t = engine::UIBuild::Label(c, "Title", Place::At({0.5f, 1.f}, {0.f, -250.f}, {420.f, 60.f}),
                                                     "Pibbet Gold", 48.f);
     engine::UITextLabel& b = engine::UIBuild::Label(c, "Body", Place::At({0.5f, 1.f}, {0.f, -340.f}, {400.f, 90.f}),
                                                     "Run further, grab more coins,\nbeat your best!", UIKit::kBody,

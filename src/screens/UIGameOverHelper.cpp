@@ -45,9 +45,8 @@ void UIGameOverHelper::SetLastAdWatch(engine::Clock::TimePoint t) {
 
 void UIGameOverHelper::OnCreate() {
     if (!View) View = Owner().GetComponent<Tarnwick::UIView>();
-}
-
-void UIGameOverHelper::OnStart() {
+    // At creation, not before the first frame: the view is first shown
+    // before this component has had a frame.
     if (View) {
         m_ShowStart = View->OnShowStartEvent.Subscribe([this] { OnShowStart(); });
         m_ShowEnd = View->OnShowCompleteEvent.Subscribe([this] { OnShowEnd(); });

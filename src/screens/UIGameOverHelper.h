@@ -57,7 +57,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnStart() override;
     void OnDisable() override;
     void OnDestroy() override;
 
