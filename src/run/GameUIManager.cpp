@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/services/Advertising.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/SceneTransition.h"
@@ -276,6 +277,8 @@ void GameUIManager::LeaveRun(bool withInterstitial) {
 // --- Back navigation -------------------------------------------------------
 
 void GameUIManager::OnBack() {
+    // A sponsor card takes the key for itself; so does a fade under way.
+    if (engine::Advertising::IsShowing()) return;
     if (engine::SceneTransition* fade = engine::SceneTransition::Find(); fade && fade->IsBusy()) return;
     const UIView* shown = VisibleView();
     if (!shown) return;
@@ -295,7 +298,7 @@ void GameUIManager::OnBack() {
 
 void GameUIManager::OnMenuButton() {
     GameController* game = GameController::Get.Get();
-    if (!game) return;
+    if (!game || engine::Advertising::IsShowing()) return;
     const UIView* shown = VisibleView();
     if (shown == pauseView.Get() && shown) PauseViewOnClickResume();
     else if (game->InGame) game->PauseGame();

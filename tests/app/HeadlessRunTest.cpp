@@ -159,7 +159,7 @@ TEST(HeadlessRun, GoldenSummary) {
     EXPECT_EQ(a["_line"], b["_line"]);
     EXPECT_EQ(a["_line"],
               "summary frames=900 time=15.00 meters=43 score=43 coins=1 speed=111.7 lane=Mid state=ended"
-              " pickups=0 stumbles=0 crashes=1 powerups=0 view=GameOverView total_coins=0 best=0");
+              " pickups=0 stumbles=0 crashes=1 powerups=0 view=GameOverView total_coins=1 best=43");
 }
 
 TEST(Options, BadCommandLinesAreRefused) {

@@ -93,9 +93,13 @@ void ShowInterstitial(std::function<void()> onClosed) {
         return;
     }
     s.showing = true;
+    // Showing until the result has reached the main thread: the key that
+    // closed the card must not also act on the screen under it.
     s.presenter(Format::Interstitial, [onClosed = std::move(onClosed)](bool) {
-        S().showing = false;
-        if (onClosed) RunOnMainThread(onClosed);
+        RunOnMainThread([onClosed] {
+            S().showing = false;
+            if (onClosed) onClosed();
+        });
     });
 }
 
@@ -108,8 +112,10 @@ void ShowRewardedVideo(std::function<void(bool, const std::string&)> onComplete)
     }
     s.showing = true;
     s.presenter(Format::Rewarded, [onComplete = std::move(onComplete)](bool completed) {
-        S().showing = false;
-        if (onComplete) RunOnMainThread([onComplete, completed] { onComplete(completed, kAdvertiser); });
+        RunOnMainThread([onComplete, completed] {
+            S().showing = false;
+            if (onComplete) onComplete(completed, kAdvertiser);
+        });
     });
 }
 

@@ -1,0 +1,85 @@
+// The whole loop, headless, from a script as a player would click it: menu,
+// run, crash, revive offer declined, game over, restart (through the sponsor
+// card the first time), a second run, home. The coins of both runs are
+// banked once each and the best score is on disk.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/Program.h"
+#include "persistence/SaveFloat.h"
+#include "persistence/Storage.h"
+#include "platform/core/Settings.h"
+#include "run/RunFixture.h"
+
+using namespace Tarnwick::App;
+
+namespace {
+// Two runs on a track that always ends in a wall: 6 coins and a score of
+// 56 each, with no input.
+constexpr const char* kTwoRuns = R"([
+ {"t": 0.5, "type": "click", "target": "MainMenuView/PlayButton"},
+ {"t": 9.0, "type": "click", "target": "SaveMeView/CloseButton"},
+ {"t": 12.0, "type": "click", "target": "GameOverView/RestartButton"},
+ {"t": 16.8, "type": "click", "target": "SponsorView/CloseButton"},
+ {"t": 17.5, "type": "click", "target": "MainMenuView/PlayButton"},
+ {"t": 27.0, "type": "key_down", "key": "Escape"}, {"t": 27.1, "type": "key_up", "key": "Escape"},
+ {"t": 30.0, "type": "click", "target": "GameOverView/HomeButton"}
+])";
+
+std::map<std::string, std::string> Play(const std::filesystem::path& data, const std::string& ads) {
+    const auto script = data.parent_path() / (data.filename().string() + "-script.json");
+    std::ofstream(script) << kTwoRuns;
+    Options options;
+    std::string error;
+    EXPECT_EQ(ParseOptions({"--headless", "--frames", "2000", "--segments", "tests/support/segments/wall", "--ads", ads,
+                            "--data-dir", data.string(), "--script", script.string()},
+                           options, error),
+              ParseResult::Run)
+        << error;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(options), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::filesystem::remove(script);
+    std::map<std::string, std::string> fields;
+    std::istringstream line(out.substr(out.rfind("summary ")));
+    std::string pair;
+    while (line >> pair) {
+        if (const auto eq = pair.find('='); eq != std::string::npos) fields[pair.substr(0, eq)] = pair.substr(eq + 1);
+    }
+    return fields;
+}
+
+float OnDisk(const std::filesystem::path& data, const char* name) {
+    Tarnwick::App::StartUp(data, 1);
+    return Tarnwick::Storage::Load(Tarnwick::SaveFloat{-1.f}, "Pibbet", name).value;
+}
+}  // namespace
+
+TEST(ScreenLoop, AScriptPlaysTheLoopTwiceAndBanksBothRunsWithTheBestScore) {
+    const auto data = testsupport::FreshDataFolder();
+    auto s = Play(data, "fill");
+    EXPECT_EQ(s["state"], "menu");
+    EXPECT_EQ(s["view"], "MainMenuView");
+    EXPECT_EQ(s["total_coins"], "12");
+    EXPECT_EQ(s["best"], "56");
+    EXPECT_EQ(OnDisk(data, "Coins"), 12.f);
+    EXPECT_EQ(OnDisk(data, "BestScore"), 56.f);
+    // One game over since the card closed; the card's close time is stored.
+    EXPECT_EQ(engine::Settings::GetInt("playTimes", -1), 1);
+    EXPECT_TRUE(engine::Settings::HasKey("LastInterstitial"));
+
+    // The same loop again on the saves, with no cards at all: the clicks on
+    // the card find nothing, and the coins add up.
+    s = Play(data, "nofill");
+    EXPECT_EQ(s["view"], "MainMenuView");
+    EXPECT_EQ(s["total_coins"], "24");
+    EXPECT_EQ(s["best"], "56");
+    EXPECT_EQ(OnDisk(data, "Coins"), 24.f);
+    std::filesystem::remove_all(data);
+}
