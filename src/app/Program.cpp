@@ -8,7 +8,9 @@
 #include <memory>
 #include <sstream>
 
+#include "app/Autoplay.h"
 #include "app/GameScene.h"
+#include "app/Replay.h"
 #include "app/ScriptEvents.h"
 #include "character/CarryItems.h"
 #include "character/Character.h"
@@ -108,6 +110,9 @@ std::string Usage() {
            "  --screenshot-frame N  the frame to capture (default the last)\n"
            "  --dev                 development build behaviour\n"
            "  --tv                  behave as a TV device: landscape, remote navigation\n"
+           "  --autoplay            the bot plays, through touch swipes\n"
+           "  --record FILE         write the run's seed and input events to FILE (JSON lines)\n"
+           "  --replay FILE         play a recorded run back (with --dev: check its state every second)\n"
            "  --dump-ui             at the end, print each visible view and its controls\n"
            "  --autostart           start a run at once instead of at the main menu\n"
            "  --ads MODE            sponsor cards: fill (default), nofill (never one), fail (fail to show)\n"
@@ -138,6 +143,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std
             out.tv = true;
         } else if (a == "--dump-ui") {
             out.dumpUi = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--record") {
+            if (!value(out.record)) return ParseResult::Error;
+        } else if (a == "--replay") {
+            if (!value(out.replay)) return ParseResult::Error;
         } else if (a == "--verbose") {
             out.verbose = true;
         } else if (a == "--frames") {
@@ -179,6 +190,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std
             error = "unknown option '" + a + "'";
             return ParseResult::Error;
         }
+    }
+    if (!out.replay.empty() && (out.autoplay || !out.script.empty())) {
+        error = "--replay plays the recorded input only: it takes no --autoplay or --script";
+        return ParseResult::Error;
     }
     return ParseResult::Run;
 }
@@ -243,6 +258,9 @@ public:
     explicit Session(const Options& options) : m_Options(options) {}
     ~Session() {
         // The log closes last, so it also holds what the shutdown says.
+        m_Recorder.reset();
+        m_Replayer.reset();
+        m_Autoplay.reset();
         m_Window.reset();
         m_World.reset();
         engine::Log::CloseFile();
@@ -264,6 +282,9 @@ private:
     Options m_Options;
     std::unique_ptr<engine::World> m_World;  // made once start-up has read the settings
     std::unique_ptr<engine::sdl::WindowLoop> m_Window;
+    std::unique_ptr<Recorder> m_Recorder;
+    std::unique_ptr<Replayer> m_Replayer;
+    std::unique_ptr<Autoplay> m_Autoplay;
     long m_Frames = 0;
     long m_Limit = 0;
     int m_FailedWritesBefore = 0;
@@ -271,6 +292,21 @@ private:
 };
 
 int Session::Start() {
+    // A replay is its recording's seed and device; it is read (and refused)
+    // before anything starts.
+    if (!m_Options.replay.empty()) {
+        RegisterScriptEvents();
+        m_Replayer = std::make_unique<Replayer>();
+        std::string error;
+        if (!m_Replayer->Load(m_Options.replay, PIBBET_VERSION, error)) {
+            std::cerr << "pibbet: " << error << "\n";
+            return 2;
+        }
+        m_Options.seed = m_Replayer->Header().seed;
+        m_Options.tv = m_Replayer->Header().tv;
+        m_Options.dt = m_Replayer->Header().dt;
+        if (m_Options.frames < 0) m_Options.frames = m_Replayer->Frames();
+    }
     const Options& options = m_Options;
     engine::Application::Info info;
     info.version = PIBBET_VERSION;
@@ -278,6 +314,9 @@ int Session::Start() {
     info.developmentBuild = true;
 #endif
     info.developmentBuild = info.developmentBuild || options.dev;
+    // A replay plays as its recording did; checking it is what a development build adds.
+    const bool checkReplay = info.developmentBuild;
+    if (m_Replayer) info.developmentBuild = m_Replayer->Header().dev;
     info.headless = options.headless;
     info.tvDevice = options.tv;
     engine::Application::Configure(info);
@@ -342,6 +381,25 @@ int Session::Start() {
     sceneOptions.startRunAtOnce = options.autostart;
     sceneOptions.ads = options.ads;
     LoadGameScene(world, sceneOptions);
+    if (m_Replayer) m_Replayer->Attach(world, checkReplay);
+    if (options.autoplay) m_Autoplay = std::make_unique<Autoplay>(world, options.headless || options.offscreen);
+    if (!options.record.empty()) {
+        m_Recorder = std::make_unique<Recorder>();
+        RecordHeader header;
+        header.version = PIBBET_VERSION;
+        header.seed = options.seed;
+        header.dt = options.headless ? std::min(options.dt, world.GetTime().maxDeltaTime) : 1.f / 60.f;
+        header.tv = options.tv;
+        header.dev = engine::Application::IsDevelopmentBuild();
+        std::string error;
+        if (!m_Recorder->Open(options.record, header, error)) {
+            std::cerr << "pibbet: " << error << "\n";
+            engine::AudioSystem::Shutdown();
+            m_AudioUp = false;
+            return 1;
+        }
+        m_Recorder->Attach(world);
+    }
 
     m_Limit = FrameLimit(options);
     if (windowed) {
@@ -352,13 +410,17 @@ int Session::Start() {
         window.screenshotPath = options.screenshot;
         window.screenshotFrame = static_cast<int>(options.screenshotFrame);
         window.frames = m_Limit;
+        if (m_Replayer) {
+            window.frameTime = [this](float) { return m_Replayer->FrameTime(m_World->GetTime().frameCount + 1); };
+        }
         // Losing focus mid-run pauses through the game's own pause path.
         m_Window = std::make_unique<engine::sdl::WindowLoop>(world, window, [] {
             if (GameController::Get) GameController::Get->PauseGame();
         });
         // The input backend attaches once SDL is up; a failed window ends
         // the run at its first frame, with the summary as ever.
-        if (m_Window->Open()) engine::sdl::SdlInput::Install(world);
+        // A replay takes its input from the record alone.
+        if (m_Window->Open() && !m_Replayer) engine::sdl::SdlInput::Install(world);
     } else if (!options.screenshot.empty()) {
         engine::Log::Warning("--screenshot needs a window or --offscreen; ignored");
     }
@@ -368,7 +430,7 @@ int Session::Start() {
 bool Session::Frame() {
     if (m_Window) return m_Window->Step();
     if (m_Frames >= m_Limit || engine::Application::QuitRequested()) return false;
-    m_World->Frame(m_Options.dt);
+    m_World->Frame(m_Replayer ? m_Replayer->FrameTime(m_World->GetTime().frameCount + 1) : m_Options.dt);
     ++m_Frames;
     return true;
 }
@@ -376,7 +438,22 @@ bool Session::Frame() {
 int Session::Finish() {
     int code = m_Window ? m_Window->Close() : 0;
     if (m_Options.dumpUi) std::cout << DumpVisibleViews();
-    std::cout << SummaryLine() << std::endl;
+    const std::string summary = SummaryLine();
+    if (m_Autoplay) m_Autoplay->Report(std::cout);
+    std::cout << summary << std::endl;
+    if (m_Recorder) {
+        std::string error;
+        if (!m_Recorder->Finish(*m_World, summary, error)) {
+            std::cerr << "pibbet: " << error << "\n";
+            if (code == 0) code = 1;
+        }
+    }
+    if (m_Replayer) {
+        if (const std::string verdict = m_Replayer->Verdict(summary); !verdict.empty()) {
+            std::cerr << "pibbet: " << verdict << "\n";
+            if (code == 0) code = 1;
+        }
+    }
     engine::Settings::Save();
     if (m_AudioUp) engine::AudioSystem::Shutdown();
     m_AudioUp = false;

@@ -28,6 +28,9 @@ struct Options {
     // The game's loop (see ParseLoopOption).
     bool autostart = false;  // start a run at once instead of at the menu
     int ads = 0;             // what the advertising stand-in serves: 0 fill, 1 nofill, 2 fail
+    bool autoplay = false;  // the bot plays
+    std::string record;  // write the run's input to this file
+    std::string replay;  // play a recorded run back
 };
 
 // Runs without a display stop by themselves: headless and offscreen runs

@@ -25,6 +25,7 @@ struct EventType {
 std::map<std::string, EventType, std::less<>> g_Types;
 std::vector<Pending> g_Events;
 std::size_t g_Next = 0;
+Script::Handler g_Observer;
 
 // Texts from the file go into one-line messages: escaped, so a newline or a
 // control character in them cannot break the line, and shortened.
@@ -221,14 +222,22 @@ void Script::Attach(World& world) {
     world.AddHook(FrameStage::Input, [&world] {
         const double now = world.GetTime().realTime + 1e-9;
         while (g_Next < g_Events.size() && g_Events[g_Next].t <= now) {
-            const Pending& p = g_Events[g_Next++];
-            auto it = g_Types.find(p.event["type"].get_ref<const std::string&>());
-            if (it != g_Types.end() && it->second.handler) it->second.handler(p.event);
+            Script::Fire(g_Events[g_Next++].event);
         }
     }, -100);
 }
 
 std::size_t Script::PendingEvents() { return g_Events.size() - g_Next; }
+
+void Script::SetObserver(Handler observer) { g_Observer = std::move(observer); }
+
+std::string Script::Check(const nlohmann::json& event) { return CheckEvent(event); }
+
+void Script::Fire(const nlohmann::json& event) {
+    if (g_Observer) g_Observer(event);
+    auto it = g_Types.find(event["type"].get_ref<const std::string&>());
+    if (it != g_Types.end() && it->second.handler) it->second.handler(event);
+}
 
 void Script::Clear() {
     g_Events.clear();

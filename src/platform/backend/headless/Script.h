@@ -62,4 +62,11 @@ bool LoadText(std::string_view text, std::string& error);
 void Attach(World& world);
 std::size_t PendingEvents();
 void Clear();  // drops loaded events and handlers (tests)
+
+// A recording sees every event as it fires.
+void SetObserver(std::function<void(const nlohmann::json& event)> observer);
+// Empty when `event` is a well-formed event of a registered type, else why not.
+std::string Check(const nlohmann::json& event);
+// Runs a checked event's handler now (replays).
+void Fire(const nlohmann::json& event);
 }  // namespace engine::Script

@@ -195,7 +195,8 @@ bool WindowLoop::Step() {
     const float measured =
         static_cast<float>(static_cast<double>(now - d.last) / static_cast<double>(SDL_GetPerformanceFrequency()));
     d.last = now;
-    const float dt = d.options.offscreen ? 1.f / static_cast<float>(FrameRate()) : measured;
+    float dt = d.options.offscreen ? 1.f / static_cast<float>(FrameRate()) : measured;
+    if (d.options.frameTime) dt = d.options.frameTime(dt);
 
     d.world.Frame(dt);
     ++d.frame;

@@ -23,6 +23,9 @@ struct WindowOptions {
     int screenshotFrame = -1;    // 1-based frame to capture; -1 the last frame (or at quit)
     long frames = -1;            // frames to run; -1 until quit
     std::string title = "Pibbet";
+    // Replaces each frame's time (a replay plays the recorded frame times);
+    // given the measured (or fixed offscreen) time.
+    std::function<float(float frameTime)> frameTime;
 };
 
 // Empty when a window can be shown here; else a one-line reason that says

@@ -1,0 +1,177 @@
+// The bot plays through touch swipes, its run records and replays to the same
+// summary and state, and a record that cannot be trusted is refused.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "platform/backend/headless/Script.h"
+#include "run/RunFixture.h"
+
+using namespace Tarnwick::App;
+
+namespace {
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+    std::string Summary() const {
+        const auto at = out.rfind("summary ");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    }
+};
+
+Outcome RunMain(std::vector<std::string> args) {
+    Outcome o;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    o.code = Main(args);
+    o.err = testing::internal::GetCapturedStderr();
+    o.out = testing::internal::GetCapturedStdout();
+    engine::Script::Clear();
+    return o;
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    std::ofstream out(file);
+    for (const auto& l : lines) out << l << "\n";
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& piece) {
+    int n = 0;
+    for (const auto& l : lines) n += l.find(piece) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+class Recorded : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = testsupport::FreshDataFolder();
+        record = data / "run.jsonl";
+    }
+    void TearDown() override { std::filesystem::remove_all(data); }
+    Outcome Replay(const std::filesystem::path& file) {
+        return RunMain({"--headless", "--dev", "--replay", file.string(), "--data-dir", (data / "replay").string()});
+    }
+    std::filesystem::path data, record;
+};
+}  // namespace
+
+// A minute of the bot on a fixed seed: it lives, collects coins and does it
+// all with pointer events; the record replays to the same summary and state
+// hash each second, twice over, and a record with one swipe taken out says
+// where it parts from the run.
+TEST_F(Recorded, TheBotSurvivesAMinuteAndItsRunReplaysToTheSameState) {
+    const Outcome played = RunMain({"--headless", "--autoplay", "--seed", "7", "--frames", "3600", "--data-dir",
+                                    (data / "play").string(), "--record", record.string()});
+    ASSERT_EQ(played.code, 0) << played.err;
+    const std::string summary = played.Summary();
+    EXPECT_NE(summary.find("state=running"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("crashes=0"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("coins=0 "), std::string::npos) << summary;
+    EXPECT_EQ(played.out.find("autoplay: lost"), std::string::npos) << played.out;
+
+    const std::vector<std::string> lines = ReadLines(record);
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_NE(lines.front().find("\"seed\":7"), std::string::npos) << lines.front();
+    const int downs = Count(lines, "\"pointer_down\""), ups = Count(lines, "\"pointer_up\"");
+    EXPECT_GT(downs, 10) << "the bot swipes to stay alive";
+    EXPECT_LE(downs - ups, 1) << "only the swipe under way at the end may still be down";
+    EXPECT_GE(Count(lines, "\"pointer_move\""), 2 * ups) << "each swipe moves across frames";
+    EXPECT_EQ(Count(lines, "\"script\""), 0) << "the bot acts through the input system only";
+    EXPECT_EQ(Count(lines, "\"hash\""), 60);
+    EXPECT_NE(lines.back().find(summary), std::string::npos);
+
+    for (int i = 0; i < 2; ++i) {
+        const Outcome replayed = Replay(record);
+        EXPECT_EQ(replayed.code, 0) << replayed.err;
+        EXPECT_EQ(replayed.Summary(), summary);
+        EXPECT_EQ(replayed.err, "");
+    }
+
+    // Without its 5th swipe the run parts from the record at the next check.
+    std::vector<std::string> cut;
+    int seen = 0;
+    for (const auto& l : lines) {
+        if (l.find("\"pointer_") != std::string::npos && l.find("\"pointer_down\"") != std::string::npos) ++seen;
+        if (seen == 5 && l.find("\"pointer_") != std::string::npos) {
+            if (l.find("\"pointer_up\"") != std::string::npos) seen = 6;
+            continue;
+        }
+        cut.push_back(l);
+    }
+    const auto altered = data / "altered.jsonl";
+    WriteLines(altered, cut);
+    const Outcome diverged = Replay(altered);
+    EXPECT_EQ(diverged.code, 1);
+    EXPECT_NE(diverged.err.find("the replay diverges at frame "), std::string::npos) << diverged.err;
+}
+
+// A record made by another version, a damaged one, or no record at all is
+// refused before the run with one line and status 2.
+TEST_F(Recorded, RecordsThatCannotBeTrustedAreRefused) {
+    ASSERT_EQ(RunMain({"--headless", "--seed", "3", "--frames", "120", "--data-dir", (data / "play").string(), "--record",
+                       record.string()})
+                  .code,
+              0);
+    const std::vector<std::string> good = ReadLines(record);
+    ASSERT_GE(good.size(), 3u);
+    const std::string header = good.front();
+    auto with = [&](std::vector<std::string> body) {
+        std::vector<std::string> all{header};
+        all.insert(all.end(), body.begin(), body.end());
+        return all;
+    };
+    const std::string end = good.back();
+    std::string otherVersion = header;
+    otherVersion.replace(otherVersion.find("\"version\":\"") + 11, 0, "9.");
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"another version", {otherVersion, end}, "was made by pibbet 9."},
+        {"no header", {end}, "line 1 is not the header"},
+        {"not JSON", with({"{\"frame\": 3, \"event\": ", end}), "line 2 is not a JSON object"},
+        {"cut short", with({"{\"frame\":3,\"hash\":\"0123456789abcdef\"}"}), "no end line"},
+        {"frames going back", with({"{\"frame\":9,\"hash\":\"0123456789abcdef\"}", "{\"frame\":3,\"hash\":\"0123456789abcdef\"}", end}),
+         "line 3 goes back to frame 3"},
+        {"unknown event", with({"{\"frame\":3,\"event\":\"teleport\",\"time\":0.1}", end}), "unknown \"event\""},
+        {"pointer without a place", with({"{\"frame\":3,\"event\":\"pointer_down\",\"time\":0.1,\"device\":\"touch\",\"id\":0,\"y\":1}", end}),
+         "needs a number \"x\""},
+        {"a field too many", with({"{\"frame\":3,\"event\":\"key_down\",\"time\":0.1,\"key\":\"Left\",\"x\":1}", end}), "unknown field \"x\""},
+        {"script event of no type", with({"{\"frame\":3,\"script\":{\"t\":1,\"type\":\"warp\"}}", end}), "script event has an unknown type"},
+        {"nested deep", with({std::string(200, '[') + std::string(200, ']'), end}), "nests too deep"},
+        {"a line too long", with({"{\"frame\":3,\"end\":\"" + std::string(5000, 'x') + "\"}"}), "longer than 4096 bytes"},
+        {"after the end", with({end, end}), "follows the end line"},
+    };
+    for (const Case& c : cases) {
+        const auto file = data / "bad.jsonl";
+        WriteLines(file, c.lines);
+        const Outcome o = Replay(file);
+        EXPECT_EQ(o.code, 2) << c.name;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << c.name << ": " << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.name << ": " << o.err;
+        EXPECT_EQ(o.out, "") << c.name;
+    }
+    for (const std::string& notAFile : {std::string("/dev/zero"), data.string(), (data / "missing.jsonl").string()}) {
+        const Outcome o = Replay(notAFile);
+        EXPECT_EQ(o.code, 2) << notAFile;
+        EXPECT_NE(o.err.find("cannot read the record"), std::string::npos) << o.err;
+    }
+    EXPECT_EQ(RunMain({"--headless", "--replay", record.string(), "--autoplay"}).code, 2);
+}
