@@ -20,6 +20,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "run/GameController.h"
+#include "uikit/UIDump.h"
 
 namespace Tarnwick::App {
 
@@ -113,6 +114,7 @@ struct Autoplay::Impl {
     std::string loss;
     bool lost = false;
     int crashesSeen = 0;
+    int menuFrames = 0;
 
     Impl(engine::World& w, bool quit) : world(w), quitWhenLost(quit) {}
 
@@ -124,6 +126,14 @@ struct Autoplay::Impl {
         GameController* game = GameController::Get.Get();
         Character* runner = Character::main.Get();
         if (!game || !runner) return;
+        if (runner->CrashCount() < crashesSeen) {  // a new run in a new scene
+            crashesSeen = 0;
+            lost = false;
+        }
+        if (!game->InGame && !game->GameEnd && !game->IsStarting()) {
+            StartFromMenu();
+            return;
+        }
         if (runner->CrashCount() > crashesSeen || game->GameEnd) {
             crashesSeen = runner->CrashCount();
             if (!lost) Lose(*runner);
@@ -132,6 +142,19 @@ struct Autoplay::Impl {
         if (!game->InGame) return;
         const Swipe s = Decide(*runner);
         if (s != Swipe::None) BeginSwipe(s);
+    }
+
+    // At the main menu: press its play button as a finger would, once it takes presses.
+    void StartFromMenu() {
+        if (++menuFrames % 30 != 0) return;
+        const std::string views = DumpVisibleViews();
+        const auto at = views.find("control MainMenuView/PlayButton ");
+        if (at == std::string::npos || views.find("view MainMenuView state=Visible") == std::string::npos) return;
+        if (views.compare(views.find("interactable=", at), 14, "interactable=1") != 0) return;
+        if (ClickControl("MainMenuView/PlayButton", engine::DeviceKind::Touchscreen, world.GetTime().realTime)) {
+            lastDid = "pressed play";
+            engine::Log::Info("Autoplay: pressed play on the main menu");
+        }
     }
 
     // --- Touching the screen ---------------------------------------------------
@@ -548,8 +571,8 @@ struct Autoplay::Impl {
         }
         char line[512];
         std::snprintf(line, sizeof line,
-                      "autoplay: lost at %.1f s in segment \"%s\" at speed %.0f, %s lane, %s: ran into %s; it saw %s and %s %.2f s before",
-                      world.GetTime().time, segment.c_str(), static_cast<double>(GameController::GameSpeed),
+                      "autoplay: lost after %.1f s in segment \"%s\" at speed %.0f, %s lane, %s: ran into %s; it saw %s and %s %.2f s before",
+                      world.GetTime().time - (GameController::Get ? GameController::Get->startTime : 0.0), segment.c_str(), static_cast<double>(GameController::GameSpeed),
                       SideName(runner.m_Side), runner.IsGrounded ? (runner.InRoll ? "rolling" : "on its feet") : "in the air",
                       hit.c_str(), lastSaw.empty() ? "nothing in its way" : lastSaw.c_str(), lastDid.c_str(),
                       world.GetTime().time - lastDidAt);

@@ -305,6 +305,7 @@ int Session::Start() {
         m_Options.seed = m_Replayer->Header().seed;
         m_Options.tv = m_Replayer->Header().tv;
         m_Options.dt = m_Replayer->Header().dt;
+        m_Options.autostart = m_Replayer->Header().autostart;
         if (m_Options.frames < 0) m_Options.frames = m_Replayer->Frames();
     }
     const Options& options = m_Options;
@@ -391,6 +392,7 @@ int Session::Start() {
         header.dt = options.headless ? std::min(options.dt, world.GetTime().maxDeltaTime) : 1.f / 60.f;
         header.tv = options.tv;
         header.dev = engine::Application::IsDevelopmentBuild();
+        header.autostart = options.autostart;
         std::string error;
         if (!m_Recorder->Open(options.record, header, error)) {
             std::cerr << "pibbet: " << error << "\n";

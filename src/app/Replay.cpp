@@ -233,7 +233,8 @@ bool Recorder::Open(const std::filesystem::path& file, const RecordHeader& heade
                   {"seed", header.seed},
                   {"dt", header.dt},
                   {"tv", header.tv},
-                  {"dev", header.dev}});
+                  {"dev", header.dev},
+                  {"autostart", header.autostart}});
     return true;
 }
 
@@ -448,6 +449,7 @@ bool Replayer::Load(const std::filesystem::path& file, const std::string& versio
             const auto dt = j.find("dt");
             const auto tv = j.find("tv");
             const auto dev = j.find("dev");
+            const auto autostart = j.find("autostart");
             if (v == j.end() || !v->is_string()) return fail("needs a text \"version\"");
             if (seed == j.end() || !seed->is_number_unsigned() || seed->get<std::uint64_t>() > 0xffffffffull)
                 return fail("needs a whole number \"seed\" from 0 to 4294967295");
@@ -455,7 +457,8 @@ bool Replayer::Load(const std::filesystem::path& file, const std::string& versio
                 return fail("needs a frame time \"dt\" between 0 and 1");
             if (tv == j.end() || !tv->is_boolean()) return fail("needs true or false \"tv\"");
             if (dev == j.end() || !dev->is_boolean()) return fail("needs true or false \"dev\"");
-            if (j.size() != 6) return fail("holds fields a header has not");
+            if (autostart == j.end() || !autostart->is_boolean()) return fail("needs true or false \"autostart\"");
+            if (j.size() != 7) return fail("holds fields a header has not");
             d.header.version = v->get<std::string>();
             if (d.header.version != version) {
                 error = "the record " + file.filename().string() + " was made by pibbet " + d.header.version.substr(0, 40) +
@@ -466,6 +469,7 @@ bool Replayer::Load(const std::filesystem::path& file, const std::string& versio
             d.header.dt = dt->get<float>();
             d.header.tv = tv->get<bool>();
             d.header.dev = dev->get<bool>();
+            d.header.autostart = autostart->get<bool>();
             continue;
         }
         const auto frame = j.find("frame");

@@ -31,6 +31,7 @@ struct RecordHeader {
     std::uint32_t seed = 1;
     float dt = 1.f / 60.f;
     bool tv = false;
+    bool autostart = false;  // the run started at once, not at the main menu
     bool dev = false;  // development build behaviour (a development build plays a little differently)
 };
 

@@ -81,16 +81,34 @@ TEST_F(Recorded, TheBotSurvivesAMinuteAndItsRunReplaysToTheSameState) {
     const std::string summary = played.Summary();
     EXPECT_NE(summary.find("state=running"), std::string::npos) << summary;
     EXPECT_NE(summary.find("crashes=0"), std::string::npos) << summary;
-    EXPECT_EQ(summary.find("coins=0 "), std::string::npos) << summary;
+    EXPECT_EQ(summary.find(" coins=0 "), std::string::npos) << summary;
     EXPECT_EQ(played.out.find("autoplay: lost"), std::string::npos) << played.out;
 
     const std::vector<std::string> lines = ReadLines(record);
     ASSERT_GT(lines.size(), 2u);
     EXPECT_NE(lines.front().find("\"seed\":7"), std::string::npos) << lines.front();
-    const int downs = Count(lines, "\"pointer_down\""), ups = Count(lines, "\"pointer_up\"");
-    EXPECT_GT(downs, 10) << "the bot swipes to stay alive";
-    EXPECT_LE(downs - ups, 1) << "only the swipe under way at the end may still be down";
-    EXPECT_GE(Count(lines, "\"pointer_move\""), 2 * ups) << "each swipe moves across frames";
+    // Swipes: a finger down, moves on the next two frames, up. Apart from
+    // them only the press of the menu's play button and a swipe under way at
+    // the end may be there.
+    int downs = 0, swipes = 0;
+    long downFrame = -1, lastMove = -1;
+    int moves = 0;
+    for (const auto& l : lines) {
+        if (l.find("\"pointer_") == std::string::npos) continue;
+        const long frame = std::stol(l.substr(l.find("\"frame\":") + 8));
+        if (l.find("\"pointer_down\"") != std::string::npos) {
+            ++downs;
+            downFrame = frame;
+            moves = 0;
+        } else if (l.find("\"pointer_move\"") != std::string::npos) {
+            moves += frame > lastMove && frame > downFrame ? 1 : 0;
+            lastMove = frame;
+        } else if (moves == 2 && frame == downFrame + 2) {
+            ++swipes;
+        }
+    }
+    EXPECT_GT(swipes, 10) << "the bot swipes to stay alive";
+    EXPECT_GE(swipes, downs - 2);
     EXPECT_EQ(Count(lines, "\"script\""), 0) << "the bot acts through the input system only";
     EXPECT_EQ(Count(lines, "\"hash\""), 60);
     EXPECT_NE(lines.back().find(summary), std::string::npos);
