@@ -59,6 +59,10 @@ void GameUIManager::OnStart() {
     Show(mainMenuView);
     UpdateToggleMusic();
     if (ToastManager) ToastManager->SetActive(true);
+    if (!s_PendingToast.empty()) {
+        Toast(s_PendingToast);
+        s_PendingToast.clear();
+    }
 }
 
 // --- Routing ---------------------------------------------------------------
@@ -215,8 +219,17 @@ void GameUIManager::SettingsViewCancelResetData() {
 
 void GameUIManager::SettingsViewResetData() {
     SettingsViewCancelResetData();
+    engine::SceneTransition& fade = engine::SceneTransition::Instance(GetWorld());
+    if (fade.IsBusy()) return;
     if (!Storage::DeleteAll(Storage::RootName)) engine::Log::Warning("Data reset: the save folder could not be removed");
-    Toast("Data Reseted");
+    // The scene's variables still hold the old values and would write them
+    // back at their next save: the scene is loaded afresh from the emptied
+    // folder, and the new one tells the player.
+    s_PendingToast = "Data Reseted";
+    fade.BeforeLoad([] {
+        if (GameUIManager* ui = Get.Get()) ui->DespawnPool();
+    });
+    fade.Fade(std::string(GameScene), 0.5f, {0.f, 0.f, 0.f, 1.f});
 }
 
 void GameUIManager::SettingsViewOnClickPrivacy() { engine::Application::OpenURL(PrivacyUrl); }

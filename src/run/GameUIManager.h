@@ -138,6 +138,7 @@ private:
     void Toast(const std::string& text);
     void LeaveRun(bool withInterstitial);
     engine::Ref<UIView> m_Current;
+    static inline std::string s_PendingToast;  // for the next scene's first frame
     engine::Subscription m_Cancel;
     engine::Subscription m_MenuButton;
 };

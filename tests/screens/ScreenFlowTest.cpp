@@ -374,8 +374,17 @@ TEST_F(ScreenFlow, DataResetRemovesTheSaveFolderButKeepsTheSettingsKeys) {
     EXPECT_TRUE(Ui().resetConfirmation->ActiveSelf());
     Ui().SettingsViewResetData();
     EXPECT_FALSE(Ui().resetConfirmation->ActiveSelf());
-    EXPECT_TRUE(Toasted("Data Reseted"));
     EXPECT_EQ(OnDisk("Coins"), -1.f) << "no file any more";
+    // The scene comes back from the emptied folder, so nothing old is
+    // written back later.
+    WaitForReload();
+    Step(1);
+    EXPECT_TRUE(Toasted("Data Reseted"));
+    EXPECT_EQ(Coins().GetValue(), 0.f);
+    EXPECT_EQ(Keys().GetValue(), 0.f);
+    Coins().Increment(3.f);
+    Coins().SaveManually();
+    EXPECT_EQ(OnDisk("Coins"), 3.f);
     EXPECT_EQ(OnDisk("Keys"), -1.f);
     EXPECT_TRUE(std::filesystem::is_directory(Storage::path() + "/Pibbet")) << "made again, empty";
     EXPECT_EQ(GameController::PlayTimes(), 3);
