@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pibbet needs to build, test and run.
 # A no-op when everything is present; otherwise runs apt-get (as root or via sudo).
+#   --web   also what the browser build needs: emscripten, chromium for its
+#           tests, dpkg-dev and a source entry to fetch SDL2's source with
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +11,26 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+WEB=0
+for arg in "$@"; do
+  case "$arg" in
+    --web) WEB=1 ;;
+    *) echo "install-deps: unknown option '$arg' (known: --web)" >&2; exit 2 ;;
+  esac
+done
+if [ "$WEB" -eq 1 ]; then
+  # python3 runs emscripten's tools; chromium only serves the page's tests.
+  PACKAGES+=(emscripten python3 dpkg-dev chromium)
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=(env)
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO=(sudo)
+else
+  SUDO=()
+fi
+apt_get() { "${SUDO[@]}" DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -17,18 +39,33 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+# SDL2 for the browser is built from Debian's own source package, which needs
+# a source entry. Ours is one file of its own, so adding it twice is a no-op and
+# the machine's own entries stay untouched.
+SRC_LIST=/etc/apt/sources.list.d/pibbet-deb-src.sources
+need_src=0
+if [ "$WEB" -eq 1 ] && ! apt-get source --print-uris -qq libsdl2 >/dev/null 2>&1; then
+  need_src=1
 fi
 
-echo "install-deps: installing ${missing[*]}" >&2
-if [ "$(id -u)" -eq 0 ]; then
-  SUDO=()
-elif command -v sudo >/dev/null 2>&1; then
-  SUDO=(sudo)
-else
-  echo "install-deps: need root or sudo to install: ${missing[*]}" >&2
+if [ ${#missing[@]} -eq 0 ] && [ "$need_src" -eq 0 ]; then
+  exit 0
+fi
+if [ ${#SUDO[@]} -eq 0 ]; then
+  what="${missing[*]}"
+  [ "$need_src" -eq 0 ] || what="$what a deb-src entry"
+  echo "install-deps: need root or sudo to install: $what" >&2
   exit 1
 fi
-"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+if [ "$need_src" -eq 1 ] && [ ! -f "$SRC_LIST" ]; then
+  # shellcheck disable=SC1091
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  echo "install-deps: adding a deb-src entry for $codename ($SRC_LIST)" >&2
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$codename" "$codename" | "${SUDO[@]}" tee "$SRC_LIST" >/dev/null
+fi
+
+[ ${#missing[@]} -eq 0 ] || echo "install-deps: installing ${missing[*]}" >&2
+apt_get update -q
+[ ${#missing[@]} -eq 0 ] || apt_get install -y -q --no-install-recommends "${missing[@]}"

@@ -240,7 +240,22 @@ std::string SummaryLine() {
     return line;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// The page keeps the data folder in its database (see web/pre.js); a save is
+// only safe once copied out there.
+void PersistPageSaves() {
+    EM_ASM({
+        if (Module['persistSaves']) Module['persistSaves']();
+    });
+}
+}  // namespace
+#endif
+
 void StartUp(const std::filesystem::path& dataFolder, std::uint32_t seed) {
+#ifdef __EMSCRIPTEN__
+    engine::DataFolder::SetWrittenHook(PersistPageSaves);
+#endif
     engine::DataFolder::Set(dataFolder);
     engine::DataFolder::RemoveStaleTemporaries();
     engine::Settings::Load();
@@ -484,10 +499,8 @@ void PageFrame(void*) {
     }
     if (session.Frame()) return;
     emscripten_cancel_main_loop();
+    // The session stays: its window keeps the last picture on the page.
     const int code = session.Finish();
-    g_PageSession.reset();
-    // The page stays as it is (the last picture, the saves synced); only a
-    // failure is worth telling the page about.
     if (code != 0) std::cerr << "pibbet: the run ended with status " << code << "\n";
 }
 #endif

@@ -6,6 +6,7 @@
 
 #include "character/CarryItems.h"
 #include "character/Character.h"
+#include "persistence/WorldFloat.h"
 #include "platform/core/Log.h"
 #include "run/GameController.h"
 #include "uikit/UIDump.h"
@@ -57,6 +58,27 @@ void RegisterScriptEvents() {
         GameController* game = GameController::Get.Get();
         if (game && game->GameEnd) game->SaveMe();
         else engine::Log::Warning("Script revive: the run has not ended; ignored");
+    });
+    // The end of a run's banking, for runs without the screens: the coins
+    // gathered since the last bank go into the saved total ("Coins"), which
+    // is written at once.
+    engine::Script::RegisterEvent("bank", {}, [](const nlohmann::json&) {
+        static engine::Ref<GameController> bankedRun;
+        static int banked = 0;
+        GameController* game = GameController::Get.Get();
+        Character* runner = Character::main.Get();
+        WorldFloat* coins = runner ? runner->WorldFloatCoins.Get() : nullptr;
+        if (!game || !coins) {
+            engine::Log::Warning("Script bank: no run or no coin total; ignored");
+            return;
+        }
+        if (bankedRun.Get() != game) banked = 0;
+        bankedRun = engine::Ref<GameController>(game);
+        const int fresh = game->CoinGameplay - banked;
+        banked = game->CoinGameplay;
+        coins->IncreaseTempValue(static_cast<float>(fresh));
+        coins->SaveTempValue();
+        engine::Log::Info("Banked ", fresh, " coins: ", static_cast<long>(coins->GetValue()), " in all");
     });
 }
 

@@ -289,3 +289,33 @@ TEST(HeadlessRun, AScriptedRevivalResumesWithSpeedAndScoreKept) {
     EXPECT_GT(std::stoi(later["meters"]), std::stoi(revived["meters"]));
     std::filesystem::remove(script);
 }
+
+// Banking moves the run's coins into the saved total once (a second bank in
+// the same run adds only what came since), and the next run starts from it.
+TEST(HeadlessRun, BankedCoinsAreSavedOnceAndFoundByTheNextRun) {
+    const auto data = testsupport::FreshDataFolder();
+    const std::string script =
+        WriteScript("pibbet-bank.json", R"([{"t": 5.0, "type": "bank"}, {"t": 5.5, "type": "bank"}])");
+    auto run = [&] {
+        Options options;
+        std::string error;
+        EXPECT_EQ(ParseOptions({"--headless", "--frames", "400", "--seed", "7", "--script", script, "--data-dir",
+                                data.string()},
+                               options, error),
+                  ParseResult::Run);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Tarnwick::App::Run(options), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const auto at = out.find(" coins=");
+        return at == std::string::npos ? -1 : std::stoi(out.substr(at + 7));
+    };
+    const auto total = [] { return Tarnwick::Storage::Load(Tarnwick::SaveFloat{}, "Pibbet", "Coins").value; };
+
+    const int first = run();
+    ASSERT_GT(first, 0) << "the seeded run gathers a coin before it is banked";
+    EXPECT_EQ(total(), static_cast<float>(first));
+    const int second = run();
+    EXPECT_EQ(total(), static_cast<float>(first + second)) << "the first run's coins were kept";
+    std::filesystem::remove_all(data);
+    std::filesystem::remove(script);
+}

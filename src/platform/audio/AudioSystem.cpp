@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "platform/audio/MusicManager.h"
 #include "platform/audio/Synth.h"
@@ -93,22 +94,28 @@ void AudioSystem::StartSynthesis() {
     if (pending.empty()) return;
     // Map nodes never move, so the pointers stay good; the worker touches a
     // clip's samples only between claiming it and marking it ready.
-    m_Synthesiser = std::thread([this, pending = std::move(pending)] {
-        for (Clip* clip : pending) {
-            {
-                std::lock_guard claim(m_SynthesisLock);
-                if (clip->synthesis != Synthesis::Pending) continue;
-                clip->synthesis = Synthesis::Working;
+    try {
+        m_Synthesiser = std::thread([this, pending = std::move(pending)] {
+            for (Clip* clip : pending) {
+                {
+                    std::lock_guard claim(m_SynthesisLock);
+                    if (clip->synthesis != Synthesis::Pending) continue;
+                    clip->synthesis = Synthesis::Working;
+                }
+                std::vector<std::int16_t> samples = clip->make();
+                {
+                    std::lock_guard done(m_SynthesisLock);
+                    clip->samples = std::move(samples);
+                    clip->synthesis = Synthesis::Ready;
+                }
+                m_SynthesisDone.notify_all();
             }
-            std::vector<std::int16_t> samples = clip->make();
-            {
-                std::lock_guard done(m_SynthesisLock);
-                clip->samples = std::move(samples);
-                clip->synthesis = Synthesis::Ready;
-            }
-            m_SynthesisDone.notify_all();
-        }
-    });
+        });
+    } catch (const std::system_error& e) {
+        // No threads here (a browser build without them, or none left): the
+        // clips are made on their first use instead.
+        Log::Info("Sound clips are made as they are first played (no worker thread: ", e.what(), ")");
+    }
 }
 
 void AudioSystem::StopSynthesis() {

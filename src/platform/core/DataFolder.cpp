@@ -23,6 +23,7 @@ namespace {
 std::filesystem::path g_Path;
 bool g_PathSet = false;
 int g_FailedWrites = 0;
+void (*g_WrittenHook)() = nullptr;
 
 constexpr std::string_view kTemporarySuffix = ".saving";
 
@@ -184,8 +185,11 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes) 
         return false;
     }
     SyncFolder(folder);
+    if (g_WrittenHook) g_WrittenHook();
     return true;
 }
+
+void SetWrittenHook(void (*hook)()) { g_WrittenHook = hook; }
 
 int RemoveStaleTemporaries() {
     // The data folder holds the settings file and the stores' folders two

@@ -25,6 +25,11 @@ bool Ensure();
 // replaced by the new file, its target left alone.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 
+// Called after every file WriteFileAtomic has replaced. Where the folder is a
+// copy in memory of storage elsewhere (a browser's database), the platform
+// copies it out from here; elsewhere nothing is set.
+void SetWrittenHook(void (*hook)());
+
 // Removes temporaries that a killed or crashed save left in the data folder:
 // those whose writer is no longer running, or older than an hour. Called at
 // start-up; returns how many went (and logs one info line if any).

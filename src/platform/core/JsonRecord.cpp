@@ -1,6 +1,9 @@
 #include "platform/core/JsonRecord.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace engine::Json {
 namespace {
@@ -13,11 +16,23 @@ namespace detail {
 void SetLastError(const char* reason) { t_LastError = reason; }
 
 double FloatForJson(float value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof(buffer), value);
     double wide = static_cast<double>(value);
     std::from_chars(buffer, written.ptr, wide);
     return wide;
+#else
+    // A library without floating-point to_chars: the fewest digits that read
+    // back as the same float, found by trying (nine always do).
+    if (!std::isfinite(value)) return static_cast<double>(value);
+    char buffer[64];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return std::strtod(buffer, nullptr);
+#endif
 }
 
 namespace {

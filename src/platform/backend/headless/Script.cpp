@@ -136,7 +136,9 @@ std::string CheckEvent(const nlohmann::json& e) {
     const auto& fields = known->second.fields;
     for (const auto& [key, value] : e.items()) {
         if (key == "t" || key == "type") continue;
-        const auto field = std::find_if(fields.begin(), fields.end(), [&](const Script::Field& f) { return f.name == key; });
+        // A named copy: clang 14 cannot capture a structured binding.
+        const std::string& name = key;
+        const auto field = std::find_if(fields.begin(), fields.end(), [&](const Script::Field& f) { return f.name == name; });
         if (field == fields.end()) return "has an unknown field " + Quote(key) + " for " + Quote(known->first);
         if (std::string why = CheckField(*field, value); !why.empty()) return why;
     }

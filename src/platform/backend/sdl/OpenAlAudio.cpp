@@ -5,7 +5,11 @@
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
+// The browser's OpenAL (on Web Audio) has no extensions header and no
+// loopback device: it always plays through the page.
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -169,8 +173,10 @@ public:
 
     void Render(std::span<float> interleaved) override {
         if (!m_Loopback || interleaved.size() < 2) return;
+#ifndef __EMSCRIPTEN__
         Use();
         alcRenderSamplesSOFT(m_Device, interleaved.data(), static_cast<ALCsizei>(interleaved.size() / 2));
+#endif
     }
 
 private:
@@ -259,6 +265,9 @@ namespace {
 void SilentAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
 
 void SilenceAlsa() {
+#ifdef __EMSCRIPTEN__
+    return;  // no ALSA under a browser
+#endif
     static const bool done = [] {
         void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
         if (!alsa) return true;
@@ -297,6 +306,11 @@ std::unique_ptr<AudioBackend> MakeOpenAlAudio(const char* deviceName) {
 }
 
 std::unique_ptr<LoopbackAudio> MakeOpenAlLoopbackAudio(int sampleRate) {
+#ifdef __EMSCRIPTEN__
+    (void)sampleRate;
+    Log::Warning("OpenAL has no loopback device");
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         Log::Warning("OpenAL has no loopback device");
         return nullptr;
@@ -320,6 +334,7 @@ std::unique_ptr<LoopbackAudio> MakeOpenAlLoopbackAudio(int sampleRate) {
         return nullptr;
     }
     return std::make_unique<OpenAlAudio>(device, context, true, sampleRate);
+#endif
 }
 
 }  // namespace engine

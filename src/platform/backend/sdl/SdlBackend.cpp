@@ -36,6 +36,9 @@ void AddEventSink(EventSink sink, void* user) {
 void RemoveEventSink(EventSink sink, void* user) { std::erase(Sinks(), std::make_pair(sink, user)); }
 
 std::string NoDisplay() {
+#ifdef __EMSCRIPTEN__
+    return {};  // the page's canvas is the display
+#endif
     const auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value && *value;

@@ -1,0 +1,335 @@
+#!/usr/bin/env python3
+"""The browser build in headless Chromium: the page starts on a tap, draws the
+game through WebGL 2, and keeps its saves across page loads.
+
+    page_test.py PAGE_DIR [--keep DIR]
+
+Serves PAGE_DIR (build/web) on 127.0.0.1 and drives Debian's chromium over its
+DevTools pipe (no extra packages): a software WebGL 2 (SwiftShader), a phone
+sized window, one profile for all page loads, so a reload finds what the page
+before it stored. Exits 0 when every check passed; each failure is one line.
+"""
+
+import argparse
+import base64
+import fcntl
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+WIDTH, HEIGHT = 540, 960
+# Generous: SwiftShader compiles the shaders on the first frames, and CI
+# machines are shared. The checks wait for events, never for a fixed time.
+TIMEOUT = 90.0
+
+
+class Browser:
+    """Chromium with the DevTools protocol over fds 3 and 4 (JSON, NUL-ended)."""
+
+    def __init__(self, profile):
+        chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+        if not chromium:
+            raise SystemExit("page_test: chromium is not installed (scripts/install-deps.sh --web)")
+        # Pipe ends above 4, so placing the child's at 3 and 4 clobbers none.
+        def high(fd):
+            moved = fcntl.fcntl(fd, fcntl.F_DUPFD, 10)
+            os.close(fd)
+            return moved
+        to_browser_r, self._to_browser = (high(fd) for fd in os.pipe())
+        self._from_browser, from_browser_w = (high(fd) for fd in os.pipe())
+
+        # The child sees its ends as fds 3 (what it reads) and 4 (what it writes).
+        def wire():
+            os.dup2(to_browser_r, 3)
+            os.dup2(from_browser_w, 4)
+        self.proc = subprocess.Popen(
+            [chromium, "--headless=new", "--no-sandbox", "--remote-debugging-pipe",
+             "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+             "--no-first-run", "--no-default-browser-check", "--disable-extensions",
+             "--autoplay-policy=no-user-gesture-required",
+             f"--window-size={WIDTH},{HEIGHT}", f"--user-data-dir={profile}", "about:blank"],
+            preexec_fn=wire, pass_fds=(3, 4),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        self._buffer = b""
+        self._next = 0
+        self.session = None
+        self.console = []
+
+    def _send(self, method, params=None, session=True):
+        self._next += 1
+        message = {"id": self._next, "method": method, "params": params or {}}
+        if session and self.session:
+            message["sessionId"] = self.session
+        os.write(self._to_browser, json.dumps(message).encode() + b"\0")
+        return self._next
+
+    def _read(self):
+        while b"\0" not in self._buffer:
+            chunk = os.read(self._from_browser, 1 << 20)
+            if not chunk:
+                raise RuntimeError("chromium closed its DevTools pipe")
+            self._buffer += chunk
+        raw, self._buffer = self._buffer.split(b"\0", 1)
+        message = json.loads(raw)
+        if message.get("method") == "Runtime.consoleAPICalled":
+            args = message["params"].get("args", [])
+            self.console.append(" ".join(str(a.get("value", "")) for a in args))
+        elif message.get("method") == "Runtime.exceptionThrown":
+            details = message["params"]["exceptionDetails"]
+            self.console.append("uncaught: " + details.get("exception", {}).get("description", details.get("text", "")))
+        return message
+
+    def call(self, method, params=None, session=True):
+        wanted = self._send(method, params, session)
+        while True:
+            message = self._read()
+            if message.get("id") == wanted:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error'].get('message')}")
+                return message.get("result", {})
+
+    def open(self):
+        target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
+                                 session=False)["sessionId"]
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 2})
+
+    def navigate(self, url):
+        self.call("Page.navigate", {"url": url})
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        if "exceptionDetails" in result:
+            return None
+        return result["result"].get("value")
+
+    def wait_for(self, expression, what):
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if self.evaluate("document.getElementById('cover').className === 'failed' ||"
+                             " /pibbet: /.test(document.getElementById('log').textContent)"):
+                break
+            time.sleep(0.1)
+        raise RuntimeError(f"gave up waiting for {what}; the page says: {self.page_text()}")
+
+    def page_text(self):
+        text = self.evaluate("document.getElementById('status').textContent + ' | ' + "
+                             "document.getElementById('log').textContent")
+        return (text or "").strip()[-600:]
+
+    def tap(self, x, y):
+        for kind in ("touchStart", "touchEnd"):
+            points = [{"x": x, "y": y}] if kind == "touchStart" else []
+            self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+        # Touch and then a click, as a phone's browser delivers a tap.
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent",
+                      {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+
+    def screenshot(self):
+        return base64.b64decode(self.call("Page.captureScreenshot", {"format": "png"})["data"])
+
+    def close(self):
+        try:
+            self.call("Browser.close", session=False)
+        except Exception:
+            pass
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def decode_png(data):
+    """RGBA rows of an 8-bit RGB or RGBA PNG (what Chromium writes)."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat = 8, b""
+    width = height = channels = 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6):
+                raise ValueError(f"unexpected PNG format (depth {depth}, colour type {colour})")
+            channels = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            up_left = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + ((left + up) >> 1)) & 255
+            elif kind == 4:
+                p = left + up - up_left
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
+                pred = left if pa <= pb and pa <= pc else up if pb <= pc else up_left
+                line[i] = (line[i] + pred) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, channels, rows
+
+
+def region_share(png, box, test):
+    """The share of pixels in box (fractions x0, y0, x1, y1 of the picture) that pass test(r, g, b)."""
+    width, height, channels, rows = png
+    x0, y0, x1, y1 = (int(box[0] * width), int(box[1] * height), int(box[2] * width), int(box[3] * height))
+    hits = total = 0
+    for y in range(y0, y1, 2):
+        row = rows[y]
+        for x in range(x0, x1, 2):
+            r, g, b = row[x * channels], row[x * channels + 1], row[x * channels + 2]
+            total += 1
+            hits += 1 if test(r, g, b) else 0
+    return hits / max(total, 1)
+
+
+def sky(r, g, b):
+    return b > 150 and b > r + 25 and b >= g
+
+
+def ground(r, g, b):
+    # Track, rails, sleepers, platforms: greys and browns, not the sky's blue.
+    return not sky(r, g, b) and max(r, g, b) < 235
+
+
+class Server:
+    def __init__(self, folder):
+        handler = functools.partial(Quiet, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
+def load_and_start(browser, url):
+    browser.navigate(url)
+    browser.wait_for("document.getElementById('cover').className === 'ready'", "the page to load")
+    # The tap that starts the game, where the button is.
+    box = browser.evaluate("(() => { const r = document.getElementById('start').getBoundingClientRect();"
+                           " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+    browser.tap(box[0], box[1])
+    browser.wait_for("document.getElementById('cover').hidden", "the tap to start the game")
+
+
+def banked(browser):
+    text = browser.wait_for(
+        "(() => { const m = /Banked (\\d+) coins: (\\d+) in all/.exec("
+        "document.getElementById('log').textContent); return m ? [Number(m[1]), Number(m[2])] : null; })()",
+        "the coins to be banked")
+    return text
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("page")
+    parser.add_argument("--keep", help="folder to keep the screenshots in")
+    options = parser.parse_args()
+
+    work = tempfile.mkdtemp(prefix="pibbet-page-")
+    site = os.path.join(work, "site")
+    shutil.copytree(options.page, site)
+    here = os.path.dirname(os.path.abspath(__file__))
+    shutil.copy(os.path.join(here, "bank.json"), os.path.join(site, "bank.json"))
+    server = Server(site)
+    browser = Browser(os.path.join(work, "profile"))
+    failures = []
+    try:
+        browser.open()
+
+        # A run drawn by the page: the summary comes once its frames are done,
+        # and the picture is still on the canvas then.
+        load_and_start(browser, server.url + "index.html?seed=7&frames=60")
+        summary = browser.wait_for(
+            "(() => { const m = /summary frames=60 .*/.exec(document.getElementById('log').textContent);"
+            " return m && m[0]; })()", "the run's summary")
+        shot = browser.screenshot()
+        if options.keep:
+            os.makedirs(options.keep, exist_ok=True)
+            with open(os.path.join(options.keep, "page.png"), "wb") as f:
+                f.write(shot)
+        png = decode_png(shot)
+        if png[0] != WIDTH or png[1] != HEIGHT:
+            failures.append(f"screenshot is {png[0]}x{png[1]}, not {WIDTH}x{HEIGHT}")
+        top = region_share(png, (0.0, 0.0, 1.0, 0.2), sky)
+        bottom = region_share(png, (0.1, 0.75, 0.9, 1.0), ground)
+        if top < 0.6:
+            failures.append(f"the top of the page is not the sky ({top:.0%} sky-coloured)")
+        if bottom < 0.6:
+            failures.append(f"the bottom of the page is not the track ({bottom:.0%} track-coloured)")
+        if not re.search(r"meters=[1-9]", summary):
+            failures.append(f"the runner did not move: {summary}")
+        canvas = browser.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+        if canvas != [WIDTH, HEIGHT]:
+            failures.append(f"the canvas is {canvas}, not the window's {WIDTH}x{HEIGHT}")
+
+        # Saves outlive the page: coins banked in one load are in the total of
+        # the next, read back from the browser's own storage.
+        load_and_start(browser, server.url + "index.html?seed=7&verbose&script=bank.json")
+        first_run, first_total = banked(browser)
+        browser.wait_for("window.pibbetSavesPersisted", "the save to reach the browser's storage")
+        if first_run <= 0:
+            failures.append(f"the first run gathered no coins to bank ({first_run})")
+        load_and_start(browser, server.url + "index.html?seed=7&verbose&script=bank.json")
+        second_run, second_total = banked(browser)
+        if second_total != first_total + second_run:
+            failures.append(f"after the reload the total is {second_total}, not {first_total} kept plus "
+                            f"{second_run} banked")
+    except RuntimeError as e:
+        failures.append(str(e))
+    finally:
+        browser.close()
+        server.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+    for failure in failures:
+        print(f"page_test: {failure}", file=sys.stderr)
+    if not failures:
+        print("page_test: the page starts on a tap, draws the game and keeps its coins across a reload")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
