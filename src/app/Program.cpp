@@ -249,6 +249,12 @@ void PersistPageSaves() {
         if (Module['persistSaves']) Module['persistSaves']();
     });
 }
+
+// Addresses open in a new tab, with no way back into the game's page.
+bool OpenInPage(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+}
 }  // namespace
 #endif
 
@@ -335,6 +341,9 @@ int Session::Start() {
     if (m_Replayer) info.developmentBuild = m_Replayer->Header().dev;
     info.headless = options.headless;
     info.tvDevice = options.tv;
+#ifdef __EMSCRIPTEN__
+    info.openAddress = OpenInPage;
+#endif
     engine::Application::Configure(info);
     using engine::Application::kLandscapeHeight, engine::Application::kLandscapeWidth;
     using engine::Application::kPortraitHeight, engine::Application::kPortraitWidth;

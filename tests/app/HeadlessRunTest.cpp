@@ -299,7 +299,7 @@ TEST(HeadlessRun, BankedCoinsAreSavedOnceAndFoundByTheNextRun) {
     auto run = [&] {
         Options options;
         std::string error;
-        EXPECT_EQ(ParseOptions({"--headless", "--frames", "400", "--seed", "7", "--script", script, "--data-dir",
+        EXPECT_EQ(ParseOptions({"--headless", "--autostart", "--frames", "400", "--seed", "7", "--script", script, "--data-dir",
                                 data.string()},
                                options, error),
                   ParseResult::Run);

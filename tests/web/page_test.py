@@ -281,7 +281,7 @@ def main():
 
         # A run drawn by the page: the summary comes once its frames are done,
         # and the picture is still on the canvas then.
-        load_and_start(browser, server.url + "index.html?seed=7&frames=60")
+        load_and_start(browser, server.url + "index.html?autostart&seed=7&frames=60")
         summary = browser.wait_for(
             "(() => { const m = /summary frames=60 .*/.exec(document.getElementById('log').textContent);"
             " return m && m[0]; })()", "the run's summary")
@@ -307,12 +307,12 @@ def main():
 
         # Saves outlive the page: coins banked in one load are in the total of
         # the next, read back from the browser's own storage.
-        load_and_start(browser, server.url + "index.html?seed=7&verbose&script=bank.json")
+        load_and_start(browser, server.url + "index.html?autostart&seed=7&verbose&script=bank.json")
         first_run, first_total = banked(browser)
         browser.wait_for("window.pibbetSavesPersisted", "the save to reach the browser's storage")
         if first_run <= 0:
             failures.append(f"the first run gathered no coins to bank ({first_run})")
-        load_and_start(browser, server.url + "index.html?seed=7&verbose&script=bank.json")
+        load_and_start(browser, server.url + "index.html?autostart&seed=7&verbose&script=bank.json")
         second_run, second_total = banked(browser)
         if second_total != first_total + second_run:
             failures.append(f"after the reload the total is {second_total}, not {first_total} kept plus "

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-run=(--headless --frames 3600 --seed 7)
+run=(--headless --autostart --frames 3600 --seed 7)
 native=$(build/ci/src/pibbet "${run[@]}" --data-dir "$data/native")
 # The node build keeps its data folder in memory; fetch is off because this
 # emscripten's loader mistakes node's fetch for a browser's.

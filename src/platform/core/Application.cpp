@@ -70,6 +70,7 @@ bool Application::OpenURL(std::string_view url) {
         return true;
     }
     std::string arg(url);
+    if (g_Info.openAddress) return g_Info.openAddress(arg);
     std::string opener = g_Info.opener;
     char* argv[] = {opener.data(), arg.data(), nullptr};
     pid_t pid = 0;

@@ -19,6 +19,9 @@ struct Info {
     bool tvDevice = false;
     // The program that opens addresses (found on PATH).
     std::string opener = "xdg-open";
+    // Where the platform opens addresses itself (a browser page), this is
+    // called instead of the opener, with addresses that passed the checks.
+    bool (*openAddress)(const std::string& url) = nullptr;
 };
 
 const Info& Get();
