@@ -210,13 +210,15 @@ void BuildSettings(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
     // The confirmation covers the panel until answered.
     SceneObject& confirm = engine::UIBuild::Rect(root, "ResetConfirm", Place::Fill());
     Veil(confirm, 0.6f);
-    engine::UIImage& box = UIKit::Panel(confirm, "Box", Place::Center({440.f, 300.f}));
-    Text(box.Owner(), "Question", Place::At({0.5f, 1.f}, {0.f, -80.f}, {400.f, 100.f}),
-         "Reset all saved data?\nCoins, keys and best score go.", UIKit::kBody);
-    UIButton& yes = UIKit::Button(box.Owner(), "ResetYesButton", Place::At({0.5f, 0.f}, {-100.f, 60.f}, {180.f, 80.f}),
+    engine::UIImage& box = UIKit::Panel(confirm, "Box", Place::Center({460.f, 320.f}), Vec4(0.13f, 0.16f, 0.3f, 1.f));
+    UIKit::Title(box.Owner(), "Title", Place::At({0.5f, 1.f}, {0.f, -28.f}, {420.f, 56.f}), "Reset data?", 44.f);
+    Text(box.Owner(), "Question", Place::At({0.5f, 1.f}, {0.f, -96.f}, {420.f, 80.f}),
+         "Coins, keys and the best score\nare gone for good.", UIKit::kBody,
+         Vec4(0.85f, 0.88f, 0.96f, 1.f), engine::FontFace::Regular);
+    UIButton& yes = UIKit::Button(box.Owner(), "ResetYesButton", Place::At({0.5f, 0.f}, {-100.f, 40.f}, {180.f, 80.f}),
                                   "Reset", Palette::Red, Vec4(0.6f, 0.12f, 0.1f, 1.f));
     yes.BindClick(Ui(&GameUIManager::SettingsViewResetData));
-    UIButton& no = UIKit::Button(box.Owner(), "ResetNoButton", Place::At({0.5f, 0.f}, {100.f, 60.f}, {180.f, 80.f}),
+    UIButton& no = UIKit::Button(box.Owner(), "ResetNoButton", Place::At({0.5f, 0.f}, {100.f, 40.f}, {180.f, 80.f}),
                                  "Keep");
     no.BindClick(Ui(&GameUIManager::SettingsViewCancelResetData));
     confirm.SetActive(false);
@@ -388,8 +390,8 @@ UIView& TitledScreen(ScenePieces& scene, SceneObject& ui, const char* name, cons
     UIView& view = Screen(scene.world, ui, name);
     const bool tv = engine::Application::Get().tvDevice;
     UIKit::Title(view.Owner(), "Title", Place::At({0.5f, 1.f}, {0.f, tv ? -80.f : -110.f}, {460.f, 80.f}), title);
-    Text(view.Owner(), "Line", Place::At({0.5f, 1.f}, {0.f, tv ? -140.f : -170.f}, {460.f, 36.f}), line, UIKit::kBody,
-         Vec4(0.85f, 0.88f, 0.96f, 1.f), engine::FontFace::Regular);
+    UIKit::Title(view.Owner(), "Line", Place::At({0.5f, 1.f}, {0.f, tv ? -150.f : -180.f}, {460.f, 40.f}), line,
+                 UIKit::kBody);
     UIButton& b = BackButton(view.Owner(), back);
     view.SetSelectedObject = b.Owner();
     return view;

@@ -124,8 +124,8 @@ engine::UIToggle& Toggle(SceneObject& parent, std::string name, const Place& pla
     engine::UIImage& on = Rounded(sw, "On", Place::Fill(), Palette::Teal, 24.f);
     Rounded(on.Owner(), "Knob", Place::At({1.f, 0.5f}, {-6.f, 0.f}, {36.f, 36.f}), Palette::White, 18.f);
     engine::UIToggle& toggle = row.AddComponent<engine::UIToggle>();
-    toggle.graphic = on;
-    toggle.offGraphic = off;
+    toggle.onObject = on.Owner();
+    toggle.offObject = off.Owner();
     ToggleTint(toggle, strip);
     return toggle;
 }

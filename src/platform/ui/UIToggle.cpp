@@ -1,5 +1,6 @@
 #include "platform/ui/UIToggle.h"
 
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ void UIToggle::SetIsOn(bool on, bool notify) {
 void UIToggle::Show() {
     if (Graphic* g = graphic.Get()) g->SetEnabled(m_IsOn);
     if (Graphic* g = offGraphic.Get()) g->SetEnabled(!m_IsOn);
+    if (SceneObject* o = onObject.Get()) o->SetActive(m_IsOn);
+    if (SceneObject* o = offObject.Get()) o->SetActive(!m_IsOn);
 }
 
 void UIToggle::OnEnable() {

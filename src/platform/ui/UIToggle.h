@@ -14,6 +14,10 @@ class UIToggle : public Selectable {
 public:
     Ref<Graphic> graphic;     // shown while on
     Ref<Graphic> offGraphic;  // shown while off (optional)
+    // Whole pictures made of several graphics (a switch with its knob):
+    // switched on and off with the state, as the graphics are.
+    Ref<SceneObject> onObject;
+    Ref<SceneObject> offObject;
     Event<bool> onValueChanged;
 
     bool IsOn() const { return m_IsOn; }
