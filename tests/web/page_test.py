@@ -145,6 +145,14 @@ class Browser:
             self.call("Input.dispatchMouseEvent",
                       {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
 
+    def swipe(self, x0, y0, x1, y1, steps=6):
+        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x0, "y": y0}]})
+        for i in range(1, steps + 1):
+            x = x0 + (x1 - x0) * i / steps
+            y = y0 + (y1 - y0) * i / steps
+            self.call("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x, "y": y}]})
+        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
     def screenshot(self):
         return base64.b64decode(self.call("Page.captureScreenshot", {"format": "png"})["data"])
 
@@ -254,6 +262,12 @@ def load_and_start(browser, url):
     browser.wait_for("document.getElementById('cover').hidden", "the tap to start the game")
 
 
+def wait_for_summary(browser, frames):
+    return browser.wait_for(
+        f"(() => {{ const m = /summary frames={frames} .*/.exec(document.getElementById('log').textContent);"
+        " return m && m[0]; })()", "the run's summary")
+
+
 def banked(browser):
     text = browser.wait_for(
         "(() => { const m = /Banked (\\d+) coins: (\\d+) in all/.exec("
@@ -280,11 +294,10 @@ def main():
         browser.open()
 
         # A run drawn by the page: the summary comes once its frames are done,
-        # and the picture is still on the canvas then.
-        load_and_start(browser, server.url + "index.html?autostart&seed=7&frames=60")
-        summary = browser.wait_for(
-            "(() => { const m = /summary frames=60 .*/.exec(document.getElementById('log').textContent);"
-            " return m && m[0]; })()", "the run's summary")
+        # and the picture is still on the canvas then. Thirty frames stay
+        # short of the first obstacle even at a few frames a second.
+        load_and_start(browser, server.url + "index.html?autostart&seed=7&frames=30")
+        summary = wait_for_summary(browser, 30)
         shot = browser.screenshot()
         if options.keep:
             os.makedirs(options.keep, exist_ok=True)
@@ -304,6 +317,18 @@ def main():
         canvas = browser.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
         if canvas != [WIDTH, HEIGHT]:
             failures.append(f"the canvas is {canvas}, not the window's {WIDTH}x{HEIGHT}")
+
+        # A swipe on the canvas steers the runner, and the page does not scroll.
+        load_and_start(browser, server.url + "index.html?autostart&seed=7&frames=90")
+        browser.wait_for("document.getElementById('canvas').width > 0 && performance.now() > 1500",
+                         "the run to be going")
+        browser.swipe(WIDTH * 0.6, HEIGHT * 0.6, WIDTH * 0.2, HEIGHT * 0.6)
+        swiped = wait_for_summary(browser, 90)
+        if "lane=Left" not in swiped:
+            failures.append(f"a swipe to the left did not move the runner to the left lane: {swiped}")
+        scrolled = browser.evaluate("[window.scrollX, window.scrollY, visualViewport.scale]")
+        if scrolled != [0, 0, 1]:
+            failures.append(f"the page moved under the swipe (scroll and zoom {scrolled})")
 
         # Saves outlive the page: coins banked in one load are in the total of
         # the next, read back from the browser's own storage.
@@ -327,7 +352,7 @@ def main():
     for failure in failures:
         print(f"page_test: {failure}", file=sys.stderr)
     if not failures:
-        print("page_test: the page starts on a tap, draws the game and keeps its coins across a reload")
+        print("page_test: the page starts on a tap, draws the game, follows a swipe and keeps its coins across a reload")
     return 1 if failures else 0
 
 
