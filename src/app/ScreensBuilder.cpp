@@ -197,12 +197,14 @@ void BuildSettings(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
     UIButton& reset = UIKit::Button(p, "ResetDataButton", Place::At({0.5f, 0.f}, {0.f, 150.f}, {300.f, 80.f}),
                                     "Reset data", Palette::Red, Vec4(0.6f, 0.12f, 0.1f, 1.f));
     reset.BindClick(Ui(&GameUIManager::SettingsViewAskResetData));
-    UIButton& privacy = UIKit::Button(p, "PrivacyButton", Place::At({0.5f, 0.f}, {-105.f, 50.f}, {196.f, 72.f}),
+    UIButton& privacy = UIKit::Button(p, "PrivacyButton", Place::At({0.5f, 0.f}, {-105.f, 52.f}, {196.f, 72.f}),
                                       "Privacy", Palette::Navy, Palette::NavyEdge);
     privacy.BindClick(Ui(&GameUIManager::SettingsViewOnClickPrivacy));
-    UIButton& terms = UIKit::Button(p, "TermsButton", Place::At({0.5f, 0.f}, {105.f, 50.f}, {196.f, 72.f}), "Terms",
+    UIButton& terms = UIKit::Button(p, "TermsButton", Place::At({0.5f, 0.f}, {105.f, 52.f}, {196.f, 72.f}), "Terms",
                                     Palette::Navy, Palette::NavyEdge);
     terms.BindClick(Ui(&GameUIManager::SettingsViewOnClickTerms));
+    Text(p, "Version", Place::At({0.5f, 0.f}, {0.f, 14.f}, {300.f, 24.f}), "Version " + engine::Application::Version(),
+         UIKit::kSmall, Vec4(0.7f, 0.74f, 0.86f, 1.f), engine::FontFace::Regular);
     for (UIButton* b : {&privacy, &terms}) {
         if (auto* l = b->Owner().Find("Label")->GetComponent<engine::UITextLabel>()) l->fontSize = UIKit::kBody;
     }
@@ -357,6 +359,14 @@ void BuildGameOver(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
     UIButton& home = UIKit::IconButton(p, "HomeButton", Place::At({0.5f, 0.f}, {-172.f, 64.f}, {104.f, 104.f}), "home");
     home.BindClick(Ui(&GameUIManager::GameoverViewOnClickHome));
     view.SetSelectedObject = restart.Owner();
+
+    // The coin total, which the run's coins count into.
+    const bool tv = engine::Application::Get().tvDevice;
+    engine::UITextLabel& total =
+        Counter(view.Owner(), "Total",
+                tv ? Place::At({0.f, 1.f}, {64.f, -80.f}, {200.f, 56.f}) : Place::At({0.5f, 0.f}, {0.f, 64.f}, {200.f, 56.f}),
+                "coin", Palette::Gold);
+    BindVariable(total, scene.coins);
 
     UIGameOverHelper& helper = view.Owner().AddComponent<UIGameOverHelper>();
     helper.scoreLabel = score;

@@ -14,6 +14,7 @@
 #include "app/Program.h"
 #include "persistence/SaveFloat.h"
 #include "persistence/Storage.h"
+#include "platform/core/Application.h"
 #include "platform/core/Settings.h"
 #include "run/RunFixture.h"
 
@@ -81,5 +82,36 @@ TEST(ScreenLoop, AScriptPlaysTheLoopTwiceAndBanksBothRunsWithTheBestScore) {
     EXPECT_EQ(s["total_coins"], "24");
     EXPECT_EQ(s["best"], "56");
     EXPECT_EQ(OnDisk(data, "Coins"), 24.f);
+    std::filesystem::remove_all(data);
+}
+
+// Quit from the menu: the confirmation, a fade to black, and the program
+// ends by itself, long before its frame limit, with its summary and saves
+// (the music switched off on the way is kept).
+TEST(ScreenLoop, QuittingFromTheMenuEndsTheProgramCleanly) {
+    const auto data = testsupport::FreshDataFolder();
+    const auto script = data.parent_path() / (data.filename().string() + "-quit.json");
+    std::ofstream(script) << R"([
+      {"t": 0.5, "type": "click", "target": "MainMenuView/SettingsButton"},
+      {"t": 1.0, "type": "click", "target": "OptionsView/MusicToggle"},
+      {"t": 1.5, "type": "click", "target": "OptionsView/BackButton"},
+      {"t": 2.0, "type": "click", "target": "MainMenuView/QuitButton"},
+      {"t": 2.5, "type": "click", "target": "QuitGameView/YesButton"}])";
+    Options options;
+    std::string error;
+    ASSERT_EQ(ParseOptions({"--headless", "--frames", "3600", "--data-dir", data.string(), "--script", script.string()},
+                           options, error),
+              ParseResult::Run);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Tarnwick::App::Run(options), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("state=menu"), std::string::npos) << out;
+    const auto frames = out.find("frames=");
+    ASSERT_NE(frames, std::string::npos);
+    EXPECT_LT(std::stol(out.substr(frames + 7)), 300) << "quit about 1 s after the confirmation";
+    Tarnwick::App::StartUp(data, 1);
+    EXPECT_EQ(engine::Settings::GetInt("MusicMute", 0), 1);
+    engine::Application::ClearQuitRequest();
+    std::filesystem::remove(script);
     std::filesystem::remove_all(data);
 }
