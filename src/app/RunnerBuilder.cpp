@@ -40,7 +40,7 @@ void BuildRunner(ScenePieces& scene) {
     auto& capsule = world.CreateObject("Capsule", &runnerObj);
     capsule.SetLocalPosition(mover.center);
     runner.CapsuleGO = capsule;
-    runner.SpriteEngine = Art::BuildRunner(capsule);
+    runner.SpriteEngine = BuildRunnerSkins(scene, capsule);
     auto& stunned = world.CreateObject("Stunned", &runnerObj);
     stunned.SetLocalPosition({0.f, 11.f, 0.f});
     runner.StunnedParticle = stunned;

@@ -3,10 +3,13 @@
 // by BuildGameScene. Each adds its objects to the world and fills in what the
 // later ones need in `ScenePieces`.
 
+#include <functional>
+
 #include "platform/core/Math.h"
 
 namespace engine {
 class SceneObject;
+class SignalAnimator;
 class World;
 }  // namespace engine
 
@@ -15,6 +18,9 @@ namespace Tarnwick {
 class Character;
 class UIView;
 class GameController;
+class SkinSelect;
+class Turntable;
+class UIView;
 class WorldFloat;
 
 struct ScenePieces {
@@ -27,6 +33,8 @@ struct ScenePieces {
     engine::SceneObject* hud = nullptr;      // the gameplay view
     UIView* hudView = nullptr;               // its view component
     engine::Vec2 hudBadgesAt{20.f, -124.f};  // power-up badges' top left in the HUD, under the pause button
+    SkinSelect* skins = nullptr;             // the skin holder under the runner
+    Turntable* turntable = nullptr;          // turns the holder while the skins view is up
 };
 
 // The run controller, its settings, the world bend and the saved numbers.
@@ -49,6 +57,11 @@ void BuildScreens(ScenePieces& scene, engine::SceneObject& ui, GameUIManager& ma
 // The runner's stun marker, stumble flash and revival blast, the power-up
 // carrier with what each power-up shows, and the HUD badges.
 void BuildPowerUps(ScenePieces& scene);
+// The skin holder with one model per catalogue skin, on its turntable under
+// `capsule`; returns the animator of the first skin.
+engine::SignalAnimator& BuildRunnerSkins(ScenePieces& scene, engine::SceneObject& capsule);
+// Fills `view` with the skin shop; `close` returns to the main menu.
+void BuildSkinsView(ScenePieces& scene, UIView& view, std::function<void()> close);
 // Pointer gestures, swipe commands and the "Move" action; the gesture and
 // swipe objects stay off until the run starts.
 void BuildInput(ScenePieces& scene);

@@ -7,6 +7,7 @@
 // X = -20, 0, +20 (a lane is about 14 wide); the runner is about 9 tall.
 
 #include <cstdint>
+#include <string_view>
 
 namespace engine {
 class SceneObject;
@@ -14,6 +15,8 @@ class SignalAnimator;
 }  // namespace engine
 
 namespace Tarnwick::Art {
+
+struct RunnerLook;
 
 inline constexpr float kLaneSpacing = 20.f;
 inline constexpr float kLaneWidth = 14.f;
@@ -28,6 +31,8 @@ void BuildTrackSegment(engine::SceneObject& segment, float length);
 // runner's signals ("velZForward", "onGround", "jumping", "velYUp",
 // "velYDown", "crouch", "dead", ...) into run, jump, fall, roll and crash poses.
 engine::SignalAnimator& BuildRunner(engine::SceneObject& capsuleVisual);
+// The same runner wearing `look`, as a child of `parent` named `name`.
+engine::SignalAnimator& BuildRunner(engine::SceneObject& parent, const RunnerLook& look, std::string_view name);
 
 // A soft dark blob lying on the ground at the object's origin, about 7 across.
 void BuildDropShadow(engine::SceneObject& shadow);

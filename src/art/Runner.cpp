@@ -5,6 +5,7 @@
 #include "art/Art.h"
 #include "art/ArtParts.h"
 #include "art/RunnerAnimator.h"
+#include "art/RunnerLook.h"
 #include "platform/core/SceneObject.h"
 
 namespace Tarnwick::Art {
@@ -20,12 +21,20 @@ constexpr float kHipY = -0.7f;
 constexpr float kLegLength = 3.8f;
 }  // namespace
 
-engine::SignalAnimator& BuildRunner(SceneObject& capsuleVisual) {
-    SceneObject& rig = Group(capsuleVisual, "Runner", Vec3(0.f));
+engine::SignalAnimator& BuildRunner(SceneObject& capsuleVisual) { return BuildRunner(capsuleVisual, RunnerLook{}, "Runner"); }
+
+engine::SignalAnimator& BuildRunner(SceneObject& parent, const RunnerLook& look, std::string_view name) {
+    SceneObject& rig = Group(parent, name, Vec3(0.f));
     RunnerAnimator& anim = rig.AddComponent<RunnerAnimator>();
-    const auto hoodie = Lit(Palette::Hoodie), jeans = Lit(Palette::Jeans), skin = Lit(Palette::Skin),
-               shoe = Lit(Palette::Shoe), cap = Lit(Palette::Cap), pack = Lit(Palette::Backpack),
-               hair = Lit(Palette::Hair);
+    const auto top = Lit(look.top), legs = Lit(look.legs), skin = Lit(look.skin), shoe = Lit(look.shoes),
+               accent = Lit(look.accent), pack = Lit(look.pack), hair = Lit(look.hair);
+
+    // Torso width, height and depth; the arms hang from its shoulders.
+    Vec3 torso{3.4f, 3.4f, 2.1f};
+    float limb = 1.f;  // thickness of arms and legs
+    if (look.build == BodyBuild::Slim) torso = {2.8f, 3.6f, 1.8f}, limb = 0.85f;
+    if (look.build == BodyBuild::Broad) torso = {4.1f, 3.3f, 2.5f}, limb = 1.2f;
+    const float shoulderX = torso.x * 0.5f + 0.55f * limb;
 
     // Body: the pivot of the whole figure (rolls and falls turn about it).
     SceneObject& body = Group(rig, "Body", Vec3(0.f));
@@ -33,22 +42,55 @@ engine::SignalAnimator& BuildRunner(SceneObject& capsuleVisual) {
 
     SceneObject& spine = Group(body, "Spine", {0.f, kHipY, 0.f});
     anim.SetJoint(RunnerAnimator::Spine, spine);
-    Part(spine, "Torso", MeshKind::Box, hoodie, {0.f, 1.7f, 0.f}, {3.4f, 3.4f, 2.1f});
-    Part(spine, "Hood", MeshKind::Box, hoodie, {0.f, 3.3f, -0.7f}, {2.6f, 0.8f, 1.0f});
-    Part(spine, "Backpack", MeshKind::Box, pack, {0.f, 1.9f, -1.5f}, {2.6f, 2.8f, 1.1f});
-    Part(spine, "Backpack Pocket", MeshKind::Box, Lit(0xff8a1f), {0.f, 1.2f, -2.1f}, {1.8f, 1.1f, 0.3f});
-    Part(spine, "Belt", MeshKind::Box, jeans, {0.f, 0.15f, 0.f}, {3.3f, 0.5f, 2.0f});
+    Part(spine, "Torso", MeshKind::Box, top, {0.f, torso.y * 0.5f, 0.f}, torso);
+    if (look.hood) Part(spine, "Hood", MeshKind::Box, top, {0.f, torso.y - 0.1f, -0.7f}, {torso.x * 0.76f, 0.8f, 1.0f});
+    const float back = -torso.z * 0.5f;
+    if (look.backpack) {
+        Part(spine, "Backpack", MeshKind::Box, pack, {0.f, 1.9f, back - 0.45f}, {torso.x * 0.76f, 2.8f, 1.1f});
+        Part(spine, "Backpack Pocket", MeshKind::Box, Lit(0xff8a1f), {0.f, 1.2f, back - 1.05f}, {torso.x * 0.53f, 1.1f, 0.3f});
+    }
+    Part(spine, "Belt", MeshKind::Box, legs, {0.f, 0.15f, 0.f}, {torso.x - 0.1f, 0.5f, torso.z - 0.1f});
 
-    SceneObject& head = Group(spine, "Head Joint", {0.f, 3.45f, 0.f});
+    SceneObject& head = Group(spine, "Head Joint", {0.f, torso.y + 0.05f, 0.f});
     anim.SetJoint(RunnerAnimator::Head, head);
-    Part(head, "Head", MeshKind::Box, skin, {0.f, 1.15f, 0.f}, {2.3f, 2.3f, 2.3f});
-    Part(head, "Hair", MeshKind::Box, hair, {0.f, 1.5f, -0.35f}, {2.4f, 1.7f, 1.8f});
-    Part(head, "Cap", MeshKind::Box, cap, {0.f, 2.45f, 0.f}, {2.5f, 0.7f, 2.5f});
-    Part(head, "Cap Peak", MeshKind::Box, cap, {0.f, 2.2f, 1.6f}, {2.3f, 0.25f, 1.3f});
+    // Head size (width, height, depth) by shape; the face sits on its front.
+    Vec3 h{2.3f, 2.3f, 2.3f};
+    if (look.head == HeadShape::Tall) h = {2.0f, 2.9f, 2.1f};
+    if (look.head == HeadShape::Round) h = {2.6f, 2.5f, 2.5f};
+    const float face = h.z * 0.5f + 0.01f;
+    const float crown = h.y + 0.1f;
+    if (look.head == HeadShape::Round) {
+        Part(head, "Head", MeshKind::Sphere, skin, {0.f, h.y * 0.5f, 0.f}, h);
+        Part(head, "Hair", MeshKind::Sphere, hair, {0.f, h.y * 0.62f, -0.3f}, h * Vec3(1.04f, 0.86f, 0.9f));
+    } else {
+        Part(head, "Head", MeshKind::Box, skin, {0.f, h.y * 0.5f, 0.f}, h);
+        Part(head, "Hair", MeshKind::Box, hair, {0.f, h.y * 0.65f, -0.35f}, {h.x + 0.1f, h.y * 0.74f, h.z * 0.78f});
+    }
+    if (look.cap) {
+        Part(head, "Cap", MeshKind::Box, accent, {0.f, crown, 0.f}, {h.x + 0.2f, 0.7f, h.z + 0.2f});
+        Part(head, "Cap Peak", MeshKind::Box, accent, {0.f, crown - 0.25f, face + 0.45f}, {h.x, 0.25f, 1.3f});
+    }
+    if (look.headphones) {
+        Part(head, "Headphone Band", MeshKind::Box, Lit(0x20232b), {0.f, crown + (look.cap ? 0.4f : 0.f), 0.f},
+             {h.x + 0.5f, 0.35f, 0.5f});
+        for (float side : {-1.f, 1.f}) {
+            Part(head, "Ear Cup", MeshKind::Cylinder, accent, {side * (h.x * 0.5f + 0.25f), h.y * 0.5f, 0.f},
+                 {1.3f, 0.6f, 1.3f}, {0.f, 0.f, 90.f});
+        }
+    }
+    if (look.antenna) {
+        Part(head, "Antenna", MeshKind::Box, Lit(0x5b6573), {0.f, crown + 0.6f, 0.f}, {0.18f, 1.4f, 0.18f});
+        Part(head, "Antenna Tip", MeshKind::Sphere, Glow(look.accent), {0.f, crown + 1.4f, 0.f}, Vec3(0.6f));
+    }
     // A face, so the runner looks back at the player in the menu and the shop.
-    Part(head, "Eye L", MeshKind::Box, hair, {-0.5f, 1.35f, 1.16f}, {0.35f, 0.45f, 0.1f});
-    Part(head, "Eye R", MeshKind::Box, hair, {0.5f, 1.35f, 1.16f}, {0.35f, 0.45f, 0.1f});
-    Part(head, "Mouth", MeshKind::Box, hair, {0.f, 0.6f, 1.16f}, {0.8f, 0.15f, 0.1f});
+    const float eyeY = h.y * 0.58f;
+    if (look.visor) {
+        Part(head, "Visor", MeshKind::Box, Glow(look.accent, 0.45f), {0.f, eyeY, face}, {h.x * 0.86f, 0.6f, 0.14f});
+    } else {
+        Part(head, "Eye L", MeshKind::Box, hair, {-0.5f, eyeY, face}, {0.35f, 0.45f, 0.1f});
+        Part(head, "Eye R", MeshKind::Box, hair, {0.5f, eyeY, face}, {0.35f, 0.45f, 0.1f});
+    }
+    Part(head, "Mouth", MeshKind::Box, hair, {0.f, h.y * 0.26f, face}, {0.8f, 0.15f, 0.1f});
 
     const RunnerAnimator::Joint shoulders[2] = {RunnerAnimator::ShoulderL, RunnerAnimator::ShoulderR};
     const RunnerAnimator::Joint elbows[2] = {RunnerAnimator::ElbowL, RunnerAnimator::ElbowR};
@@ -56,22 +98,31 @@ engine::SignalAnimator& BuildRunner(SceneObject& capsuleVisual) {
     const RunnerAnimator::Joint knees[2] = {RunnerAnimator::KneeL, RunnerAnimator::KneeR};
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.f : 1.f;
-        SceneObject& shoulder = Group(spine, "Shoulder", {side * 2.25f, 3.0f, 0.f});
+        SceneObject& shoulder = Group(spine, "Shoulder", {side * shoulderX, torso.y - 0.4f, 0.f});
         anim.SetJoint(shoulders[i], shoulder);
-        Part(shoulder, "Upper Arm", MeshKind::Box, hoodie, {0.f, -0.85f, 0.f}, {1.1f, 1.9f, 1.1f});
+        Part(shoulder, "Upper Arm", MeshKind::Box, top, {0.f, -0.85f, 0.f}, Vec3(1.1f, 1.9f, 1.1f) * Vec3(limb, 1.f, limb));
         SceneObject& elbow = Group(shoulder, "Elbow", {0.f, -1.75f, 0.f});
         anim.SetJoint(elbows[i], elbow);
-        Part(elbow, "Forearm", MeshKind::Box, hoodie, {0.f, -0.75f, 0.f}, {1.0f, 1.6f, 1.0f});
-        Part(elbow, "Hand", MeshKind::Box, skin, {0.f, -1.8f, 0.f}, {0.9f, 0.7f, 0.9f});
+        Part(elbow, "Forearm", MeshKind::Box, top, {0.f, -0.75f, 0.f}, Vec3(1.0f, 1.6f, 1.0f) * Vec3(limb, 1.f, limb));
+        Part(elbow, "Hand", MeshKind::Box, skin, {0.f, -1.8f, 0.f}, Vec3(0.9f, 0.7f, 0.9f) * Vec3(limb, 1.f, limb));
 
-        SceneObject& hip = Group(spine, "Hip", {side * 0.9f, 0.f, 0.f});
+        SceneObject& hip = Group(spine, "Hip", {side * torso.x * 0.265f, 0.f, 0.f});
         anim.SetJoint(hips[i], hip);
-        Part(hip, "Thigh", MeshKind::Box, jeans, {0.f, -0.95f, 0.f}, {1.4f, 2.0f, 1.5f});
+        Part(hip, "Thigh", MeshKind::Box, legs, {0.f, -0.95f, 0.f}, Vec3(1.4f, 2.0f, 1.5f) * Vec3(limb, 1.f, limb));
         SceneObject& knee = Group(hip, "Knee", {0.f, -kLegLength * 0.5f, 0.f});
         anim.SetJoint(knees[i], knee);
-        Part(knee, "Shin", MeshKind::Box, jeans, {0.f, -0.8f, 0.f}, {1.3f, 1.7f, 1.4f});
+        Part(knee, "Shin", MeshKind::Box, legs, {0.f, -0.8f, 0.f}, Vec3(1.3f, 1.7f, 1.4f) * Vec3(limb, 1.f, limb));
         Part(knee, "Shoe", MeshKind::Box, shoe, {0.f, -kLegLength * 0.5f + 0.25f, 0.3f}, {1.4f, 0.6f, 2.1f});
     }
+
+    // Streaks of the skin's trail colour behind the feet, drawn out while running.
+    SceneObject& trail = Group(rig, "Trail", {0.f, -4.2f, -2.f});
+    for (int i = 0; i < 3; ++i) {
+        const float x = (static_cast<float>(i) - 1.f) * 1.5f;
+        Part(trail, "Streak", MeshKind::Box, Glow(look.trail, 0.7f), {x, 0.25f * static_cast<float>(i % 2), -2.5f - i % 2},
+             {0.35f, 0.35f, 5.f - static_cast<float>(i % 2) * 1.5f});
+    }
+    anim.SetTrail(trail);
     return anim;
 }
 
@@ -170,6 +221,11 @@ void RunnerAnimator::Animate(float dt) {
     }
     m_BodyOffset += (bodyOffset - m_BodyOffset) * k;
     m_BodyScale += (bodyScale - m_BodyScale) * k;
+    // The trail grows out behind a running runner and shrinks away otherwise.
+    m_TrailScale += ((m_Pose == RunnerPose::Run ? 1.f : 0.f) - m_TrailScale) * (1.f - std::exp(-6.f * dt));
+    if (SceneObject* trail = m_Trail.Get()) {
+        trail->SetLocalScale(Vec3(m_TrailScale < 0.02f ? 0.f : 1.f, 1.f, std::max(m_TrailScale, 0.001f)));
+    }
     if (SceneObject* body = m_Joints[Body].Get()) {
         body->SetLocalPosition(m_BodyOffset);
         body->SetLocalScale(Vec3(m_BodyScale));

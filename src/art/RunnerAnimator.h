@@ -33,6 +33,8 @@ public:
     // The pose the signals of a frame ask for (what Animate uses).
     static RunnerPose PoseFor(const engine::SignalAnimator& signals);
     void SetJoint(Joint joint, engine::SceneObject& object) { m_Joints[joint] = &object; }
+    // Streaks behind the feet, drawn out along Z while running.
+    void SetTrail(engine::SceneObject& object) { m_Trail = &object; }
 
 protected:
     void Animate(float deltaTime) override;
@@ -42,6 +44,8 @@ private:
     std::array<engine::Vec3, JointCount> m_Angles{};  // current Euler degrees
     engine::Vec3 m_BodyOffset{0.f};
     float m_BodyScale = 1.f;
+    engine::Ref<engine::SceneObject> m_Trail;
+    float m_TrailScale = 0.f;
     float m_Phase = 0.f;
     float m_Spin = 0.f;
     RunnerPose m_Pose = RunnerPose::Idle;

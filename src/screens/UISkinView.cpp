@@ -1,0 +1,221 @@
+#include "screens/UISkinView.h"
+
+#include <algorithm>
+
+#include "persistence/Storage.h"
+#include "persistence/WorldFloat.h"
+#include "platform/core/Application.h"
+#include "platform/core/JsonRecord.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/UITextLabel.h"
+#include "run/GameController.h"
+#include "screens/SkinData.h"
+#include "screens/SkinSelect.h"
+#include "screens/ToastManager.h"
+#include "uikit/UIView.h"
+
+PIBBET_JSON_RECORD(Tarnwick::SkinInventory, name, cost, owned);
+PIBBET_JSON_RECORD(Tarnwick::SaveData, shopList);
+
+namespace Tarnwick {
+
+void UISkinView::OnCreate() {
+    if (!UIView) UIView = Owner().GetComponent<Tarnwick::UIView>();
+    if (!SkinSelect) SkinSelect = Tarnwick::SkinSelect::Get;
+}
+
+void UISkinView::Setup() {
+    if (!UIView) UIView = Owner().GetComponent<Tarnwick::UIView>();
+    if (!SkinSelect) SkinSelect = Tarnwick::SkinSelect::Get;
+    if (SkinSelect) skinsCount = SkinSelect->SkinCount();
+    CreateDefaultData();
+    if (UIView) {
+        m_ShowStart = UIView->OnShowStartEvent.Subscribe([self = engine::Ref<UISkinView>(this)] {
+            if (self) self->OnShowStart();
+        });
+    }
+}
+
+void UISkinView::OnDisable() { EndBrowsing(); }
+
+void UISkinView::EndBrowsing() {
+    if (SkinSelect && SkinSelect->currentCharacterWF) SkinSelect->currentCharacterWF->ClearTempValue();
+    if (SkinSelect) SkinSelect->RefreshSkin();
+    if (turntable) turntable->SetSpinning(false);
+}
+
+void UISkinView::CreateDefaultData() {
+    defaultSkinInventory.clear();
+    if (!SkinSelect) return;
+    std::vector<SkinData*> found;
+    SkinSelect->Owner().GetComponentsInChildren(found, true);
+    for (const SkinData* data : found) defaultSkinInventory.emplace_back(data->Name, data->Owned, data->Cost);
+    m_CatalogueMade = true;
+}
+
+void UISkinView::OnShowStart() {
+    LoadSkinData();
+    if (turntable) turntable->SetSpinning(true);
+    RefreshUI();
+}
+
+void UISkinView::LoadSkinData() {
+    if (!m_CatalogueMade) return;
+    skinsData = Storage::Load(skinsData, kFolder, kKey);
+    std::vector<SkinInventory>& list = skinsData.shopList;
+    const auto byName = [&list](const std::string& name) {
+        return std::find_if(list.begin(), list.end(), [&](const SkinInventory& e) { return e.name == name; });
+    };
+    bool changed = false;
+    for (const SkinInventory& entry : defaultSkinInventory) {
+        if (byName(entry.name) == list.end()) {
+            list.push_back(entry);
+            changed = true;
+        }
+    }
+    const std::size_t before = list.size();
+    std::erase_if(list, [this](const SkinInventory& e) {
+        return std::none_of(defaultSkinInventory.begin(), defaultSkinInventory.end(),
+                            [&](const SkinInventory& c) { return c.name == e.name; });
+    });
+    // A file naming one skin twice: the first entry stands.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        for (std::size_t j = list.size(); j-- > i + 1;) {
+            if (list[j].name == list[i].name) list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
+        }
+    }
+    if (list.size() != before) changed = true;
+    for (std::size_t i = 0; i < defaultSkinInventory.size() && i < list.size(); ++i) {
+        if (list[i].name == defaultSkinInventory[i].name) continue;
+        auto it = std::find_if(list.begin() + static_cast<std::ptrdiff_t>(i), list.end(),
+                               [&](const SkinInventory& e) { return e.name == defaultSkinInventory[i].name; });
+        if (it != list.end()) std::swap(list[i], *it);
+        changed = true;
+    }
+    // Skins every player owns from the start stay owned whatever the file
+    // says, so no file can leave a player with nothing to wear.
+    bool mended = false;
+    for (std::size_t i = 0; i < defaultSkinInventory.size() && i < list.size(); ++i) {
+        if (defaultSkinInventory[i].owned && !list[i].owned) list[i].owned = mended = true;
+    }
+    if (!changed) {
+        if (mended) SaveList();
+        return;
+    }
+    SaveList();
+    if (SkinSelect && SkinSelect->currentCharacterWF) {
+        SkinSelect->currentCharacterWF->SetValueAndSave(0.f);
+        SkinSelect->RefreshSkin();
+    }
+}
+
+void UISkinView::SaveList() { Storage::Save(skinsData, kFolder, kKey); }
+
+int UISkinView::Displayed() const { return SkinSelect ? SkinSelect->DisplayedIndex() : 0; }
+
+void UISkinView::RefreshUI() {
+    const int i = Displayed();
+    if (LeftButton) LeftButton->SetActive(i != 0);
+    if (RightButton) RightButton->SetActive(i != skinsCount - 1);
+    if (i < 0 || i >= static_cast<int>(skinsData.shopList.size())) return;
+    const SkinInventory& entry = skinsData.shopList[static_cast<std::size_t>(i)];
+    if (entry.owned) {
+        if (CoinImage) CoinImage->SetActive(false);
+        if (LabelData) LabelData->SetText("Select");
+    } else {
+        if (CoinImage) CoinImage->SetActive(true);
+        if (LabelData) LabelData->SetText(std::to_string(entry.cost));
+    }
+    if (LabelName) LabelName->SetText(entry.name);
+    const bool selected = SkinSelect && SkinSelect->SavedIndex() == i;
+    if (LabelState) LabelState->SetText(selected ? "SELECTED" : (entry.owned ? "OWNED" : "LOCKED"));
+    if (LabelPage) LabelPage->SetText(std::to_string(i + 1) + " / " + std::to_string(skinsCount));
+}
+
+void UISkinView::Browse(int step) {
+    if (!SkinSelect || !SkinSelect->currentCharacterWF) return;
+    const int n = Displayed() + step;
+    if (n < 0 || n >= SkinSelect->SkinCount()) return;
+    SkinSelect->currentCharacterWF->IncreaseTempValue(static_cast<float>(step));
+    SkinSelect->RefreshSkin();
+    RefreshUI();
+}
+
+void UISkinView::OnClickLeftSkin() { Browse(-1); }
+void UISkinView::OnClickRightSkin() { Browse(1); }
+
+void UISkinView::Toast(const std::string& text) {
+    if (ToastManager* toasts = ToastManager::Get.Get()) toasts->ShowMessage(text);
+    else engine::Log::Info("Toast: ", text);
+}
+
+void UISkinView::OnClickSelect() {
+    const int i = Displayed();
+    if (i < 0 || i >= static_cast<int>(skinsData.shopList.size()) || !SkinSelect || !SkinSelect->currentCharacterWF) return;
+    SkinInventory& entry = skinsData.shopList[static_cast<std::size_t>(i)];
+    WorldFloat& selected = *SkinSelect->currentCharacterWF;
+    if (entry.owned) {
+        selected.SetValueAndSave(static_cast<float>(i));
+        selected.ClearTempValue();
+        SkinSelect->RefreshSkin();
+        OnClickClose();
+        return;
+    }
+    const float coins = coinsWorlFloat ? coinsWorlFloat->GetValue() : 0.f;
+    if (coins < static_cast<float>(entry.cost)) {
+        Toast("Need more coins");
+        return;
+    }
+    coinsWorlFloat->SetValueAndSave(coins - static_cast<float>(entry.cost));
+    entry.owned = true;
+    SaveList();
+    // The temporary value is the browse offset: clearing it first and then
+    // saving the index keeps the display on the skin just bought.
+    selected.ClearTempValue();
+    selected.SetValueAndSave(static_cast<float>(i));
+    RefreshUI();
+    engine::Analytics::LogEvent("Purchase Character", {{"Skin", entry.name}});
+}
+
+void UISkinView::OnLongClickSelect() {
+    if (!engine::Application::IsDevelopmentBuild()) return;
+    const int i = Displayed();
+    if (i < 0 || i >= static_cast<int>(skinsData.shopList.size()) || !SkinSelect || !SkinSelect->currentCharacterWF) return;
+    SkinInventory& entry = skinsData.shopList[static_cast<std::size_t>(i)];
+    if (entry.owned) {
+        SkinSelect->currentCharacterWF->ClearTempValue();
+        SkinSelect->currentCharacterWF->SetValueAndSave(static_cast<float>(i));
+        SkinSelect->RefreshSkin();
+        RefreshUI();
+        return;
+    }
+    Toast("Test Purchase");
+    entry.owned = true;
+    SaveList();
+    RefreshUI();
+}
+
+void UISkinView::OnClickClose() {
+    if (closeView) closeView();
+    if (GameController::Get) GameController::Get->SetMenuCamera();
+    EndBrowsing();
+    SaveList();
+}
+
+void SkinBrowseInput::OnEndDrag(const engine::PointerEventData& e) {
+    const engine::Vec2 d = e.position - e.pressPosition;
+    if (!view || std::abs(d.x) < minSwipe || std::abs(d.x) < std::abs(d.y)) return;
+    // Swiping to the left brings in the next skin from the right.
+    if (d.x < 0.f) view->OnClickRightSkin();
+    else view->OnClickLeftSkin();
+}
+
+void SkinBrowseInput::OnMove(engine::MoveDirection direction) {
+    if (!view) return;
+    if (direction == engine::MoveDirection::Left) view->OnClickLeftSkin();
+    if (direction == engine::MoveDirection::Right) view->OnClickRightSkin();
+}
+
+}  // namespace Tarnwick
