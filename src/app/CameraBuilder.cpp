@@ -33,8 +33,9 @@ void BuildCameras(ScenePieces& scene) {
     game.VirtualCameraGameplay = MakeCamera(world, cameras, "CM Gameplay", {0.f, 24.f, -44.f}, {0.f, 6.f, 40.f});
     game.VirtualCameraGameplayTunnel =
         MakeCamera(world, cameras, "CM Gameplay Tunnel", {0.f, 15.f, -30.f}, {0.f, 6.f, 40.f});
-    // Shop: face to face, close enough to judge a skin.
-    game.VirtualCameraShopCharacter = MakeCamera(world, cameras, "CM Shop", {0.f, 7.f, 20.f}, {0.f, 5.f, 0.f});
+    // Shop: face to face, close enough to judge a skin, far enough to see it
+    // whole on its turntable between the shop's name and its buy button.
+    game.VirtualCameraShopCharacter = MakeCamera(world, cameras, "CM Shop", {0.f, 8.f, 27.f}, {0.f, 4.f, 0.f});
     SetupGameplayCamera(*game.VirtualCameraGameplay);
     SetupGameplayCamera(*game.VirtualCameraGameplayTunnel).m_Offset = {0.f, 15.f, -30.f};
     scene.cameras = &cameras;

@@ -10,6 +10,8 @@
 namespace engine {
 class SceneObject;
 class SignalAnimator;
+class UITextLabel;
+struct Place;
 class World;
 }  // namespace engine
 
@@ -62,6 +64,8 @@ void BuildPowerUps(ScenePieces& scene);
 engine::SignalAnimator& BuildRunnerSkins(ScenePieces& scene, engine::SceneObject& capsule);
 // Fills `view` with the skin shop; `close` returns to the main menu.
 void BuildSkinsView(ScenePieces& scene, UIView& view, std::function<void()> close);
+// A coin total on a dark pill: returns its number label.
+engine::UITextLabel& CoinCounter(engine::SceneObject& parent, const engine::Place& place);
 // Pointer gestures, swipe commands and the "Move" action; the gesture and
 // swipe objects stay off until the run starts.
 void BuildInput(ScenePieces& scene);

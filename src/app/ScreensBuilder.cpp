@@ -414,7 +414,9 @@ void BuildScreens(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) {
     BuildSettings(scene, ui, manager);
     BuildQuit(scene, ui, manager);
     manager.shopView = TitledScreen(scene, ui, "ShopView", "Shop", "Power-up upgrades", &GameUIManager::ShopViewOnClickBack);
-    manager.skinsView = TitledScreen(scene, ui, "SkinsView", "Skins", "Pick your runner", &GameUIManager::SkinsViewOnClickBack);
+    UIView& skins = Screen(scene.world, ui, "SkinsView");
+    BuildSkinsView(scene, skins, Ui(&GameUIManager::SkinsViewOnClickBack));
+    manager.skinsView = skins;
     BuildGameOver(scene, ui, manager);
     BuildSaveMe(scene, ui, manager);
     BuildPause(scene, ui, manager);

@@ -37,11 +37,13 @@ engine::SignalAnimator& BuildRunnerSkins(ScenePieces& scene, SceneObject& capsul
     // Turntable > plate and holder: the holder's direct children are the skins.
     SceneObject& table = world.CreateObject("Turntable", &capsule);
     Turntable& turntable = table.AddComponent<Turntable>();
-    SceneObject& plate = Art::Group(table, "Plate", {0.f, -4.6f, 0.f});
-    Art::Part(plate, "Disc", engine::MeshKind::Cylinder, Art::Lit(0x1b2140), Vec3(0.f), {11.f, 0.4f, 11.f});
-    Art::Part(plate, "Rim", engine::MeshKind::Cylinder, Art::Glow(0xff8a1f, 0.5f), {0.f, -0.05f, 0.f}, {11.8f, 0.3f, 11.8f});
+    // The plate's top is under the feet; the table lifts it clear of the sleepers.
+    SceneObject& plate = Art::Group(table, "Plate", {0.f, -4.9f, 0.f});
+    turntable.lift = 0.9f;
+    Art::Part(plate, "Disc", engine::MeshKind::Cylinder, Art::Lit(0x1b2140), Vec3(0.f), {11.f, 0.8f, 11.f});
+    Art::Part(plate, "Rim", engine::MeshKind::Cylinder, Art::Glow(0xff8a1f, 0.5f), {0.f, -0.2f, 0.f}, {11.8f, 0.5f, 11.8f});
     // A stripe across the disc, so the turning reads even on a still frame.
-    Art::Part(plate, "Stripe", engine::MeshKind::Box, Art::Lit(0xffd21f), {0.f, 0.21f, 0.f}, {0.8f, 0.05f, 10.4f});
+    Art::Part(plate, "Stripe", engine::MeshKind::Box, Art::Lit(0xffd21f), {0.f, 0.41f, 0.f}, {0.8f, 0.05f, 10.4f});
     turntable.plate = plate;
     plate.SetActive(false);
 
@@ -80,6 +82,18 @@ engine::UITextLabel& Text(SceneObject& parent, const char* name, const Place& pl
 }
 }  // namespace
 
+// "[coin] 1234" on a dark pill, the number right-aligned.
+engine::UITextLabel& CoinCounter(SceneObject& parent, const Place& place) {
+    SceneObject& row = engine::UIBuild::Rect(parent, "Coins", place);
+    UIKit::Panel(row, "Back", Place::Fill(), Vec4(0.06f, 0.08f, 0.18f, 0.75f)).raycastTarget = false;
+    UIKit::Icon(row, "Icon", Place::At({0.f, 0.5f}, {8.f, 0.f}, {place.size.y - 12.f, place.size.y - 12.f}), "coin",
+                Palette::Gold);
+    engine::UITextLabel& value =
+        engine::UIBuild::Label(row, "Value", Place::Fill({place.size.y + 4.f, 0.f, 14.f, 0.f}), "0", UIKit::kBody);
+    value.alignment = engine::UITextLabel::HAlign::Right;
+    return value;
+}
+
 void BuildSkinsView(ScenePieces& scene, UIView& view, std::function<void()> close) {
     const bool tv = engine::Application::Get().tvDevice;
     SceneObject& root = view.Owner();
@@ -103,6 +117,7 @@ void BuildSkinsView(ScenePieces& scene, UIView& view, std::function<void()> clos
         if (s) s->OnClickClose();
     });
     Text(root, "Title", Place::At({0.5f, 1.f}, {0.f, -margin.y - 8.f}, {300.f, 70.f}), "Skins", UIKit::kTitle * 0.8f);
+    skins.LabelCoins = CoinCounter(root, Place::At({1.f, 1.f}, {-margin.x, -margin.y - 16.f}, {150.f, 52.f}));
 
     // The name and its state over the runner's head, the buy / select button under its feet.
     const float nameY = tv ? -130.f : -150.f;

@@ -75,6 +75,7 @@ void SkinSelect::DisableAllExcept(int indexToKeep) {
 void Turntable::SetSpinning(bool on) {
     spinning = on;
     if (plate) plate->SetActive(on);
+    Owner().SetLocalPosition(engine::Vec3(0.f, on ? lift : 0.f, 0.f));
 }
 
 void Turntable::OnUpdate() {

@@ -58,6 +58,7 @@ public:
     bool spinning = false;
     float degreesPerSecond = 45.f;
     engine::Ref<engine::SceneObject> plate;  // shown while spinning
+    float lift = 0.f;  // world units the runner stands higher on the plate
 
     void SetSpinning(bool on);
     float Angle() const { return m_Angle; }

@@ -117,6 +117,7 @@ int UISkinView::Displayed() const { return SkinSelect ? SkinSelect->DisplayedInd
 
 void UISkinView::RefreshUI() {
     const int i = Displayed();
+    if (LabelCoins && coinsWorlFloat) LabelCoins->SetText(std::to_string(static_cast<long long>(coinsWorlFloat->GetValue())));
     if (LeftButton) LeftButton->SetActive(i != 0);
     if (RightButton) RightButton->SetActive(i != skinsCount - 1);
     if (i < 0 || i >= static_cast<int>(skinsData.shopList.size())) return;

@@ -62,6 +62,7 @@ public:
     engine::Ref<engine::UITextLabel> LabelName;
     engine::Ref<engine::UITextLabel> LabelState;
     engine::Ref<engine::UITextLabel> LabelPage;
+    engine::Ref<engine::UITextLabel> LabelCoins;  // the coin total
     engine::Ref<Turntable> turntable;
     // Back to the main menu (the UI manager's routing); set by the scene.
     std::function<void()> closeView;
