@@ -27,6 +27,7 @@ function(pibbet_web_program target flavour)
     -lopenal "-L${PIBBET_WEB_SDL2}/lib")
   set(files
     "${CMAKE_SOURCE_DIR}/assets/segments@/assets/segments"
+    "${CMAKE_SOURCE_DIR}/assets/skins.json@/assets/skins.json"
     "${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
   if(flavour STREQUAL "node")
