@@ -126,7 +126,8 @@ TEST(ProgramExit, FailedSavesEndAHeadlessRunWithStatusOne) {
     const std::string text = capture.Finish();
     EXPECT_EQ(code, 1);
     const auto summary = text.find("summary frames=30");
-    const auto failed = text.find("pibbet: 1 save failed");
+    // The settings, and the skin inventory and selection a first start stores.
+    const auto failed = text.find("pibbet: 3 saves failed");
     ASSERT_NE(summary, std::string::npos) << text;
     ASSERT_NE(failed, std::string::npos) << text;
     EXPECT_LT(summary, failed) << "the summary comes first";
