@@ -10,6 +10,7 @@
 #include "persistence/SaveFloat.h"
 #include "persistence/Storage.h"
 #include "persistence/WorldFloat.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/core/Application.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/Clock.h"
@@ -124,6 +125,7 @@ TEST_F(ScreenFlow, EachHandlerShowsItsViewAndLeavingARunFadesWithOrWithoutTheInt
         WaitForReload();  // runs on real time: the paused run leaves too
         EXPECT_EQ(engine::Time::TimeScale(), 1.f);
         EXPECT_EQ(Visible(), "MainMenuView") << "a fresh scene opens at the menu";
+        EXPECT_FALSE(engine::CameraSystem::Of(world).IsBlending()) << "the menu camera cuts in, it does not sweep";
         EXPECT_FALSE(Game().InGame);
         engine::Advertising::Initialize(world, "", Mode::NoFill);  // no card over the next cases
     }
