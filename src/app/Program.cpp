@@ -12,6 +12,7 @@
 #include "app/GameScene.h"
 #include "app/Replay.h"
 #include "app/ScriptEvents.h"
+#include "app/SplashScene.h"
 #include "character/CarryItems.h"
 #include "character/Character.h"
 #include "platform/audio/AudioSystem.h"
@@ -29,11 +30,15 @@
 #include "platform/core/World.h"
 #include "platform/levelgen/SegmentGenerator.h"
 #include "platform/services/Advertising.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/AndroidBridge.h"
 #include "platform/services/RemoteConfig.h"
 #include "persistence/WorldFloat.h"
 #include "run/Constants.h"
 #include "run/GameController.h"
 #include "run/GameUIManager.h"
+#include "run/SplashManager.h"
+#include "run/Utils.h"
 #include "uikit/UIDump.h"
 #include "run/GameStats.h"
 #include "content/SegmentLibrary.h"
@@ -77,6 +82,32 @@ int ParseLoopOption(const std::vector<std::string>& args, std::size_t& i, Option
     return 0;
 }
 
+// The start-up options: 1 taken (with its value, if any), 0 not one of
+// them, -1 refused.
+int ParseStartOption(const std::vector<std::string>& args, std::size_t& i, Options& out, std::string& error) {
+    const std::string& a = args[i];
+    if (a == "--splash") {
+        out.splash = true;
+        return 1;
+    }
+    if (a != "--region" && a != "--installer") return 0;
+    if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return -1;
+    }
+    const std::string& v = args[++i];
+    if (a == "--installer") {
+        out.installer = v;
+        return 1;
+    }
+    if (v != "eea" && v != "other") {
+        error = "--region needs eea or other, not '" + v + "'";
+        return -1;
+    }
+    out.regionEea = v == "eea";
+    return 1;
+}
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* begin = text.data();
@@ -116,6 +147,9 @@ std::string Usage() {
            "  --dump-ui             at the end, print each visible view and its controls\n"
            "  --autostart           start a run at once instead of at the main menu\n"
            "  --ads MODE            sponsor cards: fill (default), nofill (never one), fail (fail to show)\n"
+           "  --splash              start at the splash in headless and offscreen runs too\n"
+           "  --region REGION       the region check's answer: eea or other (default)\n"
+           "  --installer NAME      the store that installed the game (e.g. com.android.vending)\n"
            "  --verbose             info lines on the terminal too (the log file has them all)\n"
            "  -h, --help            this text\n";
 }
@@ -186,6 +220,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std
             }
         } else if (const int loop = ParseLoopOption(args, i, out, error); loop != 0) {
             if (loop < 0) return ParseResult::Error;
+        } else if (const int start = ParseStartOption(args, i, out, error); start != 0) {
+            if (start < 0) return ParseResult::Error;
         } else {
             error = "unknown option '" + a + "'";
             return ParseResult::Error;
@@ -196,6 +232,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std
         return ParseResult::Error;
     }
     return ParseResult::Run;
+}
+
+bool StartsAtSplash(const Options& options) {
+    // Bots, recordings and replays start where their runs do.
+    if (options.autoplay || !options.record.empty() || !options.replay.empty()) return false;
+    if (options.splash) return true;
+    return !options.headless && !options.offscreen && !options.autostart;
 }
 
 long FrameLimit(const Options& options) {
@@ -224,8 +267,12 @@ std::string SummaryLine() {
     }
     const CarryItems* carrier = CarryItems::Get.Get();
     const GameUIManager* ui = GameUIManager::Get.Get();
+    const SplashManager* splash = SplashManager::Get.Get();
     // A sponsor card covers whatever view is under it.
-    const std::string view = engine::Advertising::IsShowing() ? "SponsorView" : ui ? ui->VisibleViewName() : "none";
+    const std::string view = engine::Advertising::IsShowing() ? "SponsorView"
+                             : ui                             ? ui->VisibleViewName()
+                             : splash                         ? splash->VisibleViewName()
+                                                              : "none";
     const int totalCoins = Constants::totalCoins ? static_cast<int>(Constants::totalCoins()) : 0;
     const int best = game && game->BestScore ? static_cast<int>(game->BestScore->GetValue()) : 0;
     char line[512];
@@ -270,6 +317,15 @@ void StartUp(const std::filesystem::path& dataFolder, std::uint32_t seed) {
     engine::Random::Seed(seed);
 }
 
+std::string PrivacyPolicyFile() { return (std::filesystem::path(PIBBET_DOCS_DIR) / "privacy.html").string(); }
+std::string TermsServiceFile() { return (std::filesystem::path(PIBBET_DOCS_DIR) / "terms.html").string(); }
+
+void StartServicesWithoutSplash() {
+    engine::Analytics::SetConsent(engine::Advertising::HasUserConsent(), !engine::Advertising::IsChildDirected());
+    Utils::SetupAnalytics();
+    engine::Analytics::InitializeSecond();
+}
+
 namespace {
 // One run of the program between its start and its summary. Its frame is the
 // one both loops drive: a plain loop on the desktop, and in the browser the
@@ -310,6 +366,7 @@ private:
     long m_Limit = 0;
     int m_FailedWritesBefore = 0;
     bool m_AudioUp = false;
+    int m_ExitCode = 0;  // set by start-up work done after the first frame
 };
 
 int Session::Start() {
@@ -344,7 +401,13 @@ int Session::Start() {
 #ifdef __EMSCRIPTEN__
     info.openAddress = OpenInPage;
 #endif
+    info.openableFiles = {PrivacyPolicyFile(), TermsServiceFile()};
     engine::Application::Configure(info);
+    GameUIManager::PrivacyUrl = "file://" + PrivacyPolicyFile();
+    GameUIManager::TermsUrl = "file://" + TermsServiceFile();
+    engine::AndroidBridge::SetInstallerPackage(options.installer);
+    engine::Advertising::SetRegion(options.regionEea ? engine::Advertising::RegionAnswer::InEEA
+                                                     : engine::Advertising::RegionAnswer::NotInEEA);
     using engine::Application::kLandscapeHeight, engine::Application::kLandscapeWidth;
     using engine::Application::kPortraitHeight, engine::Application::kPortraitWidth;
     const int screenWidth = options.tv ? kLandscapeWidth : kPortraitWidth;
@@ -395,17 +458,35 @@ int Session::Start() {
 
     const std::filesystem::path segments =
         options.segments.empty() ? DefaultSegmentsDir() : std::filesystem::path(options.segments);
-    if (!UseSegmentLibrary(segments)) {
-        std::cerr << "pibbet: no usable level segment in '" << segments.string() << "'\n";
-        engine::AudioSystem::Shutdown();
-        m_AudioUp = false;
-        return 1;
-    }
-
     GameSceneOptions sceneOptions;
     sceneOptions.startRunAtOnce = options.autostart;
     sceneOptions.ads = options.ads;
-    LoadGameScene(world, sceneOptions);
+    if (StartsAtSplash(options)) {
+        // The splash is drawn first; the segments load while it is up.
+        RegisterScenes(world, sceneOptions);
+        SplashOptions splash;
+        splash.privacyPolicyUrl = GameUIManager::PrivacyUrl;
+        splash.termsServiceUrl = GameUIManager::TermsUrl;
+        splash.preload.push_back([this, segments] {
+            if (UseSegmentLibrary(segments)) return;
+            std::cerr << "pibbet: no usable level segment in '" << segments.string() << "'\n";
+            m_ExitCode = 1;
+            engine::Application::Quit();
+        });
+        world.RegisterScene(kSplashScene, [splash](engine::World& w) { BuildSplashScene(w, splash); });
+        world.LoadSceneNow(kSplashScene);
+    } else {
+        if (!UseSegmentLibrary(segments)) {
+            std::cerr << "pibbet: no usable level segment in '" << segments.string() << "'\n";
+            engine::AudioSystem::Shutdown();
+            m_AudioUp = false;
+            return 1;
+        }
+        LoadGameScene(world, sceneOptions);
+        // Without the splash the services start at once, with the consent
+        // given at an earlier launch (none: nothing is written).
+        StartServicesWithoutSplash();
+    }
     if (m_Replayer) m_Replayer->Attach(world, checkReplay);
     if (options.autoplay) m_Autoplay = std::make_unique<Autoplay>(world, options.headless || options.offscreen);
     if (!options.record.empty()) {
@@ -454,7 +535,11 @@ int Session::Start() {
 }
 
 bool Session::Frame() {
-    if (m_Window) return m_Window->Step();
+    if (m_Window) {
+        // The window loop runs until closed; start-up work may have failed.
+        if (m_ExitCode != 0) return false;
+        return m_Window->Step();
+    }
     if (m_Frames >= m_Limit || engine::Application::QuitRequested()) return false;
     m_World->Frame(m_Replayer ? m_Replayer->FrameTime(m_World->GetTime().frameCount + 1) : m_Options.dt);
     ++m_Frames;
@@ -463,6 +548,7 @@ bool Session::Frame() {
 
 int Session::Finish() {
     int code = m_Window ? m_Window->Close() : 0;
+    if (code == 0) code = m_ExitCode;
     if (m_Options.dumpUi) std::cout << DumpVisibleViews();
     const std::string summary = SummaryLine();
     if (m_Autoplay) m_Autoplay->Report(std::cout);

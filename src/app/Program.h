@@ -31,7 +31,15 @@ struct Options {
     bool autoplay = false;  // the bot plays
     std::string record;  // write the run's input to this file
     std::string replay;  // play a recorded run back
+    // Start-up (see ParseStartOption).
+    bool splash = false;     // start at the splash in headless and offscreen runs too
+    bool regionEea = false;  // the region check answers "in the economic area"
+    std::string installer;   // the store the device reports as installer
 };
+
+// The first scene: the splash for a player's windowed start and with
+// --splash, else "Game" at its menu (tests, bots and benchmarks).
+bool StartsAtSplash(const Options& options);
 
 // Runs without a display stop by themselves: headless and offscreen runs
 // without --frames end after this many frames.
@@ -57,6 +65,14 @@ int Run(const Options& options);
 // the run failed (no display, a failed save or screenshot), 2 for a bad
 // command line or script.
 int Main(const std::vector<std::string>& args);
+
+// The game's own privacy and terms pages (absolute paths), the only files
+// the address opener opens.
+std::string PrivacyPolicyFile();
+std::string TermsServiceFile();
+// Starts the analytics services for a run that skips the splash, with the
+// consent remembered from an earlier launch.
+void StartServicesWithoutSplash();
 
 // The last line of a headless run.
 std::string SummaryLine();

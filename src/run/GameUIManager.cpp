@@ -1,5 +1,7 @@
 #include "run/GameUIManager.h"
 
+#include "run/Utils.h"
+
 #include "persistence/Storage.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -175,7 +177,7 @@ void GameUIManager::RewardAdCallback(bool result, const std::string& /*advertise
 
 void GameUIManager::QuitGameViewOnClickYes() {
     engine::SceneTransition& fade = engine::SceneTransition::Instance(GetWorld());
-    auto quit = quitGame ? quitGame : [] { engine::Application::Quit(); };
+    auto quit = quitGame ? quitGame : [] { Utils::QuitGame(); };
     fade.BeforeLoad(std::move(quit));
     fade.Fade({}, 1.f, {0.f, 0.f, 0.f, 1.f});
 }

@@ -33,8 +33,9 @@ public:
     static engine::Ref<GameUIManager> Get;
 
     static constexpr std::string_view GameScene = "Game";
-    static constexpr const char* PrivacyUrl = "https://pibbet.example/privacy";
-    static constexpr const char* TermsUrl = "https://pibbet.example/terms";
+    // The game's own pages, set at start-up (file: addresses).
+    static inline std::string PrivacyUrl;
+    static inline std::string TermsUrl;
 
     // Scene configuration, in declaration order.
     engine::Ref<engine::SceneObject> ToastManager;

@@ -1,5 +1,7 @@
 #include "screens/AdsDisplayer.h"
 
+#include "run/Constants.h"
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
@@ -37,8 +39,7 @@ void AdsDisplayer::SetLastInterstitial(engine::Clock::TimePoint t) {
 }
 
 std::string_view AdsDisplayer::RemoteWaitMinInterstitialKey(engine::Clock::TimePoint now) {
-    const int day = engine::Clock::Weekday(now);
-    return day == 0 || day == 6 ? "wait_interstitial_minutes_WKND" : "wait_interstitial_minutes";
+    return Constants::Analytics::RemoteWaitMinInterstitialKey(now);
 }
 
 bool AdsDisplayer::HasTimePassed(engine::Clock::TimePoint savedTime, std::chrono::minutes timeSpan) {

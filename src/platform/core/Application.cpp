@@ -22,10 +22,23 @@ bool g_Quit = false;
 int g_ScreenWidth = Application::kPortraitWidth;
 int g_ScreenHeight = Application::kPortraitHeight;
 ScreenOrientation g_Orientation = ScreenOrientation::Portrait;
+Application::RotationRules g_Rotation;
 
 std::mutex g_OpenersLock;
 std::condition_variable g_OpenersDone;
 int g_OpenersRunning = 0;
+
+// A file: address is opened only when it names one of the listed files
+// exactly: "file://" and the absolute path, nothing around it.
+bool IsOpenableFile(std::string_view url) {
+    constexpr std::string_view scheme = "file://";
+    if (url.substr(0, scheme.size()) != scheme) return false;
+    const std::string_view path = url.substr(scheme.size());
+    for (const std::string& file : g_Info.openableFiles) {
+        if (!file.empty() && path == file) return true;
+    }
+    return false;
+}
 
 bool HasAllowedScheme(std::string_view url) {
     for (std::string_view scheme : {"https://", "http://", "mailto:"}) {
@@ -55,8 +68,8 @@ bool Application::OpenURL(std::string_view url) {
     // The address goes to the opener as one argument, never through a shell,
     // so nothing in it can become a command. Control characters and unknown
     // schemes (file:, javascript:, options starting with '-') are refused.
-    if (!HasAllowedScheme(url)) {
-        Log::Warning("Refused to open an address that is not http, https or mailto");
+    if (!HasAllowedScheme(url) && !IsOpenableFile(url)) {
+        Log::Warning("Refused to open an address that is not http, https, mailto or one of the game's own pages");
         return false;
     }
     for (char c : url) {
@@ -106,6 +119,8 @@ void Application::SetScreenSize(int width, int height) {
     g_ScreenHeight = height;
 }
 ScreenOrientation Application::Orientation() { return g_Orientation; }
+Application::RotationRules Application::Rotation() { return g_Rotation; }
+void Application::SetRotationRules(RotationRules rules) { g_Rotation = rules; }
 void Application::SetOrientation(ScreenOrientation orientation) { g_Orientation = orientation; }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,9 @@ struct Info {
     // Where the platform opens addresses itself (a browser page), this is
     // called instead of the opener, with addresses that passed the checks.
     bool (*openAddress)(const std::string& url) = nullptr;
+    // The only local files OpenURL opens (as file: addresses): the game's
+    // own privacy and terms pages. Absolute paths.
+    std::vector<std::string> openableFiles;
 };
 
 const Info& Get();
@@ -42,7 +46,8 @@ bool QuitRequested();
 void ClearQuitRequest();
 
 // Opens an address in the system browser by spawning the opener directly
-// (never through a shell). Only http, https and mailto addresses are opened.
+// (never through a shell). Only http, https and mailto addresses are opened,
+// and file: addresses of exactly the files in Info::openableFiles.
 // Returns false (and logs) when it could not be started. The opener is
 // waited for on a thread of its own, so it never lingers as a zombie.
 bool OpenURL(std::string_view url);
@@ -62,6 +67,12 @@ int ScreenHeight();
 void SetScreenSize(int width, int height);  // backends report the drawable size
 ScreenOrientation Orientation();
 void SetOrientation(ScreenOrientation orientation);
+// Where automatic rotation may turn the screen.
+struct RotationRules {
+    bool portrait = true, portraitUpsideDown = true, landscapeLeft = true, landscapeRight = true;
+};
+RotationRules Rotation();
+void SetRotationRules(RotationRules rules);
 }  // namespace Application
 
 }  // namespace engine

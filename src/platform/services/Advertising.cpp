@@ -1,6 +1,7 @@
 #include "platform/services/Advertising.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 #include "platform/core/World.h"
 
 namespace engine::Advertising {
@@ -12,8 +13,13 @@ struct State {
     bool consent = false;
     bool childDirected = false;
     bool showing = false;
+    RegionAnswer region = RegionAnswer::Unknown;
     Presenter presenter;
 };
+// Settings keys of the remembered consent.
+constexpr std::string_view kConsentGivenKey = "ads_consent_given";
+constexpr std::string_view kUserConsentKey = "ads_user_consent";
+constexpr std::string_view kChildDirectedKey = "ads_child_directed";
 // Marks a World whose frame drains the main-thread queue.
 struct MainThreadHook {};
 State& S() {
@@ -54,6 +60,11 @@ void Initialize(World& world, std::string_view appKey, Mode mode) {
     s.initialized = true;
     s.mode = mode;
     s.showing = false;
+    if (WasConsentGiven()) {
+        s.consent = Settings::GetInt(kUserConsentKey, 0) == 1;
+        // Unreadable means protected: a child's flag never falls away.
+        s.childDirected = Settings::GetInt(kChildDirectedKey, 1) != 0;
+    }
     if (!world.Service<MainThreadHook>()) {
         world.AddService<MainThreadHook>();
         // Early in the frame, so a callback posted during the last one takes
@@ -79,6 +90,22 @@ bool IsChildDirected() { return S().childDirected; }
 // The stand-in serves no personalised cards anywhere, so every region is
 // treated as one that asks first.
 bool IsConsentRegion() { return true; }
+
+void SetRegion(RegionAnswer region) { S().region = region; }
+
+void CheckRegion(const std::function<void(RegionAnswer)>& answer) {
+    if (answer) answer(S().region);
+}
+
+bool WasConsentGiven() { return Settings::GetInt(kConsentGivenKey, 0) == 1; }
+
+void RememberConsent() {
+    Settings::SetInt(kUserConsentKey, S().consent ? 1 : 0);
+    Settings::SetInt(kChildDirectedKey, S().childDirected ? 1 : 0);
+    Settings::SetInt(kConsentGivenKey, 1);
+    // At once: a crash before the program's end must not ask again.
+    if (!Settings::Save()) Log::Warning("Ads: the consent could not be saved; it will be asked again");
+}
 
 bool IsInterstitialAvailable() { return Ready(); }
 bool IsRewardedVideoAvailable() { return Ready(); }

@@ -47,6 +47,20 @@ bool IsChildDirected();
 // Whether the player's region asks for consent before anything is shown.
 bool IsConsentRegion();
 
+// The region check: whether the player is in the European Economic Area.
+// The stand-in answers from the region it was given at start-up (--region),
+// at once, before the call returns; Unknown until a region was given.
+enum class RegionAnswer { Unknown, InEEA, NotInEEA };
+void SetRegion(RegionAnswer region);
+void CheckRegion(const std::function<void(RegionAnswer)>& answer);
+
+// The consent is kept in the settings store across launches: true once the
+// splash's question was answered at this or an earlier launch. Initialize
+// restores the answer's flags.
+bool WasConsentGiven();
+// Stores the flags as given now and remembers that the question was answered.
+void RememberConsent();
+
 bool IsInterstitialAvailable();
 bool IsRewardedVideoAvailable();
 

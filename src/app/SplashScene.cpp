@@ -1,0 +1,161 @@
+// The splash scene: a backdrop, the logo view (title, a loading line, the
+// credits) and the privacy view (a short plain text, the age stepper, the two
+// links and Agree), with the manager that routes between them. Controls carry
+// plain names, so scripts click "PrivacyView/AgreeButton".
+
+#include "app/SplashScene.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/UIBuild.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UITextLabel.h"
+#include "run/Constants.h"
+#include "run/SplashManager.h"
+#include "uikit/UIButton.h"
+#include "uikit/UIKit.h"
+#include "uikit/UIView.h"
+
+namespace Tarnwick {
+
+using engine::Place;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec4;
+namespace Palette = UIKit::Palette;
+
+namespace {
+const Vec4 kSky{0.11f, 0.33f, 0.62f, 1.f};
+const Vec4 kSkyLow{0.36f, 0.62f, 0.86f, 1.f};
+const Vec4 kMuted{0.78f, 0.83f, 0.95f, 1.f};
+
+engine::UITextLabel& Text(SceneObject& parent, const char* name, const Place& place, std::string text, float size,
+                          Vec4 color = Palette::White, engine::FontFace face = engine::FontFace::Bold) {
+    return engine::UIBuild::Label(parent, name, place, std::move(text), size, face, color);
+}
+
+// Keeps a label subscribed to a text event for as long as the label lives.
+class TextBinding : public engine::Component {
+public:
+    engine::Subscription subscription;
+};
+
+void Bind(engine::Event<const std::string&>& event, engine::UITextLabel& label) {
+    engine::Ref<engine::UITextLabel> ref = label;
+    label.Owner().AddComponent<TextBinding>().subscription = event.Subscribe([ref](const std::string& text) {
+        if (ref) ref->SetText(text);
+    });
+}
+
+template <class Fn>
+auto Splash(Fn fn) {
+    return [fn] {
+        if (SplashManager* splash = SplashManager::Get.Get()) fn(*splash);
+    };
+}
+
+// Sky fading into a lighter horizon with a row of towers: the city the run
+// goes through, flat and quiet behind the views.
+void BuildBackdrop(engine::World& world, bool tv) {
+    SceneObject& canvas = engine::UIBuild::Canvas(world, "SplashBackdrop", -10);
+    engine::UIBuild::Image(canvas, "Sky", Place::Fill(), {}, kSky).raycastTarget = false;
+    engine::UIBuild::Image(canvas, "Horizon", Place::Fill({0.f, 0.f, 0.f, tv ? 360.f : 520.f}), {}, kSkyLow)
+        .raycastTarget = false;
+    const float width = tv ? 1280.f : 540.f;
+    const int towers = tv ? 16 : 8;
+    for (int i = 0; i < towers; ++i) {
+        const float w = width / static_cast<float>(towers);
+        const float h = 90.f + static_cast<float>((i * 37) % 5) * 34.f;
+        const float shade = 0.16f + static_cast<float>(i % 3) * 0.03f;
+        engine::UIBuild::Image(canvas, "Tower", Place::At({0.f, 0.f}, {w * (static_cast<float>(i) + 0.5f), h * 0.5f + 40.f},
+                                                       {w - 6.f, h}),
+                               {}, Vec4(shade, shade + 0.06f, shade + 0.22f, 1.f))
+            .raycastTarget = false;
+    }
+    engine::UIBuild::Image(canvas, "Street", Place::At({0.5f, 0.f}, {0.f, 20.f}, {width, 40.f}), {},
+                           Vec4(0.08f, 0.1f, 0.2f, 1.f))
+        .raycastTarget = false;
+    engine::UIBuild::Image(canvas, "Line", Place::At({0.5f, 0.f}, {0.f, 22.f}, {width, 4.f}), {}, Palette::Orange)
+        .raycastTarget = false;
+}
+
+UIView& BuildLogo(engine::World& world, Constants& constants, bool tv) {
+    UIView& view = UIKit::View(world, "LogoView", 0);
+    SceneObject& root = view.Owner();
+    UIKit::Title(root, "Title", Place::Center({520.f, 150.f}, {0.f, tv ? 70.f : 120.f}), "PIBBET", 128.f);
+    Text(root, "Tagline", Place::Center({520.f, 40.f}, {0.f, tv ? -10.f : 30.f}), "RUN THE CITY", UIKit::kBody,
+         Palette::Gold);
+    Text(root, "Loading", Place::At({0.5f, 0.f}, {0.f, tv ? 170.f : 220.f}, {400.f, 32.f}), "Loading...",
+         UIKit::kSmall, kMuted, engine::FontFace::Regular);
+    engine::UITextLabel& credits = Text(root, "Credits", Place::At({0.5f, 0.f}, {0.f, tv ? 90.f : 96.f}, {500.f, 28.f}),
+                                        "", UIKit::kSmall, Palette::White, engine::FontFace::Regular);
+    Bind(constants.SetCredits, credits);
+    return view;
+}
+
+UIView& BuildPrivacy(engine::World& world, SplashManager& splash, bool tv) {
+    UIView& view = UIKit::View(world, "PrivacyView", 10);
+    SceneObject& root = view.Owner();
+    engine::UIImage& veil =
+        engine::UIBuild::Image(root, "Veil", Place::Fill(), {}, Vec4(0.02f, 0.03f, 0.08f, 0.45f));
+    veil.raycastTarget = true;
+    const Vec2 panelSize = tv ? Vec2(760.f, 620.f) : Vec2(492.f, 780.f);
+    SceneObject& p = UIKit::Panel(root, "Panel", Place::Center(panelSize), Vec4(0.106f, 0.129f, 0.251f, 0.97f)).Owner();
+    const float top = panelSize.y * 0.5f;
+
+    UIKit::Title(p, "Title", Place::Center({460.f, 64.f}, {0.f, top - 60.f}), "WELCOME", 52.f);
+    engine::UITextLabel& body =
+        Text(p, "Text", Place::Center({panelSize.x - 60.f, tv ? 100.f : 170.f}, {0.f, top - (tv ? 160.f : 190.f)}),
+             "Pibbet keeps your progress, settings and a play record on this device only. "
+             "Tell us your age so the game treats your data the right way.",
+             UIKit::kSmall + 2.f, Palette::White, engine::FontFace::Regular);
+    body.wrap = true;
+
+    const float ageY = tv ? -10.f : top - 360.f;
+    Text(p, "AgeCaption", Place::Center({300.f, 32.f}, {0.f, ageY + 78.f}), "YOUR AGE", UIKit::kBody, Palette::Gold);
+    UIButton& minus = UIKit::Button(p, "AgeDownButton", Place::Center({96.f, 96.f}, {-140.f, ageY}), "-",
+                                    Palette::Navy, Palette::NavyEdge);
+    minus.BindClick(Splash([](SplashManager& s) { s.PrivacyViewOnClickStepper(-1); }));
+    UIKit::Panel(p, "AgeBack", Place::Center({150.f, 96.f}, {0.f, ageY}), Vec4(0.04f, 0.05f, 0.13f, 0.95f))
+        .raycastTarget = false;
+    engine::UITextLabel& ageLabel = Text(p, "Age", Place::Center({150.f, 96.f}, {0.f, ageY}), "16", 56.f);
+    Bind(splash.UpdateAgeText, ageLabel);
+    UIButton& plus = UIKit::Button(p, "AgeUpButton", Place::Center({96.f, 96.f}, {140.f, ageY}), "+", Palette::Navy,
+                                   Palette::NavyEdge);
+    plus.BindClick(Splash([](SplashManager& s) { s.PrivacyViewOnClickStepper(1); }));
+
+    const float linksY = tv ? -120.f : -top + 250.f;
+    UIButton& privacy = UIKit::Button(p, "PrivacyButton", Place::Center({210.f, 72.f}, {-115.f, linksY}),
+                                      "Privacy", Palette::Navy, Palette::NavyEdge);
+    privacy.BindClick(Splash([](SplashManager& s) { s.PrivacyViewOnClickPrivacyPolicy(); }));
+    UIButton& terms = UIKit::Button(p, "TermsButton", Place::Center({210.f, 72.f}, {115.f, linksY}), "Terms",
+                                    Palette::Navy, Palette::NavyEdge);
+    terms.BindClick(Splash([](SplashManager& s) { s.PrivacyViewOnClickTermsService(); }));
+
+    UIButton& agree =
+        UIKit::Button(p, "AgreeButton", Place::Center({320.f, 104.f}, {0.f, -top + (tv ? 80.f : 110.f)}), "I AGREE");
+    agree.BindClick(Splash([](SplashManager& s) { s.PrivacyViewOnClickAgree(); }));
+    view.SetSelectedObject = agree.Owner();
+    return view;
+}
+}  // namespace
+
+void BuildSplashScene(engine::World& world, const SplashOptions& options) {
+    const bool tv = engine::Application::Get().tvDevice;
+    UIKit::RegisterReticle();
+    UIKit::EnsureEventSystem(world);
+    BuildBackdrop(world, tv);
+    SceneObject& managerObject = world.CreateObject("SplashManager");
+    SplashManager& splash = managerObject.AddComponent<SplashManager>();
+    Constants& constants = managerObject.AddComponent<Constants>();
+    splash.ViewLogo = BuildLogo(world, constants, tv);
+    splash.ViewPrivacy = BuildPrivacy(world, splash, tv);
+    splash.preload = options.preload;
+    splash.privacyPolicyUrl = options.privacyPolicyUrl;
+    splash.termsServiceUrl = options.termsServiceUrl;
+}
+
+}  // namespace Tarnwick
