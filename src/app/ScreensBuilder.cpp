@@ -129,9 +129,10 @@ void BuildMainMenu(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
     UIKit::Title(root, "Title", Place::At({0.5f, 1.f}, {0.f, tv ? -150.f : -190.f}, {520.f, 110.f}), "PIBBET", 96.f);
     engine::SceneObject& bestRow =
         engine::UIBuild::Rect(root, "Best", Place::At({0.5f, 1.f}, {0.f, tv ? -250.f : -296.f}, {360.f, 40.f}));
-    Text(bestRow, "Caption", Place::Fill({0.f, 0.f, 180.f, 0.f}), "BEST", UIKit::kBody, Palette::Gold)
-        .alignment = engine::UITextLabel::HAlign::Right;
-    engine::UITextLabel& best = Text(bestRow, "Value", Place::Fill({196.f, 0.f, 0.f, 0.f}), "0", UIKit::kBody);
+    engine::UITextLabel& caption = UIKit::Title(bestRow, "Caption", Place::Fill({0.f, 0.f, 180.f, 0.f}), "BEST", UIKit::kBody);
+    caption.color = Palette::Gold;
+    caption.alignment = engine::UITextLabel::HAlign::Right;
+    engine::UITextLabel& best = UIKit::Title(bestRow, "Value", Place::Fill({196.f, 0.f, 0.f, 0.f}), "0", UIKit::kBody);
     best.alignment = engine::UITextLabel::HAlign::Left;
     BindVariable(best, scene.game->BestScore.Get());
 
@@ -162,7 +163,8 @@ void BuildMainMenu(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
                                         i == 2 ? Palette::Teal : Palette::Navy,
                                         i == 2 ? Vec4(0.1f, 0.5f, 0.48f, 1.f) : Palette::NavyEdge);
         b.BindClick(Ui(row[i].handler));
-        Text(root, "Caption", Place::At({0.5f, 0.f}, {x, rowY - 62.f}, {130.f, 28.f}), row[i].caption, UIKit::kSmall);
+        UIKit::Title(root, "Caption", Place::At({0.5f, 0.f}, {x, rowY - 62.f}, {130.f, 28.f}), row[i].caption,
+                     UIKit::kSmall);
     }
 }
 

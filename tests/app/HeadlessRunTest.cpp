@@ -175,6 +175,9 @@ TEST(Options, BadCommandLinesAreRefused) {
         {{"--seed", "99999999999"}, ParseResult::Error},
         {{"--dt", "0"}, ParseResult::Error},
         {{"--dt", "nan"}, ParseResult::Error},
+        {{"--ads"}, ParseResult::Error},
+        {{"--ads", "sometimes"}, ParseResult::Error},
+        {{"--ads", "nofill", "--autostart"}, ParseResult::Run},
         {{"--help"}, ParseResult::Help},
         {{"--headless", "--frames", "10", "--seed", "3", "--dt", "0.02", "--tv", "--dev"}, ParseResult::Run},
     };
