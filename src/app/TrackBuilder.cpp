@@ -50,7 +50,14 @@ void BuildTrack(ScenePieces& scene) {
     // finds it parked; the level rises by one every 3000 units (about 20 s).
     generator.prewarmPerTemplate = 1;
     generator.difficultyStepDistance = 3000.f;
+    // A newcomer gets about nine seconds before anything stands in the
+    // middle lane: the plain floor, then two coin-only openers that show the
+    // coins leading across lanes. A library without them starts with the
+    // plain floor alone.
     generator.startSequence = {"Plain Track", "Plain Track", "Plain Track"};
+    for (const char* gentle : {"Opener Coin Row", "Opener Weave"}) {
+        if (generator.registry.Find(gentle)) generator.startSequence.emplace_back(gentle);
+    }
     // The runner starts mid-track: the menu camera looks back past it.
     generator.startZ = -400.f;
     generator.keepBehind = 450.f;

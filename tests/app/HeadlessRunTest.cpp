@@ -158,8 +158,8 @@ TEST(HeadlessRun, GoldenSummary) {
     auto b = RunHeadless({"--frames", "900", "--seed", "7"});
     EXPECT_EQ(a["_line"], b["_line"]);
     EXPECT_EQ(a["_line"],
-              "summary frames=900 time=15.00 meters=43 score=43 coins=1 speed=111.7 lane=Mid state=ended"
-              " pickups=0 stumbles=0 crashes=1 powerups=0 view=GameOverView total_coins=1 best=43");
+              "summary frames=900 time=15.00 meters=126 score=126 coins=11 speed=114.9 lane=Mid state=ended"
+              " pickups=0 stumbles=0 crashes=1 powerups=0 view=SaveMeView total_coins=0 best=0");
 }
 
 TEST(Options, BadCommandLinesAreRefused) {
@@ -254,6 +254,18 @@ TEST(HeadlessRun, NoInputCrashesWithinAMinuteOnMostSeeds) {
     EXPECT_GE(ended, 6);
 }
 
+// A newcomer left alone has eight seconds or more of track before the first
+// obstacle in the middle lane, whatever the seed.
+TEST(HeadlessRun, NoInputMeetsNothingInTheFirstEightSeconds) {
+    for (int seed = 1; seed <= 8; ++seed) {
+        auto s = RunHeadless({"--frames", "480", "--seed", std::to_string(seed)});
+        SCOPED_TRACE(s["_line"]);
+        EXPECT_EQ(s["state"], "running");
+        EXPECT_EQ(s["crashes"], "0");
+        EXPECT_EQ(s["stumbles"], "0");
+    }
+}
+
 // A jetpack taken at the start flies over everything for its 12 s, and its
 // coins in the sky count; the same seed without it has crashed by then.
 TEST(HeadlessRun, AScriptedJetpackFliesOverTheObstaclesForItsDuration) {
@@ -267,7 +279,7 @@ TEST(HeadlessRun, AScriptedJetpackFliesOverTheObstaclesForItsDuration) {
         EXPECT_EQ(flown["powerups"], "1");
         EXPECT_GT(std::stoi(flown["coins"]), 10) << "coins in the sky";
         EXPECT_EQ(walked["state"], "ended") << walked["_line"];
-        EXPECT_GT(std::stoi(flown["meters"]), std::stoi(walked["meters"]) + 100);
+        EXPECT_GT(std::stoi(flown["meters"]), std::stoi(walked["meters"]) + 30);
     }
     std::filesystem::remove(script);
 }

@@ -247,8 +247,15 @@ TEST_F(ContentRun, APulledCoinReachesTheRunnerWithinASecond) {
     const int before = Game().CoinGameplay;
     coin.StartPull();
     EXPECT_TRUE(coin.IsPulled());
-    StepSeconds(1.05f);
+    // Watched frame by frame: once back in the pool the coin may be laid
+    // again by a segment built ahead.
+    int frames = 0;
+    while (Game().CoinGameplay == before && frames < 63) {
+        world.Frame(dt);
+        ++frames;
+    }
     EXPECT_EQ(Game().CoinGameplay, before + 1);
+    EXPECT_LT(frames, 63) << "within a second";
     EXPECT_FALSE(obj->ActiveInHierarchy()) << "back in the pool";
     EXPECT_FALSE(obj->GetComponent<CoinPull>()->Enabled());
 }
