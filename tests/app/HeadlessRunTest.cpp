@@ -310,11 +310,11 @@ TEST(HeadlessRun, AScriptedRevivalResumesWithSpeedAndScoreKept) {
 TEST(HeadlessRun, BankedCoinsAreSavedOnceAndFoundByTheNextRun) {
     const auto data = testsupport::FreshDataFolder();
     const std::string script =
-        WriteScript("pibbet-bank.json", R"([{"t": 5.0, "type": "bank"}, {"t": 5.5, "type": "bank"}])");
+        WriteScript("pibbet-bank.json", R"([{"t": 7.0, "type": "bank"}, {"t": 7.5, "type": "bank"}])");
     auto run = [&] {
         Options options;
         std::string error;
-        EXPECT_EQ(ParseOptions({"--headless", "--autostart", "--frames", "400", "--seed", "7", "--script", script, "--data-dir",
+        EXPECT_EQ(ParseOptions({"--headless", "--autostart", "--frames", "460", "--seed", "7", "--script", script, "--data-dir",
                                 data.string()},
                                options, error),
                   ParseResult::Run);
