@@ -449,6 +449,9 @@ int Session::Start() {
         engine::Script::Attach(world);
     }
 
+    // A new session: the services start unset, as in a new process.
+    engine::Analytics::Shutdown();
+
     const bool windowed = !options.headless;
     std::unique_ptr<engine::AudioBackend> audio;
     if (windowed && !options.offscreen) audio = engine::MakeOpenAlAudio();

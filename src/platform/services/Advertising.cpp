@@ -60,6 +60,9 @@ void Initialize(World& world, std::string_view appKey, Mode mode) {
     s.initialized = true;
     s.mode = mode;
     s.showing = false;
+    // Nothing is assumed before the question was answered.
+    s.consent = false;
+    s.childDirected = false;
     if (WasConsentGiven()) {
         s.consent = Settings::GetInt(kUserConsentKey, 0) == 1;
         // Unreadable means protected: a child's flag never falls away.

@@ -12,6 +12,7 @@ namespace {
 struct State {
     std::vector<Event> events;
     bool first = false, second = false;
+    std::string key;
     bool userConsent = false, childProtectionConsent = false;
     int written = 0;
     bool warned = false;
@@ -52,8 +53,11 @@ void Append(const char* service, std::string_view name, const Parameters& parame
 
 void Initialize(std::string_view apiKey) {
     S().first = true;
+    S().key = std::string(apiKey);
     Log::Info("Analytics initialised (", apiKey.empty() ? "no key" : "key set", ")");
 }
+
+const std::string& ApiKey() { return S().key; }
 
 void InitializeSecond() { S().second = true; }
 

@@ -39,6 +39,8 @@ inline constexpr std::size_t kMaxValue = 64;
 void Initialize(std::string_view apiKey);
 void InitializeSecond();
 bool IsInitialized(Service service);
+// The key the first service was initialised with (empty before).
+const std::string& ApiKey();
 
 // What the player agreed to: `userConsent` as asked on the splash and
 // `childProtectionConsent` true only above the child-protection age. Both

@@ -15,6 +15,7 @@ TEST(Application, OpenURLRefusesWhatIsNotAWebOrMailAddress) {
     auto info = Application::Get();
     auto headless = info;
     headless.headless = true;  // never start a browser from a test
+    headless.openableFiles = {"/game/docs/privacy.html", "/game/docs/terms.html"};
     Application::Configure(headless);
     struct Case {
         const char* url;
@@ -25,6 +26,14 @@ TEST(Application, OpenURLRefusesWhatIsNotAWebOrMailAddress) {
         {"http://example.org", true},
         {"mailto:support@example.org", true},
         {"file:///etc/passwd", false},
+        // The game's own pages, and nothing beside or around them.
+        {"file:///game/docs/privacy.html", true},
+        {"file:///game/docs/terms.html", true},
+        {"file:///game/docs/other.html", false},
+        {"file:///game/docs/privacy.html#top", false},
+        {"file:///game/docs/../docs/privacy.html", false},
+        {"file://game/docs/privacy.html", false},
+        {"file:/game/docs/privacy.html", false},
         {"javascript:alert(1)", false},
         {"--help", false},
         {"https://", false},
