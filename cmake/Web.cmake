@@ -20,7 +20,12 @@ endif()
 # are, the assets and fonts in the module's file system, the main loop as
 # the browser's per-frame callback (no ASYNCIFY).
 function(pibbet_web_program target flavour)
+  # The faces go where the game looks for them; scripts/web cuts them down.
   set(fonts /usr/share/fonts/truetype/dejavu)
+  set(faces ${fonts})
+  if(PIBBET_WEB_DEPS AND EXISTS ${PIBBET_WEB_DEPS}/fonts/DejaVuSans.ttf)
+    set(faces ${PIBBET_WEB_DEPS}/fonts)
+  endif()
   target_link_options(${target} PRIVATE
     -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
@@ -28,8 +33,8 @@ function(pibbet_web_program target flavour)
   set(files
     "${CMAKE_SOURCE_DIR}/assets/segments@/assets/segments"
     "${CMAKE_SOURCE_DIR}/assets/skins.json@/assets/skins.json"
-    "${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-    "${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+    "${faces}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+    "${faces}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
   if(flavour STREQUAL "node")
     target_link_options(${target} PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1)
     foreach(f IN LISTS files)

@@ -19,8 +19,9 @@ for arg in "$@"; do
   esac
 done
 if [ "$WEB" -eq 1 ]; then
-  # python3 runs emscripten's tools; chromium only serves the page's tests.
-  PACKAGES+=(emscripten python3 dpkg-dev chromium)
+  # python3 runs emscripten's tools; fonttools cuts the page's text faces down to
+  # the characters the game shows; chromium only serves the page's tests.
+  PACKAGES+=(emscripten python3 dpkg-dev chromium fonttools)
 fi
 
 if [ "$(id -u)" -eq 0 ]; then

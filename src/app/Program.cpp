@@ -133,7 +133,7 @@ std::string Usage() {
            "  --offscreen           render without a display (screenshots in CI)\n"
            "  --frames N            stop after N frames (default 600 headless and offscreen)\n"
            "  --seed N              seed of the random generator\n"
-           "  --dt SECONDS          headless frame time (default 1/60; game time takes at most 1/3)\n"
+           "  --dt SECONDS          frame time (headless default 1/60; a window's too if given; game time takes at most 1/3)\n"
            "  --data-dir DIR        where saves, settings and logs live\n"
            "  --script FILE         timed events to play (JSON array, at most 4 MiB)\n"
            "  --segments DIR        read the level segments from DIR instead of the built-in library\n"
@@ -204,6 +204,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std
                 error = "--dt needs seconds between 0 and 1, not '" + v + "'";
                 return ParseResult::Error;
             }
+            out.dtGiven = true;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return ParseResult::Error;
         } else if (a == "--segments") {
@@ -522,6 +523,10 @@ int Session::Start() {
         window.frames = m_Limit;
         if (m_Replayer) {
             window.frameTime = [this](float) { return m_Replayer->FrameTime(m_World->GetTime().frameCount + 1); };
+        } else if (options.dtGiven) {
+            // A window whose frames all take the same time: a test's run
+            // goes the same way however fast the machine draws.
+            window.frameTime = [dt = options.dt](float) { return dt; };
         }
         // Losing focus mid-run pauses through the game's own pause path.
         m_Window = std::make_unique<engine::sdl::WindowLoop>(world, window, [] {

@@ -20,6 +20,7 @@ struct Options {
     std::uint32_t seed = 1;
     bool seedGiven = false;
     float dt = 1.f / 60.f;  // headless frame time
+    bool dtGiven = false;   // a window's frames take dt too, not the measured time
     std::string dataDir;
     std::string script;
     std::string segments;  // segment library folder; empty: the built-in one

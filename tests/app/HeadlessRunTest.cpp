@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/Program.h"
 #include "app/ScriptEvents.h"
 #include "persistence/SaveFloat.h"
@@ -45,8 +47,10 @@ std::map<std::string, std::string> RunHeadless(std::vector<std::string> args) {
     return fields;
 }
 
+// Named after the process too: two suites running at once on one machine
+// must not read or remove each other's scripts.
 std::string WriteScript(const std::string& name, const std::string& text) {
-    auto path = std::filesystem::temp_directory_path() / name;
+    auto path = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
     std::ofstream(path) << text;
     return path.string();
 }
