@@ -70,13 +70,23 @@ SponsorCard& SponsorCard::Install(engine::World& world) {
     return s;
 }
 
-void SponsorCard::OnEnable() {
-    if (engine::EventSystem* es = UIViewBase::GetEventSystem()) m_Cancel = es->OnCancel.Subscribe([this] {
-            if (IsUp()) Close();
-        });
+void SponsorCard::OnEnable() { BindCancel(); }
+
+void SponsorCard::OnDisable() {
+    m_Cancel.Reset();
+    m_BoundTo.Reset();
 }
 
-void SponsorCard::OnDisable() { m_Cancel.Reset(); }
+// The card outlives scenes, their event systems do not: the back key is
+// heard from whichever one is in use now.
+void SponsorCard::BindCancel() {
+    engine::EventSystem* es = engine::EventSystem::current.Get();
+    if (!es || es == m_BoundTo.Get()) return;
+    m_Cancel = es->OnCancel.Subscribe([this] {
+        if (IsUp()) Close();
+    });
+    m_BoundTo = es;
+}
 
 void SponsorCard::OnDestroy() {
     if (Get.Get() == this) {
@@ -101,9 +111,7 @@ void SponsorCard::Present(engine::Advertising::Format format, std::function<void
     if (body) {
         body->SetText(rewarded ? "Watch to the end\nfor your reward!" : "New skins and boosts\nin the shop!");
     }
-    // Also re-bind the cancel key: the event system may be a new scene's.
-    OnDisable();
-    OnEnable();
+    BindCancel();
     if (closeButton) closeButton->Owner().SetActive(rewarded);
     if (view) {
         view->Owner().SetActive(true);
@@ -114,6 +122,7 @@ void SponsorCard::Present(engine::Advertising::Format format, std::function<void
 
 void SponsorCard::OnUpdate() {
     if (!IsUp()) return;
+    BindCancel();
     m_Elapsed += GetWorld().GetTime().unscaledDeltaTime;
     if (m_Format == engine::Advertising::Format::Rewarded) {
         const float left = kRewardedLength - m_Elapsed;

@@ -14,6 +14,7 @@
 #include "platform/services/Advertising.h"
 
 namespace engine {
+class EventSystem;
 class SceneObject;
 class UITextLabel;
 class World;
@@ -52,11 +53,13 @@ protected:
 
 private:
     void Finish(bool completed);
+    void BindCancel();
     engine::Advertising::Format m_Format = engine::Advertising::Format::Interstitial;
     std::function<void(bool)> m_Finished;
     float m_Elapsed = 0.f;
     float m_TimeScaleBefore = 1.f;
     engine::Subscription m_Cancel;
+    engine::Ref<engine::EventSystem> m_BoundTo;
 };
 
 }  // namespace Tarnwick

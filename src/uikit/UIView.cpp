@@ -263,6 +263,13 @@ void UIView::SearchStep() {
             m_searchState = selected && isChild(selected) ? SearchState::End : SearchState::Search;
             break;
         case SearchState::Search:
+            // The view's own first choice when it can take the selection
+            // (a screen gets it back after a card over it went away).
+            if (engine::SceneObject* first = SetSelectedObject.Get(); first && first->ActiveInHierarchy() && isChild(first)) {
+                es->SetSelectedGameObject(first);
+                m_searchState = SearchState::End;
+                break;
+            }
             for (const auto& s : SelectableChilds) {
                 if (s && s->interactable && s->Owner().ActiveInHierarchy()) {
                     es->SetSelectedGameObject(&s->Owner());

@@ -115,3 +115,31 @@ TEST(ScreenLoop, QuittingFromTheMenuEndsTheProgramCleanly) {
     std::filesystem::remove(script);
     std::filesystem::remove_all(data);
 }
+
+// On a TV the remote alone carries the loop: OK on the selected Play, back
+// to decline the offer, OK on Again, back to close the sponsor card (heard
+// from the new scene's event system), and OK on Play again, which the menu
+// has selected once more after the card went.
+TEST(ScreenLoop, TheRemoteAloneCarriesTheLoopOnATv) {
+    const auto data = testsupport::FreshDataFolder();
+    const auto script = data.parent_path() / (data.filename().string() + "-remote.json");
+    std::ofstream(script) << R"([
+      {"t": 0.5, "type": "key_down", "key": "Enter"}, {"t": 0.6, "type": "key_up", "key": "Enter"},
+      {"t": 9.0, "type": "key_down", "key": "Escape"}, {"t": 9.1, "type": "key_up", "key": "Escape"},
+      {"t": 12.0, "type": "key_down", "key": "Enter"}, {"t": 12.1, "type": "key_up", "key": "Enter"},
+      {"t": 17.0, "type": "key_down", "key": "Escape"}, {"t": 17.1, "type": "key_up", "key": "Escape"},
+      {"t": 18.0, "type": "key_down", "key": "Enter"}, {"t": 18.1, "type": "key_up", "key": "Enter"}])";
+    Options options;
+    std::string error;
+    ASSERT_EQ(ParseOptions({"--headless", "--tv", "--frames", "1200", "--segments", "tests/support/segments/wall",
+                            "--data-dir", data.string(), "--script", script.string()},
+                           options, error),
+              ParseResult::Run);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Tarnwick::App::Run(options), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("state=running"), std::string::npos) << out;
+    EXPECT_NE(out.find("view=GameplayView total_coins=6 best=56"), std::string::npos) << out;
+    std::filesystem::remove(script);
+    std::filesystem::remove_all(data);
+}
