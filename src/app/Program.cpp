@@ -21,6 +21,7 @@
 #include "platform/backend/sdl/OpenAlAudio.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlInput.h"
+#include "platform/core/AccessSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
@@ -306,6 +307,33 @@ bool OpenInPage(const std::string& url) {
 }  // namespace
 #endif
 
+namespace {
+// Only a program with a real window asks the desktop; tests and offscreen
+// pictures must not depend on the machine they run on.
+bool g_AskDesktop = false;
+
+// 1: the desktop asks for reduced motion, 0: it does not, -1: it does not say.
+// PIBBET_REDUCE_MOTION ("1"/"0") speaks for desktops without a setting of their own.
+int DesktopReducedMotion() {
+    if (const char* env = std::getenv("PIBBET_REDUCE_MOTION"); env && *env) {
+        return engine::Access::ReduceMotionFromAnimations(std::string_view(env) == "1" ? "1" : "0");
+    }
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
+    if (!g_AskDesktop) return -1;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return -1;
+    // A fixed command line: nothing of the player's goes into it.
+    FILE* pipe = popen("gsettings get org.gnome.desktop.interface enable-animations 2>/dev/null", "r");
+    if (!pipe) return -1;
+    char buffer[32] = {};
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, pipe);
+    pclose(pipe);
+    return engine::Access::ReduceMotionFromAnimations(std::string_view(buffer, n));
+#else
+    return -1;
+#endif
+}
+}  // namespace
+
 void StartUp(const std::filesystem::path& dataFolder, std::uint32_t seed) {
 #ifdef __EMSCRIPTEN__
     engine::DataFolder::SetWrittenHook(PersistPageSaves);
@@ -313,6 +341,8 @@ void StartUp(const std::filesystem::path& dataFolder, std::uint32_t seed) {
     engine::DataFolder::Set(dataFolder);
     engine::DataFolder::RemoveStaleTemporaries();
     engine::Settings::Load();
+    engine::Access::SeedReduceMotion(DesktopReducedMotion());
+    engine::Access::Load();
     engine::RemoteConfig::Load();
     GameStats::Setup();
     engine::Random::Seed(seed);
@@ -431,6 +461,7 @@ int Session::Start() {
     // The log file opens first, so it also holds what start-up says.
     engine::Log::SetVerbose(options.verbose);
     engine::Log::OpenFile(dataFolder / "logs");
+    g_AskDesktop = !options.headless && !options.offscreen;
     StartUp(dataFolder, options.seed);
     m_FailedWritesBefore = engine::DataFolder::FailedWrites();
 
@@ -518,6 +549,7 @@ int Session::Start() {
         window.width = screenWidth;
         window.height = screenHeight;
         window.offscreen = options.offscreen;
+        window.fullscreen = !options.offscreen && engine::Access::Get().fullscreen;
         window.screenshotPath = options.screenshot;
         window.screenshotFrame = static_cast<int>(options.screenshotFrame);
         window.frames = m_Limit;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/AccessSettings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
@@ -33,7 +34,8 @@ void StumbleFlash::OnUpdate() {
         Apply(false);
         return;
     }
-    Apply(static_cast<int>(std::floor(m_Clock / blinkInterval)) % 2 == 0);
+    // Reduced motion: a steady tint for the whole time, never a blink.
+    Apply(engine::Access::Get().reduceMotion || static_cast<int>(std::floor(m_Clock / blinkInterval)) % 2 == 0);
 }
 
 void StumbleFlash::OnDisable() {

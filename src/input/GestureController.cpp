@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "input/PointerInputManager.h"
+#include "platform/core/AccessSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -26,12 +27,19 @@ void GestureController::OnCreate() {
 }
 
 void GestureController::OnStart() {
+    ApplySwipeDistance();
+    m_AccessSub = engine::Access::Changed().Subscribe([this] { ApplySwipeDistance(); });
+}
+
+void GestureController::ApplySwipeDistance() {
     // Pixels mean different things on different screens; a tenth of the
-    // width feels the same everywhere.
-    minSwipeDistance = static_cast<float>(engine::Application::ScreenWidth()) * 0.1f;
+    // width feels the same everywhere. The player may ask for half to twice that.
+    minSwipeDistance = static_cast<float>(engine::Application::ScreenWidth()) * kSwipeShare *
+                       engine::Access::Get().swipeSensitivity;
 }
 
 void GestureController::OnDestroy() {
+    m_AccessSub.Reset();
     m_PressedSub.Reset();
     m_DraggedSub.Reset();
     m_ReleasedSub.Reset();

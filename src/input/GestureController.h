@@ -27,7 +27,8 @@ public:
     float maxTapDuration = 0.2f;     // seconds
     float maxTapDrift = 5.f;         // pixels
     float maxSwipeDuration = 0.5f;   // seconds
-    float minSwipeDistance = 10.f;   // pixels; 10% of the screen width from the first frame on
+    static constexpr float kSwipeShare = 0.1f;  // of the screen width, at the default sensitivity
+    float minSwipeDistance = 10.f;   // pixels; kSwipeShare of the screen width x the player's factor from the first frame on
     float swipeDirectionSamenessThreshold = 0.6f;
     engine::Ref<engine::UITextLabel> label;  // optional diagnostic text
 
@@ -49,6 +50,7 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
+    void ApplySwipeDistance();
     void OnDestroy() override;
 
 private:
@@ -57,4 +59,5 @@ private:
     engine::Subscription m_PressedSub;
     engine::Subscription m_DraggedSub;
     engine::Subscription m_ReleasedSub;
+    engine::Subscription m_AccessSub;
 };

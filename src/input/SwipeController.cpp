@@ -1,5 +1,8 @@
 #include "input/SwipeController.h"
 
+#include "platform/core/AccessSettings.h"
+#include "platform/core/Application.h"
+
 #include "character/Character.h"
 #include "input/GestureController.h"
 
@@ -47,7 +50,32 @@ void SwipeController::OnDragged(const SwipeInput& input) {
 // A finished swipe, a press and a tap ask nothing of the runner: the request
 // already went out while the finger was moving.
 void SwipeController::OnSwiped(const SwipeInput&) {}
-void SwipeController::OnPressed(const SwipeInput&) {}
+
+// With tap zones on, the press itself is the command, so a player who cannot
+// swipe (or tap quickly) steers by where the finger lands: the left or right
+// third changes lane, the upper or lower half of the middle jumps or rolls.
+void SwipeController::OnPressed(const SwipeInput& input) {
+    if (!engine::Access::Get().tapZones) return;
+    Character* runner = character ? character.Get() : Character::main.Get();
+    if (!runner) return;
+    switch (TapZoneAt(input.StartPosition, engine::Vec2(static_cast<float>(engine::Application::ScreenWidth()),
+                                                        static_cast<float>(engine::Application::ScreenHeight())))) {
+        case TapZone::Left: runner->MoveLeft = true; break;
+        case TapZone::Right: runner->MoveRight = true; break;
+        case TapZone::Up: runner->MoveUp = true; break;
+        case TapZone::Down: runner->MoveDown = true; break;
+        case TapZone::None: return;
+    }
+    DidSwipe = true;  // the drag that may follow asks nothing more
+}
+
+SwipeController::TapZone SwipeController::TapZoneAt(engine::Vec2 p, engine::Vec2 screen) {
+    if (screen.x <= 0.f || screen.y <= 0.f) return TapZone::None;
+    const float third = screen.x / 3.f;
+    if (p.x < third) return TapZone::Left;
+    if (p.x >= 2.f * third) return TapZone::Right;
+    return p.y >= screen.y * 0.5f ? TapZone::Up : TapZone::Down;  // y grows upwards
+}
 void SwipeController::OnTap(const TapInput&) {}
 
 void SwipeController::OnReleased() { DidSwipe = false; }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 class GestureController;
@@ -20,6 +21,10 @@ public:
     engine::Ref<GestureController> gestureController;
     engine::Ref<Character> character;  // empty: the scene's runner (Character::main)
     bool DidSwipe = false;             // a request went out for the current gesture
+
+    enum class TapZone { None, Left, Right, Up, Down };
+    // The tap zone under a screen position (pixels, y up).
+    static TapZone TapZoneAt(engine::Vec2 position, engine::Vec2 screen);
 
     void OnDragged(const SwipeInput& input);
     void OnSwiped(const SwipeInput& input);

@@ -4,6 +4,7 @@
 
 #include "platform/audio/MusicManager.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/core/AccessSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -51,6 +52,7 @@ void GameController::OnUpdate() {
         s.CalculateScore();
         const float elapsed = static_cast<float>(engine::Time::GameTime()) - startTime;
         GameSpeed = Speed(elapsed);
+        if (engine::Access::Get().assist) assistRun = true;
         if (s.score() != lastScore) OnScoreChanged.Invoke(s.score());
         lastScore = s.score();
     }
@@ -58,8 +60,11 @@ void GameController::OnUpdate() {
 }
 
 float GameController::Speed(float t) const {
-    if (speed.rampUpDuration > t) return speed.min + (speed.max - speed.min) * t / speed.rampUpDuration;
-    return speed.max;
+    const float ramp =
+        speed.rampUpDuration > t ? speed.min + (speed.max - speed.min) * t / speed.rampUpDuration : speed.max;
+    if (!engine::Access::Get().assist) return ramp;
+    // Assist: the ramp stops at the chosen share of the top speed, never below the start.
+    return std::min(ramp, std::max(speed.min, speed.max * engine::Access::Get().assistShare));
 }
 
 void GameController::UpdateMeters() {
@@ -81,7 +86,8 @@ void GameController::UpdateCurveWorld() {
     } else {
         bend.bendVerticalSize = verticalBendSize;
         bend.bendVerticalOffset = bendVerticalOffset;
-        bend.bendHorizontalSize = horizontalBendSize;
+        // Reduced motion: the track still falls away, but never swings sideways.
+        bend.bendHorizontalSize = engine::Access::Get().reduceMotion ? 0.f : horizontalBendSize;
         bend.bendHorizontalOffset = bendHorizontalOffset;
     }
     bend.ManualUpdate();
@@ -100,7 +106,11 @@ engine::Routine GameController::StartGameRoutine(bool isFirstTime) {
     m_Starting = false;
     InGame = true;
     GameEnd = false;
-    if (isFirstTime) startTime = static_cast<float>(engine::Time::GameTime());
+    if (isFirstTime) {
+        startTime = static_cast<float>(engine::Time::GameTime());
+        // A run is an assist run once assist was on at any moment of it.
+        assistRun = engine::Access::Get().assist;
+    }
     engine::MusicManager::Get().PlayInGameMusic(true);
 }
 

@@ -64,6 +64,7 @@ public:
     engine::Ref<engine::UITextLabel> LabelHighScoreValue;
     GameStats* stats = nullptr;  // the shared record; lives for the whole application
     float startTime = 0.f;       // game time at which the run started
+    bool assistRun = false;      // assist was on during this run: marked, and it sets no best score
     engine::Ref<engine::SceneObject> runner;  // its Z, in world units, makes the meters
     float distancePerMeter = 8.f;  // world units per meter
     int lastScore = 0;

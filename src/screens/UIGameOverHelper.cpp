@@ -144,6 +144,8 @@ void UIGameOverHelper::CountUpCompleted() {
     GameController* game = GameController::Get.Get();
     WorldFloat* best = game ? game->BestScore.Get() : nullptr;
     if (!best) return;
+    // An assist run counts its coins but sets no record.
+    if (game->assistRun) return;
     if (score > static_cast<int>(std::trunc(best->GetValue()))) {
         // Saved first: the banner is for show, and a player who leaves
         // while it is up keeps the record.

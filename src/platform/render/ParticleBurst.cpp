@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/AccessSettings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -23,17 +24,19 @@ float ParticleBurst::Random01() {
 
 void ParticleBurst::Play() {
     const Vec3 origin = Owner().Position();
-    const std::size_t burst = static_cast<std::size_t>(std::max(count, 0));
+    // Reduced motion keeps a quarter of each burst: the event still reads, the screen stays calm.
+    const int played = Access::Get().reduceMotion ? std::max(count / 4, count > 0 ? 1 : 0) : count;
+    const std::size_t burst = static_cast<std::size_t>(std::max(played, 0));
     // Bursts played in quick succession (a row of coins) share a buffer
     // sized once for kOverlappingBursts of them; past that the oldest
     // particles make room, so playing never allocates once enabled.
-    const std::size_t limit = burst * kOverlappingBursts;
+    const std::size_t limit = static_cast<std::size_t>(std::max(count, 0)) * kOverlappingBursts;
     if (m_Particles.capacity() < limit) m_Particles.reserve(limit);
     if (m_Particles.size() + burst > limit) {
         const std::size_t drop = std::min(m_Particles.size(), m_Particles.size() + burst - limit);
         m_Particles.erase(m_Particles.begin(), m_Particles.begin() + static_cast<std::ptrdiff_t>(drop));
     }
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < played; ++i) {
         Vec3 dir(Random01() * 2.f - 1.f, Random01() * 2.f - 1.f, Random01() * 2.f - 1.f);
         if (glm::dot(dir, dir) < 1e-4f) dir = Vec3(0, 1, 0);
         dir = glm::normalize(glm::normalize(dir) * (1.f - upBias) + Vec3(0, upBias, 0));

@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/backend/sdl/SdlEvents.h"
 #include "platform/backend/sdl/SdlWindow.h"
+#include "platform/core/AccessSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -96,6 +97,27 @@ struct WindowLoop::Impl {
         if (onFocusLost) onFocusLost();
     }
 
+    // The player's display choices, applied the frame after they change.
+    // An offscreen window has no screen to fill and no display to wait for.
+    int appliedVsync = -1;
+    void ApplyDisplaySettings() {
+        if (options.offscreen || !window) return;
+        const AccessValues& v = Access::Get();
+        if (v.fullscreen != window->IsFullscreen()) {
+            window->ToggleFullscreen();
+            // Refused: the setting follows what the window is, so this is tried once.
+            if (v.fullscreen != window->IsFullscreen()) {
+                AccessValues now = v;
+                now.fullscreen = window->IsFullscreen();
+                Access::Set(now);
+            }
+        }
+        if (appliedVsync != (v.vsync ? 1 : 0)) {
+            window->SetVsync(v.vsync);
+            appliedVsync = v.vsync ? 1 : 0;
+        }
+    }
+
     // False when the window was closed.
     bool PumpEvents() {
         SDL_Event event;
@@ -109,7 +131,12 @@ struct WindowLoop::Impl {
                 case SDL_APP_WILLENTERBACKGROUND:
                 case SDL_APP_DIDENTERBACKGROUND: FocusLost(); break;
                 case SDL_KEYDOWN:
-                    if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) window->ToggleFullscreen();
+                    if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+                        // F11 is the same choice as the settings' switch, and is remembered as one.
+                        AccessValues v = Access::Get();
+                        v.fullscreen = !v.fullscreen;
+                        Access::Set(v);
+                    }
                     break;
                 case SDL_WINDOWEVENT:
                     if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -201,6 +228,7 @@ bool WindowLoop::Step() {
     float dt = d.options.offscreen ? 1.f / static_cast<float>(FrameRate()) : measured;
     if (d.options.frameTime) dt = d.options.frameTime(dt);
 
+    d.ApplyDisplaySettings();
     d.world.Frame(dt);
     ++d.frame;
     if (d.frame == 1) {

@@ -104,6 +104,15 @@ bool SdlWindow::IsFullscreen() const {
     return m_Window && (SDL_GetWindowFlags(Win(m_Window)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+bool SdlWindow::SetVsync(bool on) {
+    if (!m_Window) return false;
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
+        Log::Warning("Vsync could not be switched ", on ? "on" : "off", ": ", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 void SdlWindow::ToggleFullscreen() {
     if (!m_Window) return;
     if (SDL_SetWindowFullscreen(Win(m_Window), IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {

@@ -29,6 +29,8 @@ public:
     void Swap();
     void ToggleFullscreen();
     bool IsFullscreen() const;
+    // Vsync on or off; false (logged once) when the driver refuses.
+    bool SetVsync(bool on);
     void* Handle() const { return m_Window; }  // SDL_Window*
 
 private:
