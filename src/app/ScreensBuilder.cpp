@@ -136,7 +136,9 @@ void BuildMainMenu(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
     best.alignment = engine::UITextLabel::HAlign::Left;
     BindVariable(best, scene.game->BestScore.Get());
 
-    const float playY = tv ? 250.f : 250.f;
+    // On a TV the runner stands lower in the picture: the buttons go low
+    // too, inside the safe margin, so the runner shows between title and Play.
+    const float playY = tv ? 214.f : 250.f;
     UIButton& play = UIKit::Button(root, "PlayButton", Place::At({0.5f, 0.f}, {0.f, playY}, {320.f, 110.f}), "PLAY");
     play.BindClick(Ui(&GameUIManager::MainMenuViewOnClickStartGame));
     if (engine::UITextLabel* label = play.Owner().Find("Label")->GetComponent<engine::UITextLabel>()) {
@@ -156,7 +158,7 @@ void BuildMainMenu(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
         {"SkinsButton", "sneaker", "Skins", &GameUIManager::MainMenuViewOnClickSkins},
         {"FreeRewardButton", "video", "Free", &GameUIManager::MainMenuViewOnClickRewardAds},
     };
-    const float rowY = playY - 120.f;
+    const float rowY = tv ? 100.f : playY - 120.f;
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1.f) * 130.f;
         UIButton& b = UIKit::IconButton(root, row[i].name, Place::At({0.5f, 0.f}, {x, rowY}, {96.f, 96.f}), row[i].icon,
