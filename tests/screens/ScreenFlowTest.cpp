@@ -13,6 +13,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/core/Application.h"
 #include "platform/services/Advertising.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/Clock.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/SceneTransition.h"
@@ -224,6 +225,36 @@ TEST_F(ScreenFlow, KeyRevivesDoubleInPriceWithinARunAndStartAgainAtOneInTheNext)
     Offer().OnClickKeyUse();
     EXPECT_NEAR(Keys().GetValue(), 0.7f, 1e-5f);
     EXPECT_EQ(Offer().currentKeysNeed, 2);
+}
+
+// The video revive: the card stops the game's time (the offer's timer
+// with it), and only a card watched to its end revives, at the same price.
+TEST_F(ScreenFlow, AWatchedVideoRevivesAndASkippedOrMissingOneLeavesTheOfferRunning) {
+    CrashIntoTheOffer();
+    const float fill = Offer().Fill();
+    Offer().OnClickAd();
+    ASSERT_TRUE(engine::Advertising::IsShowing());
+    StepSeconds(2.f);
+    EXPECT_EQ(Offer().Fill(), fill) << "the timer waits while the card is up";
+    engine::EventSystem::current->Cancel();  // skipped
+    Step(3);
+    EXPECT_EQ(Visible(), "SaveMeView");
+    EXPECT_EQ(engine::Analytics::Count("Reward Save me"), 0);
+
+    const int before = engine::Analytics::Count("Reward Save me");
+    Offer().OnClickAd();
+    StepSeconds(5.3f);
+    EXPECT_EQ(Visible(), "GameplayView");
+    EXPECT_EQ(engine::Analytics::Count("Reward Save me"), before + 1);
+    EXPECT_EQ(Offer().currentKeysNeed, 1) << "a video revive leaves the key price";
+    StepSeconds(1.8f);
+    EXPECT_TRUE(Game().InGame);
+
+    engine::Advertising::Initialize(world, "", Mode::NoFill);
+    CrashIntoTheOffer();
+    Offer().OnClickAd();
+    EXPECT_TRUE(Toasted("No Ads Available. Try later"));
+    EXPECT_EQ(Visible(), "SaveMeView");
 }
 
 TEST_F(ScreenFlow, TheOfferRunsOutAfterAboutFiveAndAHalfSecondsOrOnClose) {
