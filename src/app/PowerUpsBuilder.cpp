@@ -5,7 +5,7 @@
 #include "character/Character.h"
 #include "character/JetpackCoins.h"
 #include "character/MagnetCollector.h"
-#include "character/PowerUpBadge.h"
+#include "character/ItemUI.h"
 #include "character/StumbleFlash.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -79,22 +79,32 @@ void BuildPowerUps(ScenePieces& scene) {
     carrier.badgeTemplate = [](SceneObject* parent) -> SceneObject& {
         engine::World& w = engine::World::Current();
         SceneObject& badge = w.CreateObject("Badge", parent);
-        engine::UIBuild::Apply(badge, engine::Place::At({0.5f, 1.f}, {0.f, 0.f}, {72.f, 72.f}));
-        // A navy disc under the ring, so the label reads over sky and track.
-        auto& disc = badge.AddComponent<engine::UIImage>();
-        disc.sprite = "circle";
-        disc.color = {0.106f, 0.129f, 0.251f, 0.9f};
-        disc.raycastTarget = false;
-        auto& fill = badge.AddComponent<engine::UIImage>();
-        fill.sprite = "ring";  // a countdown ring that empties clockwise
-        fill.fillMethod = engine::UIImage::Fill::Radial;
-        fill.color = {1.f, 0.54f, 0.12f, 1.f};
-        auto& label = badge.AddComponent<engine::UITextLabel>();
-        label.fontSize = 17.f;
-        label.font = engine::FontFace::Bold;
-        auto& ui = badge.AddComponent<PowerUpBadge>();
+        engine::UIBuild::Apply(badge, engine::Place::At({0.5f, 1.f}, {0.f, 0.f}, {80.f, 80.f}));
+        auto& group = badge.AddComponent<engine::CanvasGroup>();
+        group.blocksRaycasts = false;
+        // A navy disc under a faint full ring and the countdown ring, the
+        // power-up's picture inside, so it reads over sky and track.
+        auto image = [&](const char* name, const char* sprite, engine::Vec4 colour, engine::Vec4 insets) -> engine::UIImage& {
+            engine::UIImage& i = engine::UIBuild::Image(badge, name, engine::Place::Fill(insets), sprite, colour);
+            i.raycastTarget = false;
+            i.preserveAspect = true;
+            return i;
+        };
+        image("Disc", "circle", {0.106f, 0.129f, 0.251f, 0.9f}, engine::Vec4(0.f));
+        image("Track", "ring", {1.f, 1.f, 1.f, 0.18f}, engine::Vec4(0.f));
+        engine::UIImage& fill = image("Fill", "ring", {1.f, 0.54f, 0.12f, 1.f}, engine::Vec4(0.f));
+        fill.fillMethod = engine::UIImage::Fill::Radial;  // empties clockwise
+        engine::UIImage& icon = image("Icon", "jetpack", {1.f, 1.f, 1.f, 1.f}, engine::Vec4(18.f));
+        engine::UITextLabel& count = engine::UIBuild::Label(
+            badge, "Count", engine::Place::At({1.f, 0.f}, {4.f, -4.f}, {34.f, 30.f}), "", 22.f, engine::FontFace::Bold);
+        count.outlineWidth = 2.f;
+        count.outlineColor = {0.06f, 0.07f, 0.16f, 0.9f};
+        count.Owner().SetActive(false);
+        auto& ui = badge.AddComponent<ItemUI>();
         ui.fill = fill;
-        ui.label = label;
+        ui.Icon = icon;
+        ui.count = count;
+        ui.group = group;
         return badge;
     };
 }

@@ -64,6 +64,10 @@ void BuildPowerUps(ScenePieces& scene);
 engine::SignalAnimator& BuildRunnerSkins(ScenePieces& scene, engine::SceneObject& capsule);
 // Fills `view` with the skin shop; `close` returns to the main menu.
 void BuildSkinsView(ScenePieces& scene, UIView& view, std::function<void()> close);
+// The five upgrade levels the power-ups read ("JetpackUpgrade", ...).
+void BuildUpgradeLevels(ScenePieces& scene);
+// Fills `view` with the upgrade shop; `close` returns to the main menu.
+void BuildShopView(ScenePieces& scene, UIView& view, std::function<void()> close);
 // A coin total on a dark pill: returns its number label.
 engine::UITextLabel& CoinCounter(engine::SceneObject& parent, const engine::Place& place);
 // Pointer gestures, swipe commands and the "Move" action; the gesture and

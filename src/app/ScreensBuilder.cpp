@@ -417,7 +417,10 @@ void BuildScreens(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) {
     BuildMainMenu(scene, ui, manager);
     BuildSettings(scene, ui, manager);
     BuildQuit(scene, ui, manager);
-    manager.shopView = TitledScreen(scene, ui, "ShopView", "Shop", "Power-up upgrades", &GameUIManager::ShopViewOnClickBack);
+    UIView& shop = Screen(scene.world, ui, "ShopView");
+    BuildUpgradeLevels(scene);
+    BuildShopView(scene, shop, Ui(&GameUIManager::ShopViewOnClickBack));
+    manager.shopView = shop;
     UIView& skins = Screen(scene.world, ui, "SkinsView");
     BuildSkinsView(scene, skins, Ui(&GameUIManager::SkinsViewOnClickBack));
     manager.skinsView = skins;

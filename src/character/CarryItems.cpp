@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "character/Character.h"
-#include "character/PowerUpBadge.h"
+#include "character/ItemUI.h"
 #include "persistence/WorldFloat.h"
 #include "persistence/WorldVariable.h"
 #include "platform/core/Application.h"
@@ -185,15 +185,27 @@ void CarryItems::GenerateItem(const Item& item) {
     if (!badgeContainer) return;
     const int duration = Duration(item.type);
     for (engine::SceneObject* child : badgeContainer->Children()) {
-        PowerUpBadge* badge = child->GetComponent<PowerUpBadge>();
+        ItemUI* badge = child->GetComponent<ItemUI>();
         if (badge && badge->ShowsType(item.type)) {
-            badge->ItemDetail(item.type, duration);
+            badge->ItemDetail(item, duration, std::string(IconName(item.type)));
             return;
         }
     }
     if (!badgeTemplate) return;
     engine::SceneObject& made = GetWorld().Instantiate(badgeTemplate, badgeContainer.Get());
-    if (PowerUpBadge* badge = made.GetComponent<PowerUpBadge>()) badge->ItemDetail(item.type, duration);
+    if (ItemUI* badge = made.GetComponent<ItemUI>()) badge->ItemDetail(item, duration, std::string(IconName(item.type)));
+}
+
+std::string_view CarryItems::IconName(ItemType type) {
+    switch (type) {
+        case ItemType::Jet: return "jetpack";
+        case ItemType::Sneaker: return "sneaker";
+        case ItemType::Magnet: return "magnet";
+        case ItemType::X2_Multiple: return "multiplier";
+        case ItemType::HoverBoard: return "hoverboard";
+        case ItemType::MysteryBox: return "mystery";
+    }
+    return "mystery";
 }
 
 void CarryItems::DisableAllItems() {

@@ -35,7 +35,7 @@ public:
     GameData data;  // the boost records; the five default rows when the scene gives none
     Item _HoverBoard, _Sneaker, _JetPack, _Magnet, _X2_Multiple;
     std::array<Item*, 5> _items{};  // hoverboard, sneakers, jetpack, magnet, multiplier
-    engine::Template badgeTemplate;             // one HUD badge (a PowerUpBadge at its root)
+    engine::Template badgeTemplate;             // one HUD badge (an ItemUI at its root)
     engine::Ref<engine::SceneObject> badgeContainer;
     int itemtype = 0;  // 3 jetpack, else 1 hoverboard, else 2 sneakers; for the HUD to read
     engine::SoundEvent powerUpSound{"PowerUp", 0.8f};  // a power-up starts
@@ -59,6 +59,8 @@ public:
     // Seconds a power-up of `type` lasts now; -1 when it has no boost record.
     int Duration(ItemType type) const;
     static std::string_view UpgradeVariableName(ItemType type);
+    // The interface picture of a power-up ("jetpack", "magnet", ...).
+    static std::string_view IconName(ItemType type);
     void SendValues();
     void GenerateItem(const Item& item);
 

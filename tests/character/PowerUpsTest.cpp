@@ -5,7 +5,7 @@
 #include "character/MagnetCollector.h"
 #include "character/TestCoin.h"
 #include "content/Coin.h"
-#include "character/PowerUpBadge.h"
+#include "character/ItemUI.h"
 #include "persistence/WorldFloat.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -27,7 +27,7 @@ struct PowerUpsTest : testsupport::RunFixture {
     int Badges() {
         int n = 0;
         for (engine::SceneObject* child : Carrier().badgeContainer->Children()) {
-            if (child->GetComponent<PowerUpBadge>()) ++n;
+            if (child->GetComponent<ItemUI>()) ++n;
         }
         return n;
     }
