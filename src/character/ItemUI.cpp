@@ -51,7 +51,7 @@ void ItemUI::OnUpdate() {
         }
     }
     if (m_Fill <= 0.0001f) {
-        engine::Log::Info("Play Sound Item End");
+        engine::Log::Write(engine::LogLevel::Info, "Play Sound Item End");
         endSound.Play();
         m_Item = nullptr;
         GetWorld().Destroy(Owner());

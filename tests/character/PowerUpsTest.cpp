@@ -41,7 +41,16 @@ struct PowerUpsTest : testsupport::RunFixture {
         Runner().HandleContacts();
         ASSERT_TRUE(Game().GameEnd);
     }
-    WorldFloat& Level(std::string_view name, float value) {
+    // The scene's level variable of that name (the shop's), set unclamped;
+    // `fresh` adds another variable of the same name after it instead.
+    WorldFloat& Level(std::string_view name, float value, bool fresh = false) {
+        for (const auto& variable : WorldVariable::variables()) {
+            auto* number = dynamic_cast<WorldFloat*>(variable.Get());
+            if (!fresh && number && number->variableName == name) {
+                number->currentValue = value;
+                return *number;
+            }
+        }
         auto& v = world.CreateObject("Upgrade").AddComponent<WorldFloat>();
         v.variableName = std::string(name);
         v.maxValue = 10.f;
@@ -82,7 +91,7 @@ TEST_F(PowerUpsTest, DurationsFollowTheBoostRecordAndUpgradeLevel) {
     Level("JetpackUpgrade", 3.f);
     Step(1);
     EXPECT_EQ(Carrier().Duration(ItemType::Jet), 25);
-    Level("JetpackUpgrade", 5.f);  // the first variable of the name is the one read
+    Level("JetpackUpgrade", 5.f, true);  // the first variable of the name is the one read
     EXPECT_EQ(Carrier().Duration(ItemType::Jet), 25);
     Carrier().data.Boost.clear();
     engine::LogCapture log;
