@@ -37,12 +37,15 @@ struct Times {
     double shown = -1, sceneDrawn = -1, exited = -1;  // milliseconds from the spawn
 };
 
-bool RunOnce(Times& out) {
+// `splash`: the player's start, at the splash (the segments load while it
+// is up); otherwise straight into the game's menu, as tests and bots start.
+bool RunOnce(Times& out, bool splash) {
     const auto data = std::filesystem::temp_directory_path() / "pibbet-bench-startup";
     std::filesystem::remove_all(data);
     const std::string dataDir = data.string();
     std::vector<const char*> argv = {g_Program.c_str(), "--offscreen", "--frames", "3", "--data-dir", dataDir.c_str()};
     if (g_Verbose) argv.push_back("--verbose");
+    if (splash) argv.push_back("--splash");
     argv.push_back(nullptr);
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return false;
@@ -75,12 +78,12 @@ bool RunOnce(Times& out) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && out.shown >= 0 && out.sceneDrawn >= 0;
 }
 
-void BM_StartToFirstFrameOffscreen(benchmark::State& state) {
+void StartToFirstFrame(benchmark::State& state, bool splash) {
     Times total;
     total.shown = total.sceneDrawn = total.exited = 0;
     for (auto _ : state) {
         Times t;
-        if (!RunOnce(t)) {
+        if (!RunOnce(t, splash)) {
             state.SkipWithError("the program did not start, show a frame and exit cleanly");
             return;
         }
@@ -94,6 +97,14 @@ void BM_StartToFirstFrameOffscreen(benchmark::State& state) {
     state.counters["scene_drawn_ms"] = total.sceneDrawn / n;
     state.counters["exited_ms"] = total.exited / n;
 }
+void BM_StartToFirstFrameOffscreen(benchmark::State& state) { StartToFirstFrame(state, false); }
+void BM_StartToSplashFrameOffscreen(benchmark::State& state) { StartToFirstFrame(state, true); }
+BENCHMARK(BM_StartToSplashFrameOffscreen)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToFirstFrameOffscreen)
     ->UseManualTime()
     ->Iterations(10)

@@ -62,23 +62,26 @@ auto Splash(Fn fn) {
 void BuildBackdrop(engine::World& world, bool tv) {
     SceneObject& canvas = engine::UIBuild::Canvas(world, "SplashBackdrop", -10);
     engine::UIBuild::Image(canvas, "Sky", Place::Fill(), {}, kSky).raycastTarget = false;
-    engine::UIBuild::Image(canvas, "Horizon", Place::Fill({0.f, 0.f, 0.f, tv ? 360.f : 520.f}), {}, kSkyLow)
+    engine::UIBuild::Image(canvas, "Horizon", Place::Fill({0.f, 0.f, 0.f, tv ? 330.f : 480.f}), {}, kSkyLow)
         .raycastTarget = false;
     const float width = tv ? 1280.f : 540.f;
-    const int towers = tv ? 16 : 8;
-    for (int i = 0; i < towers; ++i) {
+    const float street = 72.f;
+    // Two rows of towers standing on the street: a paler far row, a darker near one.
+    for (int row = 0; row < 2; ++row) {
+        const int towers = (tv ? 16 : 7) + row * 3;
         const float w = width / static_cast<float>(towers);
-        const float h = 90.f + static_cast<float>((i * 37) % 5) * 34.f;
-        const float shade = 0.16f + static_cast<float>(i % 3) * 0.03f;
-        engine::UIBuild::Image(canvas, "Tower", Place::At({0.f, 0.f}, {w * (static_cast<float>(i) + 0.5f), h * 0.5f + 40.f},
-                                                       {w - 6.f, h}),
-                               {}, Vec4(shade, shade + 0.06f, shade + 0.22f, 1.f))
-            .raycastTarget = false;
+        for (int i = 0; i < towers; ++i) {
+            const float h = (row == 0 ? 150.f : 70.f) + static_cast<float>((i * 37 + row * 11) % 5) * 30.f;
+            const float shade = row == 0 ? 0.26f : 0.14f + static_cast<float>(i % 3) * 0.02f;
+            engine::UIBuild::Image(canvas, "Tower", Place::At({0.f, 0.f}, {w * static_cast<float>(i) + 4.f, street}, {w - 8.f, h}),
+                                   {}, Vec4(shade, shade + 0.08f, shade + 0.26f, 1.f))
+                .raycastTarget = false;
+        }
     }
-    engine::UIBuild::Image(canvas, "Street", Place::At({0.5f, 0.f}, {0.f, 20.f}, {width, 40.f}), {},
-                           Vec4(0.08f, 0.1f, 0.2f, 1.f))
+    engine::UIBuild::Image(canvas, "Street", Place::At({0.f, 0.f}, {0.f, 0.f}, {width, street}), {},
+                           Vec4(0.06f, 0.08f, 0.17f, 1.f))
         .raycastTarget = false;
-    engine::UIBuild::Image(canvas, "Line", Place::At({0.5f, 0.f}, {0.f, 22.f}, {width, 4.f}), {}, Palette::Orange)
+    engine::UIBuild::Image(canvas, "Line", Place::At({0.f, 0.f}, {0.f, street - 6.f}, {width, 4.f}), {}, Palette::Orange)
         .raycastTarget = false;
 }
 
@@ -88,10 +91,10 @@ UIView& BuildLogo(engine::World& world, Constants& constants, bool tv) {
     UIKit::Title(root, "Title", Place::Center({520.f, 150.f}, {0.f, tv ? 70.f : 120.f}), "PIBBET", 128.f);
     Text(root, "Tagline", Place::Center({520.f, 40.f}, {0.f, tv ? -10.f : 30.f}), "RUN THE CITY", UIKit::kBody,
          Palette::Gold);
-    Text(root, "Loading", Place::At({0.5f, 0.f}, {0.f, tv ? 170.f : 220.f}, {400.f, 32.f}), "Loading...",
-         UIKit::kSmall, kMuted, engine::FontFace::Regular);
-    engine::UITextLabel& credits = Text(root, "Credits", Place::At({0.5f, 0.f}, {0.f, tv ? 90.f : 96.f}, {500.f, 28.f}),
-                                        "", UIKit::kSmall, Palette::White, engine::FontFace::Regular);
+    Text(root, "Loading", Place::Center({400.f, 32.f}, {0.f, tv ? -50.f : -12.f}), "Loading...", UIKit::kSmall,
+         kMuted, engine::FontFace::Regular);
+    engine::UITextLabel& credits = Text(root, "Credits", Place::At({0.5f, 0.f}, {0.f, 30.f}, {500.f, 28.f}), "",
+                                        UIKit::kSmall, kMuted, engine::FontFace::Regular);
     Bind(constants.SetCredits, credits);
     return view;
 }
