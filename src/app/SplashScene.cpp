@@ -62,7 +62,7 @@ auto Splash(Fn fn) {
 void BuildBackdrop(engine::World& world, bool tv) {
     SceneObject& canvas = engine::UIBuild::Canvas(world, "SplashBackdrop", -10);
     engine::UIBuild::Image(canvas, "Sky", Place::Fill(), {}, kSky).raycastTarget = false;
-    engine::UIBuild::Image(canvas, "Horizon", Place::Fill({0.f, 0.f, 0.f, tv ? 330.f : 480.f}), {}, kSkyLow)
+    engine::UIBuild::Image(canvas, "Horizon", Place::Fill({0.f, 0.f, 0.f, tv ? 450.f : 560.f}), {}, kSkyLow)
         .raycastTarget = false;
     const float width = tv ? 1280.f : 540.f;
     const float street = 72.f;
