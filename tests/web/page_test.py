@@ -101,7 +101,7 @@ class Browser:
                 return message.get("result", {})
 
     def open(self):
-        target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self.target = target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
         self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=False)["sessionId"]
         self.call("Page.enable")
@@ -330,6 +330,23 @@ def main():
         if scrolled != [0, 0, 1]:
             failures.append(f"the page moved under the swipe (scroll and zoom {scrolled})")
 
+        # Leaving the page pauses the run: another tab comes to the front, the
+        # page is hidden, and once back the run stands paused.
+        load_and_start(browser, server.url + "index.html?autostart&seed=7&dt=0.016667&frames=100")
+        # The game draws once per display frame: sixty of them are a second
+        # into the run, past its start and short of the barrier.
+        browser.evaluate("window.shown = 0; (function count() { shown++; requestAnimationFrame(count); })()")
+        browser.wait_for("window.shown > 60", "the run to be going")
+        other = browser.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        browser.call("Target.activateTarget", {"targetId": other}, session=False)
+        browser.wait_for("document.visibilityState === 'hidden'", "the page to be hidden")
+        browser.call("Target.closeTarget", {"targetId": other}, session=False)
+        browser.call("Target.activateTarget", {"targetId": browser.target}, session=False)
+        browser.wait_for("document.visibilityState === 'visible'", "the page to be shown again")
+        left = wait_for_summary(browser, 100)
+        if "state=paused" not in left:
+            failures.append(f"hiding the page did not pause the run: {left}")
+
         # Saves outlive the page: coins banked in one load are in the total of
         # the next, read back from the browser's own storage.
         load_and_start(browser, server.url + "index.html?autostart&seed=7&dt=0.05&verbose&script=bank.json")
@@ -352,7 +369,8 @@ def main():
     for failure in failures:
         print(f"page_test: {failure}", file=sys.stderr)
     if not failures:
-        print("page_test: the page starts on a tap, draws the game, follows a swipe and keeps its coins across a reload")
+        print("page_test: the page starts on a tap, draws the game, follows a swipe, pauses when hidden"
+              " and keeps its coins across a reload")
     return 1 if failures else 0
 
 
