@@ -259,7 +259,7 @@ std::string SummaryLine() {
         const double shift = engine::SegmentGenerator::Current ? engine::SegmentGenerator::Current->TotalShift() : 0.0;
         meters = std::lround(std::nearbyint((runner->Owner().Position().z + shift) / game->distancePerMeter));
     }
-    const char* state = "menu";
+    const char* state = game || !SplashManager::Get ? "menu" : "splash";
     if (game) {
         if (game->GameEnd) state = "ended";
         else if (game->InGame) state = "running";

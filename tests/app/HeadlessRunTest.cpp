@@ -182,6 +182,10 @@ TEST(Options, BadCommandLinesAreRefused) {
         {{"--ads"}, ParseResult::Error},
         {{"--ads", "sometimes"}, ParseResult::Error},
         {{"--ads", "nofill", "--autostart"}, ParseResult::Run},
+        {{"--region"}, ParseResult::Error},
+        {{"--region", "EEA"}, ParseResult::Error},
+        {{"--region", "eea", "--splash", "--installer", "com.amazon.venezia"}, ParseResult::Run},
+        {{"--installer"}, ParseResult::Error},
         {{"--help"}, ParseResult::Help},
         {{"--headless", "--frames", "10", "--seed", "3", "--dt", "0.02", "--tv", "--dev"}, ParseResult::Run},
     };

@@ -135,3 +135,29 @@ TEST(SplashRun, APlayedRunIsWrittenOnlyWhenConsentAllowsIt) {
         std::filesystem::remove_all(data);
     }
 }
+
+// A player's windowed start opens on the splash; tests, bots and replays keep
+// starting at the menu unless they ask for it.
+TEST(SplashRun, WhichStartsOpenOnTheSplash) {
+    struct Case {
+        std::vector<std::string> args;
+        bool splash;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"--tv"}, true},
+        {{"--headless"}, false},
+        {{"--offscreen"}, false},
+        {{"--headless", "--splash"}, true},
+        {{"--offscreen", "--splash"}, true},
+        {{"--autostart"}, false},
+        {{"--autoplay"}, false},
+        {{"--splash", "--autoplay"}, false},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        ASSERT_EQ(ParseOptions(c.args, options, error), ParseResult::Run) << error;
+        EXPECT_EQ(StartsAtSplash(options), c.splash) << testing::PrintToString(c.args);
+    }
+}
