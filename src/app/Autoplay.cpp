@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -39,6 +41,7 @@ constexpr float kLaneChangeSeconds = 0.22f;
 constexpr float kDangerSeconds = 0.62f;  // a block nearer than this in time needs a way out now
 constexpr float kSwipePixels = 140.f;
 constexpr int kBufferSize = 256;
+constexpr double kMemoryLogSeconds = 300.0;
 
 enum class Kind { Jump, Roll, Block, Ramp, Roof, Cleared };
 
@@ -115,10 +118,27 @@ struct Autoplay::Impl {
     bool lost = false;
     int crashesSeen = 0;
     int menuFrames = 0;
+    double nextMemoryLog = 0.0;
 
     Impl(engine::World& w, bool quit) : world(w), quitWhenLost(quit) {}
 
+    // Memory as the run goes on, for long runs (the soak reads these lines).
+    void LogMemory() {
+        const double t = world.GetTime().time;
+        if (t < nextMemoryLog) return;
+        nextMemoryLog = t + kMemoryLogSeconds;
+        long pages = 0, resident = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+            std::fclose(f);
+        }
+        if (resident <= 0) return;
+        const long kib = resident * (::sysconf(_SC_PAGESIZE) / 1024);
+        engine::Log::Info("Autoplay: ", static_cast<long>(t), " s of game time, resident memory ", kib, " KiB");
+    }
+
     void Frame() {
+        LogMemory();
         if (swipe != Swipe::None) {
             ContinueSwipe();
             return;
