@@ -63,6 +63,8 @@ struct Thing {
     float zmin = 0.f, zmax = 0.f;  // world Z
     float bottom = 0.f, top = 0.f;  // world Y
     float closing = 1.f;            // its approach as a multiple of the run speed (oncoming trains > 1)
+    bool late = false;              // to jump, but the runner comes down too late to jump it
+    bool barrier = false;           // a barrier or a bush (not a deck's face)
     std::string name;
 };
 
@@ -277,6 +279,7 @@ struct Autoplay::Impl {
                 t.kind = Kind::Roll;
             } else {
                 t.kind = hi.y <= feet + 18.f ? Kind::Jump : Kind::Block;
+                t.barrier = true;
             }
         } else if (layer == Layers::Train) {
             if (hi.y <= feet + kStep) return;  // a roof to run on
@@ -316,7 +319,10 @@ struct Autoplay::Impl {
                     t.kind = Kind::Cleared;
                     continue;
                 }
-                if (t.kind == Kind::Jump && flight.landing + RiseTime(t, feet, v0) + latency > ta) t.kind = Kind::Block;
+                if (t.kind == Kind::Jump && flight.landing + RiseTime(t, feet, v0) + latency > ta) {
+                    t.kind = Kind::Block;
+                    t.late = true;
+                }
             }
             bool blocks = t.kind == Kind::Block;
             const float gap = t.zmin - p.z - 2.5f;
@@ -367,7 +373,7 @@ struct Autoplay::Impl {
 
     // --- Deciding ------------------------------------------------------------
     Swipe Decide(const Character& runner) {
-        if (runner._haveJet) return SwipeForCoins(runner, GameController::GameSpeed, true);
+        if (runner._haveJet) return SwipeWhileFlying(runner, GameController::GameSpeed);
         const float speed = std::max(GameController::GameSpeed, 1.f);
         const Vec3 p = runner.Owner().Position();
         const float feet = p.y;
@@ -405,6 +411,11 @@ struct Autoplay::Impl {
         if (here.blockTime < kDangerSeconds + kLaneChangeSeconds) {
             const int target = BestLane(current, p, speed);
             if (target != current) return Note(runner, here, target < current ? Swipe::Left : Swipe::Right);
+            // Nowhere to go and coming down too slowly to jump what is ahead:
+            // a roll in the air drops the runner at once.
+            if (!runner.IsGrounded && !runner.InRoll && here.block && here.block->late && here.block->barrier &&
+                ground < 1.f && runner.verticalSpeed < 0.f && feet - ground > 2.f)
+                return Note(runner, here, Swipe::Down);
             // Nowhere to go: a jump may still clear a low block.
             if (next == nullptr && runner.IsGrounded && here.block && here.blockTime < 0.35f)
                 return Note(runner, here, Swipe::Up);
@@ -511,9 +522,9 @@ struct Autoplay::Impl {
         return Note(runner, here, best < current ? Swipe::Left : Swipe::Right);
     }
 
-    // Flying: only coins matter, and the lanes have nothing to meet.
-    Swipe SwipeForCoins(const Character& runner, float speed, bool flying) {
-        (void)flying;
+    // Flying: nothing in the lanes reaches the runner, so coins, but within
+    // the lanes that are safe to come down in.
+    Swipe SwipeWhileFlying(const Character& runner, float speed) {
         const Vec3 p = runner.Owner().Position();
         if (std::abs(p.x - runner.NewXPos) > 4.f) return Swipe::None;
         auto& physics = engine::PhysicsWorld::Of(world);
@@ -527,14 +538,22 @@ struct Autoplay::Impl {
                                              std::span<engine::Collider*>(found), engine::QueryTriggers::Collide);
             coins[static_cast<std::size_t>(lane)] = static_cast<float>(n);
         }
+        // The flight ends some time: the lane to be in then is one whose
+        // ground is clear for a while, so coins count only between safe lanes.
+        const float ground = SupportBelow(p);
+        Look(runner, std::max(speed, 1.f), ground);
+        Flight none;
+        for (LaneView& v : lanes) Judge(v, p, std::max(speed, 1.f), ground, 0.f, 0.1f, none);
+        auto score = [&](int lane) {
+            return std::min(lanes[static_cast<std::size_t>(lane)].blockTime, 1.5f) + 0.1f * coins[static_cast<std::size_t>(lane)];
+        };
         int best = current;
         for (int lane : {current - 1, current + 1}) {
             if (lane < 0 || lane > 2) continue;
-            if (coins[static_cast<std::size_t>(lane)] > coins[static_cast<std::size_t>(best)] + 1.f) best = lane;
-        }
-        if (best == current) return Swipe::None;
-        lastDid = best < current ? "swiped left (flying, for coins)" : "swiped right (flying, for coins)";
-        lastDidAt = world.GetTime().time;
+            if (score(lane) > score(best) + 0.25f) best = lane;
+        }        if (best == current) return Swipe::None;
+        Note(runner, lanes[static_cast<std::size_t>(current)], best < current ? Swipe::Left : Swipe::Right);
+        lastDid += " (flying)";
         return best < current ? Swipe::Left : Swipe::Right;
     }
 
