@@ -136,7 +136,10 @@ struct Autoplay::Impl {
         }
         if (resident <= 0) return;
         const long kib = resident * (::sysconf(_SC_PAGESIZE) / 1024);
-        engine::Log::Info("Autoplay: ", static_cast<long>(t), " s of game time, resident memory ", kib, " KiB");
+        const engine::World::ListedCounts listed = world.Listed();
+        engine::Log::Info("Autoplay: ", static_cast<long>(t), " s of game time, resident memory ", kib, " KiB, ",
+                          world.ObjectCount(), " objects, ", world.RoutineCount(), " routines, ",
+                          listed.update + listed.lateUpdate + listed.fixedUpdate, " per-frame callbacks");
     }
 
     void Frame() {

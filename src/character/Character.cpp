@@ -387,9 +387,14 @@ void Character::CleanupCoins() {
     const engine::CameraSystem* cameras = engine::CameraSystem::Find(GetWorld());
     if (!cameras) return;
     const float cameraZ = cameras->Output().FinalPosition().z;
+    // Up to well above the jetpack's height: its sky coins have no segment
+    // to take them back, and a sweep that ended at their height left every
+    // one not collected out of its pool for the rest of the run (hundreds an
+    // hour, and the frames slowed with them).
+    const float top = std::max(40.f, JetY_value + 20.f);
     const int found = engine::PhysicsWorld::Of(GetWorld())
-                          .BoxCast({0.f, 0.f, cameraZ - 5.f}, {40.f, 40.f, 0.5f}, {0.f, 0.f, -1.f}, 2.5f, CoinsMask,
-                                   CoinsDespawn, engine::QueryTriggers::Collide);
+                          .BoxCast({0.f, (top - 40.f) * 0.5f, cameraZ - 5.f}, {40.f, (top + 40.f) * 0.5f, 0.5f},
+                                   {0.f, 0.f, -1.f}, 2.5f, CoinsMask, CoinsDespawn, engine::QueryTriggers::Collide);
     for (int i = 0; i < found; ++i) {
         engine::Collider* c = CoinsDespawn[static_cast<std::size_t>(i)].collider;
         if (c && c->IsActiveAndEnabled()) DespawnCoin(*c);

@@ -12,6 +12,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/pool/Pool.h"
 #include "run/RunFixture.h"
 
 using namespace Tarnwick;
@@ -407,4 +408,25 @@ TEST_F(PowerUpsTest, AFlightLaysCoinsInTheSkyAndStopsBeforeItEnds) {
     EXPECT_EQ(sky->CoinsLaid(), laid) << "nothing laid in the flight's last 1.5 s";
     StepSeconds(3.f);
     EXPECT_EQ(sky->CoinsLaid(), laid) << "nor on the ground";
+}
+
+// Sky coins the runner passes go back to their pool: the sweep behind the
+// camera once ended below the jetpack's height and left them out for good.
+TEST_F(PowerUpsTest, SkyCoinsPassedGoBackToThePool) {
+    StartRun();
+    auto* sky = RunnerObject().GetComponentInChildren<JetpackCoins>();
+    ASSERT_NE(sky, nullptr);
+    engine::Pool* pool = engine::Pool::Find(sky->poolName);
+    ASSERT_NE(pool, nullptr);
+    Step(2);
+    const int spawnedBefore = pool->SpawnedCount(sky->coinTemplate);
+    // At the jetpack's height, in the lane beside the runner.
+    const engine::Vec3 p = RunnerObject().Position();
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_NE(pool->Spawn(sky->coinTemplate, nullptr, {-Runner().XValue, Runner().JetY_value, p.z + 60.f + 1.3f * i}),
+                  nullptr);
+    }
+    ASSERT_EQ(pool->SpawnedCount(sky->coinTemplate), spawnedBefore + 40);
+    StepSeconds(2.f);
+    EXPECT_LE(pool->SpawnedCount(sky->coinTemplate), spawnedBefore) << "every coin passed is parked again";
 }
