@@ -111,7 +111,8 @@ engine::Routine GameController::StartGameRoutine(bool isFirstTime) {
         // A run is an assist run once assist was on at any moment of it.
         assistRun = engine::Access::Get().assist;
     }
-    engine::MusicManager::Get().PlayInGameMusic(true);
+    // A revived run carries its music on from where the crash stopped it.
+    engine::MusicManager::Get().PlayInGameMusic(true, !isFirstTime);
 }
 
 void GameController::EndGame() {

@@ -251,7 +251,12 @@ TEST_F(SoundVolumeTest, MutedChannelsRenderSilenceThroughTheDevice) {
         SCOPED_TRACE(c.name);
         svm.SetMusicMute(c.musicMuted);
         svm.SetSoundMute(c.soundsMuted);
-        if (c.music) engine::MusicManager::Get().PlayMainMenuMusic(false);
+        if (c.music) {
+            engine::MusicManager::Get().PlayMainMenuMusic(false);
+            // The tune starts once its clip is made; here that is waited for.
+            AudioSystem::Get().FindClip(engine::clipnames::MenuMusic);
+            AudioSystem::Get().Update(0.f);
+        }
         else engine::SoundEvent{engine::clipnames::Coin}.Play();
         RenderPeak(*device, 0.02f);  // past the device's gain ramp
         const float peak = RenderPeak(*device, 0.25f);

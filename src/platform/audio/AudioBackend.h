@@ -1,5 +1,6 @@
 #pragma once
-// What the engine needs from a sound device: mono 16-bit clips, voices that
+// What the engine needs from a sound device: 16-bit clips (mono, or stereo
+// for music, which is never positional), voices that
 // play them with a gain, a pitch and an optional position, and two mixer
 // groups whose gains scale every voice in them. Backends (OpenAL, null) keep
 // their state in their own source files.
@@ -25,6 +26,7 @@ struct VoiceParams {
     bool positional = false;
     Vec3 position{0.f};  // world position when positional
     bool loop = false;
+    float startSeconds = 0.f;  // where in the clip playback begins (a looping clip wraps it)
 };
 
 class AudioBackend {
@@ -34,8 +36,9 @@ public:
     // A short name for log lines ("openal", "null", ...).
     virtual const char* Name() const = 0;
 
-    // Copies the samples; 0 (and one log line) when the device refuses them.
-    virtual ClipId LoadClip(std::span<const std::int16_t> samples, int sampleRate) = 0;
+    // Copies the samples (interleaved when `channels` is 2); 0 (and one log
+    // line) when the device refuses them.
+    virtual ClipId LoadClip(std::span<const std::int16_t> samples, int sampleRate, int channels) = 0;
     // A backend that only keeps time takes a clip's length instead of its
     // samples, so headless runs never pay for synthesis.
     virtual bool NeedsSamples() const { return true; }
@@ -48,6 +51,12 @@ public:
     // Voice ids of finished voices read as not playing, never as another voice.
     virtual bool IsPlaying(VoiceId voice) const = 0;
     virtual void SetVoiceGain(VoiceId voice, float gain) = 0;
+    // Seconds into its clip a playing voice is; 0 when it is not playing.
+    virtual float VoiceSeconds(VoiceId /*voice*/) const { return 0.f; }
+    // Voices started between the two calls start on the same sample (the
+    // layers of a tune stay in step); plain backends need nothing for it.
+    virtual void BeginTogether() {}
+    virtual void EndTogether() {}
 
     virtual void SetGroupGain(AudioGroup group, float gain) = 0;
     virtual void SetListener(Vec3 position) = 0;

@@ -64,8 +64,7 @@ void AudioSystem::Install(std::unique_ptr<AudioBackend> backend) {
 void AudioSystem::Shutdown() {
     AudioSystem& self = Get();
     self.StopSynthesis();
-    MusicManager::Get().StopAllMusic(false);
-    MusicManager::Get().ForgetVoices();
+    MusicManager::Get().Reset();
     if (self.m_Backend) self.m_Backend->StopAll();
     self.m_Backend.reset();
     for (auto& [name, clip] : self.m_Clips) clip.id = 0;
@@ -75,9 +74,12 @@ void AudioSystem::Shutdown() {
 }
 
 void AudioSystem::AddStandardClips() {
+    int order = 0;
     for (const synth::NamedClip& named : synth::StandardClips()) {
         Clip& clip = m_Clips[named.name];
-        clip.sampleRate = synth::kSampleRate;
+        clip.sampleRate = named.sampleRate;
+        clip.channels = named.channels;
+        clip.order = order++;
         clip.frames = named.frames;
         clip.make = named.make;
         clip.synthesis = Synthesis::Pending;
@@ -92,6 +94,7 @@ void AudioSystem::StartSynthesis() {
         if (clip.synthesis == Synthesis::Pending) pending.push_back(&clip);
     }
     if (pending.empty()) return;
+    std::sort(pending.begin(), pending.end(), [](const Clip* a, const Clip* b) { return a->order < b->order; });
     // Map nodes never move, so the pointers stay good; the worker touches a
     // clip's samples only between claiming it and marking it ready.
     try {
@@ -150,7 +153,7 @@ ClipId AudioSystem::Load(Clip& clip) {
         return m_Backend->LoadClipLength(static_cast<float>(clip.frames) / static_cast<float>(clip.sampleRate));
     }
     MakeSamples(clip);
-    return m_Backend->LoadClip(clip.samples, clip.sampleRate);
+    return m_Backend->LoadClip(clip.samples, clip.sampleRate, clip.channels);
 }
 
 ClipId AudioSystem::LoadWhenReady(Clip& clip, bool wait) {
@@ -161,8 +164,8 @@ ClipId AudioSystem::LoadWhenReady(Clip& clip, bool wait) {
     return clip.id;
 }
 
-void AudioSystem::RegisterClip(std::string name, std::vector<std::int16_t> samples, int sampleRate) {
-    if (name.empty() || samples.empty() || sampleRate <= 0) {
+void AudioSystem::RegisterClip(std::string name, std::vector<std::int16_t> samples, int sampleRate, int channels) {
+    if (name.empty() || samples.empty() || sampleRate <= 0 || channels < 1 || channels > 2) {
         Log::Warning("Audio clip \"", name, "\" is empty; not registered");
         return;
     }
@@ -171,9 +174,10 @@ void AudioSystem::RegisterClip(std::string name, std::vector<std::int16_t> sampl
         // A standard clip the worker is making is replaced once it is done.
         std::unique_lock lock(m_SynthesisLock);
         m_SynthesisDone.wait(lock, [&clip] { return clip.synthesis != Synthesis::Working; });
-        clip.frames = samples.size();
+        clip.frames = samples.size() / static_cast<std::size_t>(channels);
         clip.samples = std::move(samples);
         clip.sampleRate = sampleRate;
+        clip.channels = channels;
         clip.make = nullptr;
         clip.synthesis = Synthesis::Ready;
     }
@@ -184,6 +188,20 @@ void AudioSystem::RegisterClip(std::string name, std::vector<std::int16_t> sampl
 }
 
 bool AudioSystem::HasClip(std::string_view name) const { return m_Clips.count(std::string(name)) > 0; }
+
+bool AudioSystem::IsClipReady(std::string_view name) {
+    auto it = m_Clips.find(std::string(name));
+    if (it == m_Clips.end() || !m_Backend || !m_Backend->NeedsSamples()) return true;
+    return it->second.id != 0 || it->second.refused || IsMade(it->second);
+}
+
+void AudioSystem::BeginTogether() {
+    if (m_Backend) m_Backend->BeginTogether();
+}
+
+void AudioSystem::EndTogether() {
+    if (m_Backend) m_Backend->EndTogether();
+}
 
 float AudioSystem::ClipSeconds(std::string_view name) const {
     auto it = m_Clips.find(std::string(name));
@@ -196,7 +214,10 @@ ClipId AudioSystem::FindClip(std::string_view name) {
     return it == m_Clips.end() ? 0 : LoadWhenReady(it->second, true);
 }
 
-VoiceId AudioSystem::Play(const SoundEvent& event, float pitchScale, const Vec3* position, bool loop) {
+float AudioSystem::VoiceSeconds(VoiceId voice) const { return m_Backend && voice ? m_Backend->VoiceSeconds(voice) : 0.f; }
+
+VoiceId AudioSystem::Play(const SoundEvent& event, float pitchScale, const Vec3* position, bool loop,
+                          float startSeconds) {
     AttachToWorld();
     if (!m_Backend || event.clip.empty()) return 0;
     auto it = m_Clips.find(event.clip);
@@ -213,7 +234,11 @@ VoiceId AudioSystem::Play(const SoundEvent& event, float pitchScale, const Vec3*
     params.positional = position != nullptr && m_ListenerSet;
     if (position) params.position = *position;
     params.loop = loop;
-    return m_Backend->Play(params);
+    params.startSeconds = std::isfinite(startSeconds) ? std::max(0.f, startSeconds) : 0.f;
+    if (event.duckDb < 0.f) MusicManager::Get().Duck(event.duckDb);
+    const VoiceId voice = m_Backend->Play(params);
+    if (voice != 0 && onPlay) onPlay(event, voice);
+    return voice;
 }
 
 void AudioSystem::Stop(VoiceId voice) {

@@ -14,6 +14,7 @@
 // waits for it), and one the worker is making is waited for.
 
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -45,9 +46,14 @@ public:
     bool IsSilent() const { return m_Backend == nullptr; }
     AudioMixer& Mixer() { return m_Mixer; }
 
-    // Adds or replaces a clip under `name` (mono 16-bit samples).
-    void RegisterClip(std::string name, std::vector<std::int16_t> samples, int sampleRate);
+    // Adds or replaces a clip under `name` (16-bit samples, interleaved
+    // when stereo).
+    void RegisterClip(std::string name, std::vector<std::int16_t> samples, int sampleRate, int channels = 1);
     bool HasClip(std::string_view name) const;
+    // True when playing the clip now would not wait for its synthesis (or
+    // there is nothing to wait for: silent, unknown, or a backend that only
+    // keeps time).
+    bool IsClipReady(std::string_view name);
     float ClipSeconds(std::string_view name) const;  // 0 for unknown clips
     // The clip's id in the current backend (loading it if it is still being
     // made); 0 when unknown or silent.
@@ -56,9 +62,16 @@ public:
     // Plays `event` with its pitch times `pitchScale`; `position` null plays
     // it non-positionally. Unknown clips log once per name and play nothing.
     VoiceId Play(const SoundEvent& event, float pitchScale = 1.f, const Vec3* position = nullptr,
-                 bool loop = false);
+                 bool loop = false, float startSeconds = 0.f);
+    float VoiceSeconds(VoiceId voice) const;
+    // Voices played between these two start on the same sample.
+    void BeginTogether();
+    void EndTogether();
     void Stop(VoiceId voice);
     void SetVoiceGain(VoiceId voice, float gain);
+
+    // Told of every voice that starts (recordings list their onsets).
+    std::function<void(const SoundEvent&, VoiceId)> onPlay;
 
     // Where positional sounds are heard from (the rendering camera). Until
     // it is first set, positional sounds play non-positionally.
@@ -74,7 +87,9 @@ private:
     struct Clip {
         std::vector<std::int16_t> samples;  // empty until made if `make` is set
         int sampleRate = 0;
+        int channels = 1;
         std::size_t frames = 0;
+        int order = 0;  // the worker makes clips in this order
         std::vector<std::int16_t> (*make)() = nullptr;
         Synthesis synthesis = Synthesis::Ready;  // guarded by m_SynthesisLock
         ClipId id = 0;  // in the current backend

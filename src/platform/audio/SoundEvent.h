@@ -15,6 +15,7 @@ struct SoundEvent {
     float volume = 1.f;  // linear gain, 0..1
     float pitch = 1.f;   // playback rate, 2 = an octave up
     AudioGroup group = AudioGroup::Sounds;
+    float duckDb = 0.f;  // below 0: the music ducks this far while the sound hits
 
     // Non-positional, at this event's own pitch.
     void Play() const;

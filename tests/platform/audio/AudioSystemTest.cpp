@@ -206,8 +206,8 @@ namespace {
 class SampleKeepingAudio : public engine::NullAudio {
 public:
     bool NeedsSamples() const override { return true; }
-    engine::ClipId LoadClip(std::span<const std::int16_t> samples, int sampleRate) override {
-        const engine::ClipId id = NullAudio::LoadClip(samples, sampleRate);
+    engine::ClipId LoadClip(std::span<const std::int16_t> samples, int sampleRate, int channels) override {
+        const engine::ClipId id = NullAudio::LoadClip(samples, sampleRate, channels);
         if (id != 0) loaded.emplace_back(samples.begin(), samples.end());
         return id;
     }
@@ -235,7 +235,7 @@ TEST(AudioSynthesisTest, ClipsMadeBesideTheGameReachTheDeviceWhole) {
         if (std::string_view(named.name) == clipnames::Crash) {
             EXPECT_EQ(got, own);
         } else {
-            EXPECT_EQ(got.size(), named.frames);
+            EXPECT_EQ(got.size(), named.frames * static_cast<std::size_t>(named.channels));
             EXPECT_EQ(got, named.make());
         }
     }

@@ -11,6 +11,8 @@ namespace {
 const char* ClipOf(MusicTrack track) {
     return track == MusicTrack::InGame ? clipnames::GameMusic : clipnames::MenuMusic;
 }
+// The in-game tune plays with its two layers; the menu tune alone.
+std::size_t VoicesOfTune(MusicTrack track) { return track == MusicTrack::InGame ? 3u : 1u; }
 float VolumeOf(MusicTrack track) {
     const MusicManager& m = MusicManager::Get();
     return track == MusicTrack::InGame ? m.inGameMusic.volume : m.mainMenuMusic.volume;
@@ -46,13 +48,13 @@ TEST_F(MusicManagerTest, RepeatedRequestsChangeNothing) {
     };
     const Case cases[] = {
         {"in-game twice", [](MusicManager& m) { m.PlayInGameMusic(); }, [](MusicManager& m) { m.PlayInGameMusic(); },
-         MusicTrack::InGame, 1},
+         MusicTrack::InGame, 3},
         {"menu twice", [](MusicManager& m) { m.PlayMainMenuMusic(); },
          [](MusicManager& m) { m.PlayMainMenuMusic(false); }, MusicTrack::MainMenu, 1},
         {"stop with nothing playing", [](MusicManager&) {}, [](MusicManager& m) { m.StopAllMusic(); },
          MusicTrack::None, 0},
         {"stop twice", [](MusicManager& m) { m.PlayInGameMusic(); m.StopAllMusic(false); },
-         [](MusicManager& m) { m.StopAllMusic(); }, MusicTrack::None, 1},
+         [](MusicManager& m) { m.StopAllMusic(); }, MusicTrack::None, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +122,7 @@ TEST_F(MusicManagerTest, SwitchingFadesOverRealTimeOnlyWhenAllowed) {
         EXPECT_FALSE(music.IsFadingOut());
         if (c.to != MusicTrack::None) {
             EXPECT_FLOAT_EQ(GainOf(ClipOf(c.to)), VolumeOf(c.to));
-            EXPECT_EQ(null->Voices().size(), 1u);
+            EXPECT_EQ(null->Voices().size(), VoicesOfTune(c.to));
         } else {
             EXPECT_TRUE(null->Voices().empty());
         }
@@ -207,6 +209,107 @@ TEST_F(MusicManagerTest, StartingDuringAFadeToSilenceCrossFades) {
     testsupport::StepSeconds(world, 0.5f);
     EXPECT_EQ(VoiceOf(clipnames::GameMusic), nullptr);
     music.PlayInGameMusic(false);
-    EXPECT_EQ(null->Voices().size(), 1u) << "an instant switch leaves no tune behind";
+    EXPECT_EQ(null->Voices().size(), VoicesOfTune(MusicTrack::InGame)) << "an instant switch leaves no tune behind";
     EXPECT_FLOAT_EQ(GainOf(clipnames::GameMusic), VolumeOf(MusicTrack::InGame));
+}
+
+TEST_F(MusicManagerTest, IntensityGlidesTheLayersInAndOut) {
+    MusicManager& music = MusicManager::Get();
+    music.layerGlideSeconds = 2.f;
+    music.PlayInGameMusic(false);
+    // The layers start with the tune, silent, so they are in step when they come in.
+    ASSERT_NE(VoiceOf(clipnames::GameMusicDrive), nullptr);
+    ASSERT_NE(VoiceOf(clipnames::GameMusicPeak), nullptr);
+    EXPECT_FLOAT_EQ(GainOf(clipnames::GameMusicDrive), 0.f);
+    EXPECT_FLOAT_EQ(GainOf(clipnames::GameMusicPeak), 0.f);
+    struct Step {
+        float intensity, seconds, drive, peak;
+    };
+    const Step steps[] = {
+        {1.5f, 1.f, 0.5f, 0.5f},  // both on their way up, neither jumped
+        {1.5f, 1.f, 1.f, 0.5f},   // the peak layer stops at its share
+        {0.f, 1.f, 0.5f, 0.f},    // down again, at the same pace
+        {0.f, 2.f, 0.f, 0.f},
+    };
+    for (const Step& s : steps) {
+        music.SetIntensity(s.intensity);
+        testsupport::StepSeconds(world, s.seconds);
+        EXPECT_NEAR(music.LayerLevel(0), s.drive, 0.02f);
+        EXPECT_NEAR(music.LayerLevel(1), s.peak, 0.02f);
+        EXPECT_NEAR(GainOf(clipnames::GameMusicDrive), music.inGameDrive.volume * s.drive, 0.01f);
+        EXPECT_NEAR(GainOf(clipnames::GameMusicPeak), music.inGamePeak.volume * s.peak, 0.01f);
+        EXPECT_FLOAT_EQ(GainOf(clipnames::GameMusic), music.inGameMusic.volume);
+    }
+}
+
+TEST_F(MusicManagerTest, ARevivedRunResumesTheTuneWhereItStopped) {
+    MusicManager& music = MusicManager::Get();
+    const float drive = engine::AudioSystem::Get().ClipSeconds(clipnames::GameMusicDrive);
+    struct Case {
+        const char* name;
+        bool resume;
+        float expected;
+    };
+    const Case cases[] = {{"revived", true, 20.f}, {"new run", false, 0.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        music.Reset();
+        music.PlayInGameMusic(false);
+        testsupport::StepSeconds(world, 20.f);
+        music.StopAllMusic(false);
+        testsupport::StepSeconds(world, 3.f);
+        music.PlayInGameMusic(false, c.resume);
+        const auto* tune = VoiceOf(clipnames::GameMusic);
+        const auto* layer = VoiceOf(clipnames::GameMusicDrive);
+        ASSERT_NE(tune, nullptr);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_NEAR(tune->seconds, c.expected, 0.05f);
+        // The short layer lands on the same beat of its own loop.
+        EXPECT_NEAR(layer->seconds, std::fmod(c.expected, drive), 0.05f);
+    }
+}
+
+TEST_F(MusicManagerTest, ADuckDipsInARampHoldsAndComesBack) {
+    MusicManager& music = MusicManager::Get();
+    music.PlayMainMenuMusic(false);
+    const float full = music.mainMenuMusic.volume;
+    music.Duck(-12.f, 0.3f, 0.6f);
+    float previous = GainOf(clipnames::MenuMusic), largestStep = 0.f, lowest = full;
+    for (int frame = 0; frame < 90; ++frame) {
+        testsupport::StepFrames(world, 1);
+        const float gain = GainOf(clipnames::MenuMusic);
+        largestStep = std::max(largestStep, std::fabs(gain - previous));
+        lowest = std::min(lowest, gain);
+        previous = gain;
+        if (frame == 15) {
+            EXPECT_NEAR(gain, full * engine::AudioMixer::DbToGain(-12.f), 0.01f) << "held at the bottom";
+        }
+    }
+    EXPECT_NEAR(lowest, full * engine::AudioMixer::DbToGain(-12.f), 0.01f);
+    EXPECT_FLOAT_EQ(previous, full) << "back up after the release";
+    // No frame jumps by more than the 60 ms attack allows.
+    EXPECT_LT(largestStep, full * 0.35f);
+}
+
+TEST_F(MusicManagerTest, ACueEndsTheTuneAndPlaysOnce) {
+    MusicManager& music = MusicManager::Get();
+    struct Case {
+        engine::MusicCue cue;
+        const char* clip;
+    };
+    for (const Case& c : {Case{engine::MusicCue::GameOver, clipnames::GameOverSting},
+                          Case{engine::MusicCue::NewBest, clipnames::NewBestFanfare}}) {
+        SCOPED_TRACE(c.clip);
+        music.Reset();
+        music.PlayInGameMusic(false);
+        music.PlayCue(c.cue);
+        EXPECT_EQ(music.Playing(), MusicTrack::None);
+        const auto* cue = VoiceOf(c.clip);
+        ASSERT_NE(cue, nullptr);
+        EXPECT_FALSE(cue->params.loop);
+        EXPECT_EQ(cue->params.group, engine::AudioGroup::Music);
+        testsupport::StepSeconds(world, 6.f);
+        EXPECT_EQ(VoiceOf(c.clip), nullptr);
+        EXPECT_TRUE(null->Voices().empty());
+    }
 }

@@ -113,6 +113,10 @@ TEST_F(OpenAlLoopbackTest, MusicFollowsTheMusicVolumeParameter) {
     };
     engine::MusicManager& music = engine::MusicManager::Get();
     music.PlayMainMenuMusic(false);
+    // The tune starts once its clip is made; here that is waited for.
+    AudioSystem::Get().FindClip(clipnames::MenuMusic);
+    AudioSystem::Get().Update(0.f);
+    EXPECT_FALSE(music.IsWaitingForClip());
     Render(*loopback, 0.2f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

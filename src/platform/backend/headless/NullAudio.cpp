@@ -15,9 +15,10 @@ NullAudio::NullAudio() {
 
 std::unique_ptr<AudioBackend> MakeNullAudio() { return std::make_unique<NullAudio>(); }
 
-ClipId NullAudio::LoadClip(std::span<const std::int16_t> samples, int sampleRate) {
-    if (samples.empty() || sampleRate <= 0) return 0;
-    return LoadClipLength(static_cast<float>(samples.size()) / static_cast<float>(sampleRate));
+ClipId NullAudio::LoadClip(std::span<const std::int16_t> samples, int sampleRate, int channels) {
+    if (samples.empty() || sampleRate <= 0 || channels < 1 || channels > 2) return 0;
+    return LoadClipLength(static_cast<float>(samples.size() / static_cast<std::size_t>(channels)) /
+                          static_cast<float>(sampleRate));
 }
 
 ClipId NullAudio::LoadClipLength(float seconds) {
@@ -43,6 +44,10 @@ VoiceId NullAudio::Play(const VoiceParams& params) {
     Voice voice;
     voice.id = m_NextVoice++;
     voice.params = params;
+    const float length = ClipSeconds(params.clip);
+    voice.seconds = std::isfinite(params.startSeconds) && params.startSeconds > 0.f
+                        ? (params.loop ? std::fmod(params.startSeconds, length) : std::min(params.startSeconds, length))
+                        : 0.f;
     m_Voices.push_back(voice);
     if (m_History.size() >= kHistoryLimit) m_History.erase(m_History.begin(), m_History.begin() + kHistoryLimit / 2);
     m_History.push_back(params);
@@ -64,6 +69,11 @@ void NullAudio::Stop(VoiceId voice) {
 void NullAudio::StopAll() { m_Voices.clear(); }
 
 bool NullAudio::IsPlaying(VoiceId voice) const { return Find(voice) != nullptr; }
+
+float NullAudio::VoiceSeconds(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v ? v->seconds : 0.f;
+}
 
 void NullAudio::SetVoiceGain(VoiceId voice, float gain) {
     for (Voice& v : m_Voices) {

@@ -24,7 +24,7 @@ public:
 
     NullAudio();
     const char* Name() const override { return "null"; }
-    ClipId LoadClip(std::span<const std::int16_t> samples, int sampleRate) override;
+    ClipId LoadClip(std::span<const std::int16_t> samples, int sampleRate, int channels) override;
     bool NeedsSamples() const override { return false; }
     ClipId LoadClipLength(float seconds) override;
     VoiceId Play(const VoiceParams& params) override;
@@ -32,6 +32,7 @@ public:
     void StopAll() override;
     bool IsPlaying(VoiceId voice) const override;
     void SetVoiceGain(VoiceId voice, float gain) override;
+    float VoiceSeconds(VoiceId voice) const override;
     void SetGroupGain(AudioGroup group, float gain) override;
     void SetListener(Vec3 position) override { m_Listener = position; }
     void Update(float dt) override;

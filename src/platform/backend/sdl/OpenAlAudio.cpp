@@ -12,6 +12,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -75,15 +76,17 @@ public:
     const char* Name() const override { return m_Loopback ? "openal loopback" : "openal"; }
     int SampleRate() const override { return m_SampleRate; }
 
-    ClipId LoadClip(std::span<const std::int16_t> samples, int sampleRate) override {
-        if (samples.empty() || sampleRate <= 0) return 0;
+    ClipId LoadClip(std::span<const std::int16_t> samples, int sampleRate, int channels) override {
+        if (samples.empty() || sampleRate <= 0 || channels < 1 || channels > 2) return 0;
         Use();
         alGetError();
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
         if (Failed("alGenBuffers")) return 0;
-        alBufferData(buffer, AL_FORMAT_MONO16, samples.data(),
-                     static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), sampleRate);
+        alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+                     static_cast<ALsizei>(samples.size() / static_cast<std::size_t>(channels) *
+                                          static_cast<std::size_t>(channels) * sizeof(std::int16_t)),
+                     sampleRate);
         if (Failed("alBufferData")) {
             alDeleteBuffers(1, &buffer);
             return 0;
@@ -112,6 +115,12 @@ public:
         voice->loop = params.loop;
         voice->order = m_PlayOrder++;
         ApplyGain(*voice);
+        if (params.startSeconds > 0.f && std::isfinite(params.startSeconds)) {
+            // A stopped source keeps the offset for its next play.
+            const float length = ClipLength(params.clip);
+            const float at = params.loop && length > 0.f ? std::fmod(params.startSeconds, length) : params.startSeconds;
+            if (at < length) alSourcef(s, AL_SEC_OFFSET, at);
+        }
         alSourcePlay(s);
         if (Failed("alSourcePlay")) {
             voice->id = 0;
@@ -149,6 +158,26 @@ public:
             v->gain = gain;
             ApplyGain(*v);
         }
+    }
+
+    // Deferred updates hold every change until the batch ends, so sources
+    // started in it begin on the same mixed sample.
+    void BeginTogether() override {
+        Use();
+        alDeferUpdatesSOFT();
+    }
+    void EndTogether() override {
+        Use();
+        alProcessUpdatesSOFT();
+    }
+
+    float VoiceSeconds(VoiceId id) const override {
+        const Voice* v = const_cast<OpenAlAudio*>(this)->Find(id);
+        if (!v) return 0.f;
+        Use();
+        ALfloat seconds = 0.f;
+        alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
+        return seconds;
     }
 
     void SetGroupGain(AudioGroup group, float gain) override {
@@ -193,6 +222,17 @@ private:
     // beside another, so each call makes its own context current.
     void Use() const {
         if (alcGetCurrentContext() != m_Context) alcMakeContextCurrent(m_Context);
+    }
+
+    float ClipLength(ClipId clip) const {
+        ALint bytes = 0, channels = 1, bits = 16, rate = 0;
+        const ALuint b = m_Buffers[clip - 1];
+        alGetBufferi(b, AL_SIZE, &bytes);
+        alGetBufferi(b, AL_CHANNELS, &channels);
+        alGetBufferi(b, AL_BITS, &bits);
+        alGetBufferi(b, AL_FREQUENCY, &rate);
+        if (rate <= 0 || channels <= 0 || bits <= 0) return 0.f;
+        return static_cast<float>(bytes) / static_cast<float>(channels * (bits / 8)) / static_cast<float>(rate);
     }
 
     static ALint State(ALuint source) {
