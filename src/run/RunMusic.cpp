@@ -30,10 +30,11 @@ void RunMusic::OnUpdate() {
     }
     GameUIManager* ui = GameUIManager::Get.Get();
     if (!ui) return;
-    const bool menu = ui->MainMenuView && ui->MainMenuView->ActiveInHierarchy();
+    const UIView* shown = ui->VisibleView();
+    const bool menu = shown && shown == ui->mainMenuView.Get();
     if (menu && !m_MenuShown) music.PlayMainMenuMusic(true);
     m_MenuShown = menu;
-    const bool gameOver = ui->GameOverView && ui->GameOverView->ActiveInHierarchy();
+    const bool gameOver = shown && shown == ui->gameoverView.Get();
     if (gameOver && !m_GameOverShown) {
         const int score = game && game->stats ? game->stats->score() : 0;
         const bool best = score > m_BestAtRunStart || GameData::HighScore > m_BestAtRunStart;

@@ -954,11 +954,11 @@ std::span<const NamedClip> StandardClips() {
         {clipnames::Ramp, [] { return RampBoing().samples; }, Frames(kRampSeconds)},
         {clipnames::ToastChime, [] { return ToastChime().samples; }, Frames(kToastSeconds)},
         {clipnames::DailyReward, [] { return DailyRewardCelebration().samples; }, Frames(kDailySeconds)},
+        {clipnames::MenuMusic, [] { return MenuLoop().samples; }, kMenuBarFrames * kMenuThemeBars, kMusicRate, 2},
         {clipnames::GameMusic, [] { return GameLoop().samples; }, kGameBarFrames * kGameThemeBars, kMusicRate, 2},
         {clipnames::GameMusicDrive, [] { return GameDriveLayer().samples; }, kGameBarFrames * kDriveBars, kMusicRate, 2},
         {clipnames::GameOverSting, [] { return GameOverSting().samples; }, Frames(kStingSeconds, kMusicRate), kMusicRate, 2},
         {clipnames::NewBestFanfare, [] { return NewBestFanfare().samples; }, Frames(kFanfareSeconds, kMusicRate), kMusicRate, 2},
-        {clipnames::MenuMusic, [] { return MenuLoop().samples; }, kMenuBarFrames * kMenuThemeBars, kMusicRate, 2},
         {clipnames::GameMusicPeak, [] { return GamePeakLayer().samples; }, kGameBarFrames * kGameThemeBars, kMusicRate, 2},
     };
     return clips;

@@ -98,8 +98,8 @@ struct NamedClip {
     int channels = 1;
 };
 // Every clip above under its clip name, in the order a worker should make
-// them: effects first, then the in-game theme (a run starts soonest), then
-// the rest.
+// them: effects first, then the menu theme (the game opens on the menu),
+// the in-game theme and its layers, then the cues.
 std::span<const NamedClip> StandardClips();
 
 }  // namespace synth
