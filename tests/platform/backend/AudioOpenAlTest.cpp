@@ -160,6 +160,10 @@ TEST_F(OpenAlLoopbackTest, FinishedVoicesAreReclaimedAndEffectsCanAlwaysPlay) {
 TEST_F(OpenAlLoopbackTest, EffectsPlayWithoutAllocating) {
     const SoundEvent whoosh{clipnames::Whoosh, 0.7f};
     for (int i = 0; i < 40; ++i) AudioSystem::Get().Play(whoosh);  // every voice used once
+    // Clips the worker finishes are handed to the device by the frame that
+    // sees them, which allocates; all of them are in before counting.
+    for (const auto& clip : engine::synth::StandardClips()) AudioSystem::Get().FindClip(clip.name);
+    AudioSystem::Get().Update(0.f);
     testsupport::AllocationCounter counter;
     for (int i = 0; i < 100; ++i) {
         ASSERT_NE(AudioSystem::Get().Play(whoosh, 1.f + 0.01f * static_cast<float>(i)), 0u);
