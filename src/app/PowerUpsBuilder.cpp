@@ -2,6 +2,7 @@
 
 #include "art/PowerUpArt.h"
 #include "character/CarryItems.h"
+#include "character/PowerUpSounds.h"
 #include "character/Character.h"
 #include "character/JetpackCoins.h"
 #include "character/MagnetCollector.h"
@@ -48,6 +49,7 @@ void BuildPowerUps(ScenePieces& scene) {
     // the runner so it follows every move.
     auto& carrierObj = world.CreateObject("PowerUps", &runnerObj);
     auto& carrier = carrierObj.AddComponent<CarryItems>();
+    carrierObj.AddComponent<PowerUpSounds>();
     carrier._JetPack.item.emplace_back(&Worn(world, runnerObj, "Worn Jetpack", Art::BuildWornJetpack));
     carrierObj.AddComponent<JetpackCoins>().runner = runner;
     carrier._Sneaker.item.emplace_back(&Worn(world, runnerObj, "Worn Sneakers", Art::BuildWornSneakers));

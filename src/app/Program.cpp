@@ -18,6 +18,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/NullAudio.h"
 #include "platform/backend/headless/Script.h"
+#include "platform/backend/sdl/AudioRecorder.h"
 #include "platform/backend/sdl/OpenAlAudio.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlInput.h"
@@ -145,6 +146,8 @@ std::string Usage() {
            "  --autoplay            the bot plays, through touch swipes\n"
            "  --record FILE         write the run's seed and input events to FILE (JSON lines)\n"
            "  --replay FILE         play a recorded run back (with --dev: check its state every second)\n"
+           "  --record-audio FILE   headless: render the sound into FILE (WAV), with music and effects\n"
+           "                        stems and a list of onsets beside it\n"
            "  --dump-ui             at the end, print each visible view and its controls\n"
            "  --autostart           start a run at once instead of at the main menu\n"
            "  --ads MODE            sponsor cards: fill (default), nofill (never one), fail (fail to show)\n"
@@ -184,6 +187,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std
             if (!value(out.record)) return ParseResult::Error;
         } else if (a == "--replay") {
             if (!value(out.replay)) return ParseResult::Error;
+        } else if (a == "--record-audio") {
+            if (!value(out.recordAudio)) return ParseResult::Error;
         } else if (a == "--verbose") {
             out.verbose = true;
         } else if (a == "--frames") {
@@ -393,6 +398,7 @@ private:
     std::unique_ptr<Recorder> m_Recorder;
     std::unique_ptr<Replayer> m_Replayer;
     std::unique_ptr<Autoplay> m_Autoplay;
+    std::unique_ptr<engine::AudioRecorder> m_AudioRecorder;
     long m_Frames = 0;
     long m_Limit = 0;
     int m_FailedWritesBefore = 0;
@@ -487,9 +493,22 @@ int Session::Start() {
     const bool windowed = !options.headless;
     std::unique_ptr<engine::AudioBackend> audio;
     if (windowed && !options.offscreen) audio = engine::MakeOpenAlAudio();
+    if (!options.recordAudio.empty()) {
+        if (windowed) {
+            std::cerr << "pibbet: --record-audio needs --headless (it renders by frame time, not real time)\n";
+            return 2;
+        }
+        m_AudioRecorder = engine::AudioRecorder::Make();
+        if (!m_AudioRecorder) {
+            std::cerr << "pibbet: --record-audio: no OpenAL loopback device\n";
+            return 1;
+        }
+        audio = m_AudioRecorder->TakeBackend();
+    }
     // No sound device: the game plays on in silence (the backend logged why).
     engine::AudioSystem::Install(audio ? std::move(audio) : engine::MakeNullAudio());
     m_AudioUp = true;
+    if (m_AudioRecorder) engine::AudioSystem::Get().LoadAllClips();
 
     const std::filesystem::path segments =
         options.segments.empty() ? DefaultSegmentsDir() : std::filesystem::path(options.segments);
@@ -582,6 +601,7 @@ bool Session::Frame() {
     }
     if (m_Frames >= m_Limit || engine::Application::QuitRequested()) return false;
     m_World->Frame(m_Replayer ? m_Replayer->FrameTime(m_World->GetTime().frameCount + 1) : m_Options.dt);
+    if (m_AudioRecorder) m_AudioRecorder->Advance(m_World->GetTime().unscaledDeltaTime);
     ++m_Frames;
     return true;
 }
@@ -607,6 +627,13 @@ int Session::Finish() {
         }
     }
     engine::Settings::Save();
+    if (m_AudioRecorder) {
+        std::string error;
+        if (!m_AudioRecorder->Write(m_Options.recordAudio, error)) {
+            std::cerr << "pibbet: " << error << "\n";
+            if (code == 0) code = 1;
+        }
+    }
     if (m_AudioUp) engine::AudioSystem::Shutdown();
     m_AudioUp = false;
     // Every failed save was logged as it happened; the status says it too,

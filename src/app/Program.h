@@ -36,6 +36,7 @@ struct Options {
     bool splash = false;     // start at the splash in headless and offscreen runs too
     bool regionEea = false;  // the region check answers "in the economic area"
     std::string installer;   // the store the device reports as installer
+    std::string recordAudio;  // headless: write what a player would hear to this WAV file
 };
 
 // The first scene: the splash for a player's windowed start and with

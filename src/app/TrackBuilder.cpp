@@ -12,6 +12,7 @@
 #include "track/CharacterPickupParticles.h"
 #include "content/Coin.h"
 #include "content/SegmentLibrary.h"
+#include "content/TrainHorns.h"
 #include "track/TrackSegments.h"
 
 namespace Tarnwick {
@@ -70,6 +71,7 @@ void BuildTrack(ScenePieces& scene) {
     auto& background = world.CreateObject("Background");
     background.SetPosition({0.f, 0.f, 900.f});
     Art::BuildSkyline(background);
+    scene.controller->AddComponent<TrainHorns>();
     auto& offset = scene.controller->AddComponent<ObjectOffset>();
     offset.playerTr = runnerObj;
     offset.backgroundTr = background;

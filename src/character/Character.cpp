@@ -241,6 +241,7 @@ void Character::HandleContacts() {
     const int found = engine::PhysicsWorld::Of(GetWorld())
                           .OverlapBox(b.center, e, engine::Quat(1.f, 0.f, 0.f, 0.f), CollideMask, collidersHit,
                                       engine::QueryTriggers::Collide);
+    bool onRamp = false;
     for (int i = 0; i < found; ++i) {
         engine::Collider* c = collidersHit[static_cast<std::size_t>(i)];
         // Gone (collected, disabled or cleared earlier in this pass), or the
@@ -263,6 +264,10 @@ void Character::HandleContacts() {
         if (hitY == HitY::Low && (hitZ == HitZ::Forward || (hitX == HitX::Mid && hitZ == HitZ::Mid))) return;
         const bool edge = hitX == HitX::Left || hitX == HitX::Right;
         const bool ramp = obj.CompareTag(engine::Tags::Ramp);
+        // One spring sound as the runner meets a ramp, not one a frame.
+        if (ramp && !m_OnRamp) rampSound.PlayAt(Owner().Position());
+        onRamp = onRamp || ramp;
+        m_OnRamp = m_OnRamp || ramp;
         switch (hitZ) {
             case HitZ::Mid:
                 if (hitY == HitY::Low && !IsRolling() && !ramp) break;
@@ -286,6 +291,7 @@ void Character::HandleContacts() {
             case HitZ::None: break;
         }
     }
+    m_OnRamp = onRamp;
 }
 
 namespace {
@@ -410,6 +416,7 @@ void Character::SaveMe() {
     isDead = false;
     stumbleTime = 5.f;  // not stunned: the next stumble only stuns
     if (expol) expol->Play();
+    reviveSound.Play();
     BlastNeighbourItems();
     // A task, not a routine: a stumble's StopAllRoutines must not cancel it.
     StartTask(Revive());

@@ -117,7 +117,10 @@ public:
     static std::string LastLevelName;
     engine::SoundEvent StumbleHitSound{"Stumble", 0.9f};
     engine::SoundEvent WoshSE{"Whoosh", 0.7f};
-    engine::SoundEvent hitSoundEvent{"Crash", 1.f};
+    // The crash ducks the music for a moment, so it lands.
+    engine::SoundEvent hitSoundEvent{"Crash", 1.f, 1.f, engine::AudioGroup::Sounds, -10.f};
+    engine::SoundEvent reviveSound{"Revive", 0.8f};
+    engine::SoundEvent rampSound{"Ramp", 0.6f};
     engine::Vec3 jumpPosition{0.f};  // where the latest jump took off, world units
     engine::Vec3 moveVector{0.f};    // this frame's displacement, world units
     static constexpr std::string_view velX = "velX", velXZero = "velXZero", velXLeft = "velXLeft",
@@ -179,6 +182,7 @@ protected:
     void setOriginalHeight(float h) { m_OriginalHeight = h; }
 
 private:
+    bool m_OnRamp = false;  // touched a ramp in the last contact pass
     void HandleInput();
     void ApplyGravity();
     void HandleGround();

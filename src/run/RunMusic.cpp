@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "persistence/GameData.h"
+#include "persistence/WorldFloat.h"
 #include "platform/audio/MusicManager.h"
 #include "platform/core/SceneObject.h"
 #include "run/GameController.h"
@@ -10,6 +10,12 @@
 #include "run/GameUIManager.h"
 
 namespace Tarnwick {
+
+namespace {
+int BestScore(const GameController& game) {
+    return game.BestScore ? static_cast<int>(game.BestScore->GetValue()) : 0;
+}
+}  // namespace
 
 float RunMusic::IntensityAt(float speed, float topSpeed) const {
     const float drive = driveRampSpeed > 0.f ? std::clamp((speed - driveSpeed) / driveRampSpeed, 0.f, 1.f)
@@ -22,10 +28,14 @@ void RunMusic::OnUpdate() {
     engine::MusicManager& music = engine::MusicManager::Get();
     GameController* game = GameController::Get.Get();
     if (game) {
-        const bool inRun = game->InGame || game->GameEnd;
-        // The best score as it stood before this run, for the cue at its end.
-        if (inRun && !m_InRun) m_BestAtRunStart = GameData::HighScore;
-        m_InRun = inRun && !m_GameOverShown;
+        // The best score as it stood before this run, for the cue at its
+        // end: taken as a fresh run starts (a revived one keeps its start).
+        if (game->InGame && (!m_InRun || game->StartTime() != m_RunStart)) {
+            if (!m_Started || game->StartTime() != m_RunStart) m_BestAtRunStart = BestScore(*game);
+            m_RunStart = game->StartTime();
+            m_Started = true;
+        }
+        m_InRun = game->InGame;
         music.SetIntensity(game->InGame ? IntensityAt(GameController::GameSpeed, game->speed.max) : music.Intensity());
     }
     GameUIManager* ui = GameUIManager::Get.Get();
@@ -34,12 +44,15 @@ void RunMusic::OnUpdate() {
     const bool menu = shown && shown == ui->mainMenuView.Get();
     if (menu && !m_MenuShown) music.PlayMainMenuMusic(true);
     m_MenuShown = menu;
-    const bool gameOver = shown && shown == ui->gameoverView.Get();
+    // Only a run that has ended has a game over to sound.
+    const bool gameOver = shown && shown == ui->gameoverView.Get() && game && game->GameEnd && !game->InGame;
     if (gameOver && !m_GameOverShown) {
         const int score = game && game->stats ? game->stats->score() : 0;
-        const bool best = score > m_BestAtRunStart || GameData::HighScore > m_BestAtRunStart;
+        const bool best = game && (score > m_BestAtRunStart || BestScore(*game) > m_BestAtRunStart);
         music.PlayCue(best ? engine::MusicCue::NewBest : engine::MusicCue::GameOver);
-        m_InRun = false;
+        // Beaten once is enough: a later game over of the same run (after a
+        // revival from it) has the best to beat again.
+        m_BestAtRunStart = std::max(m_BestAtRunStart, score);
     }
     m_GameOverShown = gameOver;
 }

@@ -24,8 +24,10 @@ protected:
 private:
     bool m_MenuShown = false;
     bool m_GameOverShown = false;
-    bool m_InRun = false;
+    bool m_InRun = false;  // the run was in play last frame
     int m_BestAtRunStart = 0;
+    float m_RunStart = 0.f;  // the run's start time when its best was taken
+    bool m_Started = false;
 };
 
 }  // namespace Tarnwick

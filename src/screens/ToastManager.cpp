@@ -56,6 +56,7 @@ engine::Routine ToastManager::Display() {
         UIView* view = View.Get();
         if (!view) continue;
         view->Show(false);
+        chime.Play();
         co_await engine::Until([this] { return View && View->VisibilityState == VisibilityState::Visible; });
         co_await engine::RealSeconds{toast.time};
         if (!View) continue;

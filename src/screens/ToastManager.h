@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/audio/SoundEvent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -31,6 +32,7 @@ public:
     engine::Ref<engine::UITextLabel> textToast;
     engine::Ref<UIView> View;
     std::deque<Toast> toastQueue;
+    engine::SoundEvent chime{"ToastChime", 0.5f};  // as each toast comes up
 
     // Shown for 50 ms a character, between 2 and 7 whole seconds.
     void ShowMessage(const std::string& message);

@@ -29,6 +29,7 @@ float UIButton::GameClock() const { return static_cast<float>(engine::Time::Game
 
 void UIButton::OnPointerClick(const engine::PointerEventData&) {
     const float now = GameClock();
+    if (isActiveAndInteractable()) clickSound.Play();
     if (isClickPending) {
         if (now - lastClickTime <= doubleClickTimeThreshold) {
             if (m_OnDoubleClick) m_OnDoubleClick->Invoke();
@@ -54,7 +55,9 @@ void UIButton::OnPointerClick(const engine::PointerEventData&) {
 }
 
 void UIButton::Press() {
-    if (isActiveAndInteractable()) m_OnClick->Invoke();
+    if (!isActiveAndInteractable()) return;
+    clickSound.Play();
+    m_OnClick->Invoke();
 }
 
 void UIButton::SubmitHandling() {

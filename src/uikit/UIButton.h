@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/SoundEvent.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Selectable.h"
@@ -25,6 +26,7 @@ public:
     engine::Event<> OnPointerEnterEvent;
     engine::Event<> OnSelectEvent;
     float doubleClickTimeThreshold = 0.25f;  // seconds
+    engine::SoundEvent clickSound{"Click", 0.5f};  // at the press, not after the double-click wait
     float longClickTimeThreshold = 1.f;      // seconds
     bool isClickPending = false;
 

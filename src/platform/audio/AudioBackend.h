@@ -51,6 +51,9 @@ public:
     // Voice ids of finished voices read as not playing, never as another voice.
     virtual bool IsPlaying(VoiceId voice) const = 0;
     virtual void SetVoiceGain(VoiceId voice, float gain) = 0;
+    // A playing voice's pitch and place change smoothly (a horn nearing).
+    virtual void SetVoicePitch(VoiceId /*voice*/, float /*pitch*/) {}
+    virtual void SetVoicePosition(VoiceId /*voice*/, Vec3 /*position*/) {}
     // Seconds into its clip a playing voice is; 0 when it is not playing.
     virtual float VoiceSeconds(VoiceId /*voice*/) const { return 0.f; }
     // Voices started between the two calls start on the same sample (the

@@ -209,6 +209,12 @@ float AudioSystem::ClipSeconds(std::string_view name) const {
     return static_cast<float>(it->second.frames) / static_cast<float>(it->second.sampleRate);
 }
 
+void AudioSystem::LoadAllClips() {
+    if (!m_Backend) return;
+    for (auto& [name, clip] : m_Clips) LoadWhenReady(clip, true);
+    m_Unloaded = false;
+}
+
 ClipId AudioSystem::FindClip(std::string_view name) {
     auto it = m_Clips.find(std::string(name));
     return it == m_Clips.end() ? 0 : LoadWhenReady(it->second, true);
@@ -247,6 +253,14 @@ void AudioSystem::Stop(VoiceId voice) {
 
 void AudioSystem::SetVoiceGain(VoiceId voice, float gain) {
     if (m_Backend && voice) m_Backend->SetVoiceGain(voice, std::max(0.f, gain));
+}
+
+void AudioSystem::SetVoicePitch(VoiceId voice, float pitch) {
+    if (m_Backend && voice) m_Backend->SetVoicePitch(voice, std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.f);
+}
+
+void AudioSystem::SetVoicePosition(VoiceId voice, Vec3 position) {
+    if (m_Backend && voice) m_Backend->SetVoicePosition(voice, position);
 }
 
 void AudioSystem::SetListener(Vec3 position) {

@@ -58,6 +58,10 @@ public:
     // The clip's id in the current backend (loading it if it is still being
     // made); 0 when unknown or silent.
     ClipId FindClip(std::string_view name);
+    // Makes and loads every clip now, on this thread or by waiting for the
+    // worker: a run rendered by frame time rather than real time must not
+    // hear a tune start later or sooner with the machine's speed.
+    void LoadAllClips();
 
     // Plays `event` with its pitch times `pitchScale`; `position` null plays
     // it non-positionally. Unknown clips log once per name and play nothing.
@@ -69,6 +73,9 @@ public:
     void EndTogether();
     void Stop(VoiceId voice);
     void SetVoiceGain(VoiceId voice, float gain);
+    void SetVoicePitch(VoiceId voice, float pitch);  // clamped as Play clamps
+    void SetVoicePosition(VoiceId voice, Vec3 position);
+    bool IsPlaying(VoiceId voice) const { return m_Backend && voice && m_Backend->IsPlaying(voice); }
 
     // Told of every voice that starts (recordings list their onsets).
     std::function<void(const SoundEvent&, VoiceId)> onPlay;

@@ -70,6 +70,18 @@ void NullAudio::StopAll() { m_Voices.clear(); }
 
 bool NullAudio::IsPlaying(VoiceId voice) const { return Find(voice) != nullptr; }
 
+void NullAudio::SetVoicePitch(VoiceId voice, float pitch) {
+    for (Voice& v : m_Voices) {
+        if (v.id == voice) v.params.pitch = pitch;
+    }
+}
+
+void NullAudio::SetVoicePosition(VoiceId voice, Vec3 position) {
+    for (Voice& v : m_Voices) {
+        if (v.id == voice && v.params.positional) v.params.position = position;
+    }
+}
+
 float NullAudio::VoiceSeconds(VoiceId voice) const {
     const Voice* v = Find(voice);
     return v ? v->seconds : 0.f;

@@ -33,6 +33,8 @@ public:
     bool IsPlaying(VoiceId voice) const override;
     void SetVoiceGain(VoiceId voice, float gain) override;
     float VoiceSeconds(VoiceId voice) const override;
+    void SetVoicePitch(VoiceId voice, float pitch) override;
+    void SetVoicePosition(VoiceId voice, Vec3 position) override;
     void SetGroupGain(AudioGroup group, float gain) override;
     void SetListener(Vec3 position) override { m_Listener = position; }
     void Update(float dt) override;

@@ -171,6 +171,22 @@ public:
         alProcessUpdatesSOFT();
     }
 
+    void SetVoicePitch(VoiceId id, float pitch) override {
+        if (Voice* v = Find(id)) {
+            Use();
+            alSourcef(v->source, AL_PITCH, pitch);
+        }
+    }
+
+    void SetVoicePosition(VoiceId id, Vec3 position) override {
+        if (Voice* v = Find(id)) {
+            Use();
+            ALint relative = AL_TRUE;
+            alGetSourcei(v->source, AL_SOURCE_RELATIVE, &relative);
+            if (!relative) alSource3f(v->source, AL_POSITION, position.x, position.y, position.z);
+        }
+    }
+
     float VoiceSeconds(VoiceId id) const override {
         const Voice* v = const_cast<OpenAlAudio*>(this)->Find(id);
         if (!v) return 0.f;
