@@ -349,12 +349,12 @@ def main():
 
         # Saves outlive the page: coins banked in one load are in the total of
         # the next, read back from the browser's own storage.
-        load_and_start(browser, server.url + "index.html?autostart&seed=7&dt=0.05&verbose&script=bank.json")
+        load_and_start(browser, server.url + "index.html?autostart&seed=7&dt=0.1&verbose&script=bank.json")
         first_run, first_total = banked(browser)
         browser.wait_for("window.pibbetSavesPersisted", "the save to reach the browser's storage")
         if first_run <= 0:
             failures.append(f"the first run gathered no coins to bank ({first_run})")
-        load_and_start(browser, server.url + "index.html?autostart&seed=7&dt=0.05&verbose&script=bank.json")
+        load_and_start(browser, server.url + "index.html?autostart&seed=7&dt=0.1&verbose&script=bank.json")
         second_run, second_total = banked(browser)
         if second_total != first_total + second_run:
             failures.append(f"after the reload the total is {second_total}, not {first_total} kept plus "
