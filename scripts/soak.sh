@@ -114,13 +114,13 @@ field() { grep -o " $2=[^ ]*" <<<"$1" | head -1 | cut -d= -f2; }
   echo "Runs: $runs; game time: $(awk -v t="$game_seconds" 'BEGIN { printf "%.2f", t / 3600 }') hours;" \
        "process crashes: $crashes; warnings: $warnings_total"
   echo
-  echo "Resident memory over game time (the largest of all runs at each mark, from the bot's log lines):"
+  echo "Resident memory over game time (the largest of all runs in each quarter hour, from the bot's lines every 5 minutes):"
   echo
-  echo "| Game time | Runs there | Resident memory |"
+  echo "| Game time from | Samples | Resident memory |"
   echo "|---|---|---|"
   cat "$out"/seed-*/data/logs/pibbet.log 2>/dev/null |
     sed -n 's/.*Autoplay: \([0-9]*\) s of game time, resident memory \([0-9]*\) KiB.*/\1 \2/p' |
-    awk '{ mark = $1 < 600 ? $1 : int($1 / 1800) * 1800; if (!(mark in peak) || $2 > peak[mark]) peak[mark] = $2; n[mark]++ }
+    awk '{ mark = int($1 / 900) * 900; if (!(mark in peak) || $2 > peak[mark]) peak[mark] = $2; n[mark]++ }
          END { for (m in peak) printf "%d %d %d\n", m, n[m], peak[m] }' | sort -n |
     awk '{ printf "| %d:%02d | %d | %.1f MB |\n", $1 / 3600, ($1 % 3600) / 60, $2, $3 / 1024 }'
   echo
