@@ -5,6 +5,8 @@
 // here. Each view is a canvas under "UI" named after its field, and its
 // controls carry plain names, so scripts click "MainMenuView/PlayButton".
 
+#include "access/AccessBuild.h"
+#include "access/AccessPage.h"
 #include "app/SceneBuilders.h"
 #include "persistence/WorldFloat.h"
 #include "platform/core/Application.h"
@@ -192,6 +194,16 @@ void BuildSettings(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
     engine::UIToggle& fps = UIKit::Toggle(p, "Fps60Toggle", Place::At({0.5f, 1.f}, {0.f, -318.f}, {420.f, 72.f}), "60 FPS");
     fps.BindValueChanged([](bool on) {
         if (GameUIManager* m = GameUIManager::Get.Get()) m->Toggle60Fps(on);
+    });
+    // The second page: controls, motion, seeing, hearing, pace and display.
+    UIButton& more = UIKit::IconButton(p, "MoreSettingsButton", Place::At({1.f, 1.f}, {-20.f, -20.f}, {84.f, 84.f}),
+                                       "gear");
+    more.BindClick([] {
+        GameUIManager* m = GameUIManager::Get.Get();
+        AccessPage* page = AccessPage::Get.Get();
+        if (!m || !page) return;
+        m->HideAllViews();
+        page->Open();
     });
     manager.toggleMusic = music;
     manager.toggleSoundEffects = effects;
@@ -428,6 +440,10 @@ void BuildScreens(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) {
     BuildSaveMe(scene, ui, manager);
     BuildPause(scene, ui, manager);
     BuildHighScore(scene, ui, manager);
+    BuildAccessPage(scene.world, ui, kScreensSortOrder, [] {
+        if (GameUIManager* m = GameUIManager::Get.Get()) m->MainMenuViewOnClickSettings();
+    });
+    BuildCaptions(scene.world, ui);
     manager.rewardView = TitledScreen(scene, ui, "RewardView", "Free keys", "Your reward", &GameUIManager::ShowMainMenu);
 
     manager.rewardedVideoAvailable = [] { return engine::Advertising::IsRewardedVideoAvailable(); };

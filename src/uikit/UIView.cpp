@@ -1,5 +1,6 @@
 #include "uikit/UIView.h"
 
+#include "platform/core/AccessSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -95,14 +96,23 @@ engine::Tween UIView::GetShowSequence(bool instant) {
     m_HasShowSequence = true;
     if (!instant) {
         engine::SceneObject& self = Owner();
-        if (ShowMove.Enable) {
+        // Reduced motion: nothing slides, turns or grows; the view fades in where it ends.
+        const bool calm = engine::Access::Get().reduceMotion;
+        if (calm) {
+            if (ShowMove.Enable) SetAnchoredPosition(GetMovePosition(ShowMove.MoveEnd));
+            if (engine::CanvasGroup* g = Group(); g && !ShowFade.Enable) {
+                SetAlpha(0.f);
+                ShowSequence.Prepend(engine::UITweens::Fade(*g, 1.f, kCalmFade));
+            }
+        }
+        if (ShowMove.Enable && !calm) {
             if (engine::RectTransform* r = Rect()) {
                 ShowSequence.Prepend(engine::UITweens::AnchorPos(*r, GetMovePosition(ShowMove.MoveEnd), ShowMove.Duration));
             } else {
                 ShowSequence.PrependInterval(ShowMove.Duration);
             }
         }
-        if (ShowRotate.Enable) ShowSequence.Prepend(engine::Tweens::Rotate(self, ShowRotate.RotateTo, ShowRotate.Duration));
+        if (ShowRotate.Enable && !calm) ShowSequence.Prepend(engine::Tweens::Rotate(self, ShowRotate.RotateTo, ShowRotate.Duration));
         if (ShowFade.Enable) {
             if (engine::CanvasGroup* g = Group()) {
                 ShowSequence.Prepend(engine::UITweens::Fade(*g, ShowFade.FadeEnd, ShowFade.Duration));
@@ -110,7 +120,7 @@ engine::Tween UIView::GetShowSequence(bool instant) {
                 ShowSequence.PrependInterval(ShowFade.Duration);
             }
         }
-        if (ShowScale.Enable) {
+        if (ShowScale.Enable && !calm) {
             self.SetLocalScale(Vec3(ShowScale.StartScale.x, ShowScale.StartScale.y, 0.f));
             ShowSequence.Append(
                 engine::Tweens::Scale(self, Vec3(ShowScale.EndScale.x, ShowScale.EndScale.y, 0.f), ShowScale.Duration));
@@ -170,14 +180,18 @@ engine::Tween UIView::GetHideSequence(bool instant) {
     HideSequence = engine::Tweens::Sequence();
     if (!instant) {
         engine::SceneObject& self = Owner();
-        if (HideMove.Enable) {
+        const bool calm = engine::Access::Get().reduceMotion;
+        if (calm && !HideFade.Enable) {
+            if (engine::CanvasGroup* g = Group()) HideSequence.Append(engine::UITweens::Fade(*g, 0.f, kCalmFade));
+        }
+        if (HideMove.Enable && !calm) {
             if (engine::RectTransform* r = Rect()) {
                 HideSequence.Append(engine::UITweens::AnchorPos(*r, GetMovePosition(HideMove.MoveEnd), HideMove.Duration));
             } else {
                 HideSequence.AppendInterval(HideMove.Duration);
             }
         }
-        if (HideRotate.Enable) HideSequence.Append(engine::Tweens::Rotate(self, HideRotate.RotateTo, HideRotate.Duration));
+        if (HideRotate.Enable && !calm) HideSequence.Append(engine::Tweens::Rotate(self, HideRotate.RotateTo, HideRotate.Duration));
         if (HideFade.Enable) {
             if (engine::CanvasGroup* g = Group()) {
                 HideSequence.Append(engine::UITweens::Fade(*g, HideFade.FadeEnd, HideFade.Duration));
@@ -185,7 +199,7 @@ engine::Tween UIView::GetHideSequence(bool instant) {
                 HideSequence.AppendInterval(HideFade.Duration);
             }
         }
-        if (HideScale.Enable) {
+        if (HideScale.Enable && !calm) {
             HideSequence.Append(
                 engine::Tweens::Scale(self, Vec3(HideScale.EndScale.x, HideScale.EndScale.y, 0.f), HideScale.Duration));
         }

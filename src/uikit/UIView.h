@@ -28,6 +28,9 @@ namespace Tarnwick {
 class UIView : public UIViewBase {
 public:
     enum class SearchState { NoSelectable = 0, Begin = 1, Search = 2, End = 3 };
+    // With reduced motion on, views fade in and out over this many seconds
+    // instead of moving, turning or scaling.
+    static constexpr float kCalmFade = 0.2f;
 
     MoveAnimation ShowMove;
     RotateAnimation ShowRotate;

@@ -32,7 +32,7 @@ struct AccessValues {
     int interfaceScale = 100;  // percent: 100, 125 or 150
     bool highContrastHud = false;
     // Hearing.
-    bool captions = true;
+    bool captions = false;  // on: what meaningful sounds say also shows on screen
     // Pace.
     bool assist = false;
     float assistShare = 0.7f;  // of the maximum run speed: 0.5..0.9

@@ -1,12 +1,41 @@
 #include "platform/render/Material.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine::Materials {
 namespace {
+// What was asked for (the lookup key) and what is drawn: the two differ only
+// in colour, while a colour swap is in force.
 std::vector<Material>& Registry() {
     static std::vector<Material> materials{Material{}};  // id 0: default white
     return materials;
+}
+std::vector<Material>& Shown() {
+    static std::vector<Material> materials{Material{}};
+    return materials;
+}
+std::vector<ColourSwap>& Swaps() {
+    static std::vector<ColourSwap> swaps;
+    return swaps;
+}
+
+std::uint32_t HexOf(Vec4 c) {
+    auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    return (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+}
+
+Material Swapped(const Material& m) {
+    Material out = m;
+    const std::uint32_t hex = HexOf(m.color);
+    for (const ColourSwap& s : Swaps()) {
+        if (s.from == hex) {
+            out.color = FromHex(s.to, m.color.a);
+            break;
+        }
+    }
+    return out;
 }
 }  // namespace
 
@@ -16,7 +45,15 @@ MaterialId Get(const Material& material) {
         if (reg[i] == material) return static_cast<MaterialId>(i);
     }
     reg.push_back(material);
+    Shown().push_back(Swapped(material));
     return static_cast<MaterialId>(reg.size() - 1);
+}
+
+void SetColourSwaps(std::vector<ColourSwap> swaps) {
+    Swaps() = std::move(swaps);
+    const auto& reg = Registry();
+    auto& shown = Shown();
+    for (std::size_t i = 0; i < reg.size(); ++i) shown[i] = Swapped(reg[i]);
 }
 
 Vec4 FromHex(std::uint32_t hex, float alpha) {
@@ -33,8 +70,8 @@ MaterialId Color(Vec4 rgba) {
 }
 
 const Material& Find(MaterialId id) {
-    const auto& reg = Registry();
-    return id < reg.size() ? reg[id] : reg.front();
+    const auto& shown = Shown();
+    return id < shown.size() ? shown[id] : shown.front();
 }
 
 std::size_t Count() { return Registry().size(); }

@@ -4,6 +4,7 @@
 // stable key for grouping draws.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -28,7 +29,15 @@ MaterialId Get(const Material& material);
 // Shorthand for a lit opaque colour; `hex` is 0xRRGGBB.
 MaterialId Color(std::uint32_t hex);
 MaterialId Color(Vec4 rgba);
-const Material& Find(MaterialId id);  // an unknown id gives the default white
+const Material& Find(MaterialId id);  // an unknown id gives the default white (as drawn, swaps applied)
+// Colours drawn in place of others (a colour-blind-safe palette): every
+// material whose colour is `from` (0xRRGGBB, any alpha) draws as `to`, now and
+// when made later. Lookups still go by the colour asked for. An empty list
+// draws every material as made.
+struct ColourSwap {
+    std::uint32_t from = 0, to = 0;
+};
+void SetColourSwaps(std::vector<ColourSwap> swaps);
 std::size_t Count();
 Vec4 FromHex(std::uint32_t hex, float alpha = 1.f);
 }  // namespace Materials

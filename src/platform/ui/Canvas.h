@@ -20,6 +20,9 @@ public:
     Vec2 referenceLandscape{1280.f, 720.f};
     float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
     int sortOrder = 0;
+    // The player's interface scale on top of the fitted one (root canvases
+    // whose controls sit at the screen's edges; 1 for the rest).
+    float userScale = 1.f;
 
     bool IsRoot() const;
     // Screen pixels per canvas unit (root canvases; nested ones report their root's).

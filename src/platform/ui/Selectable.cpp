@@ -49,6 +49,17 @@ void Selectable::Select() {
     if (EventSystem* es = EventSystem::current.Get()) es->SetSelectedGameObject(&Owner());
 }
 
+namespace {
+// A control under a switched-off canvas (a hidden view keeps its objects on
+// and turns its canvas off) is not on screen, so arrows must not reach it.
+bool UnderOffCanvas(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        if (const Canvas* c = o->GetComponent<Canvas>(); c && !c->Enabled()) return true;
+    }
+    return false;
+}
+}  // namespace
+
 Selectable* Selectable::FindSelectable(Vec2 direction) const {
     const RectTransform* own = Rect();
     UISystem* ui = UISystem::Find(GetWorld());
@@ -58,7 +69,7 @@ Selectable* Selectable::FindSelectable(Vec2 direction) const {
     Selectable* best = nullptr;
     float bestScore = 0.f;
     for (Selectable* s : ui->Selectables()) {
-        if (s == this || !s->navigation || !s->IsActiveAndInteractable()) continue;
+        if (s == this || !s->navigation || !s->IsActiveAndInteractable() || UnderOffCanvas(s->Owner())) continue;
         const RectTransform* rt = s->Rect();
         if (!rt || !rt->IsLaidOut()) continue;
         const Vec2 d = rt->ScreenCenter() - from;

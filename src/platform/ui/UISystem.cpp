@@ -216,7 +216,7 @@ void UISystem::Walk(Mode mode) {
     SortCanvases();
     const Vec2 screen = ScreenSize();
     for (Canvas* canvas : m_Roots) {
-        const float s = canvas->ScaleFor(screen);
+        const float s = canvas->ScaleFor(screen) * std::clamp(canvas->userScale, 0.5f, 2.f);
         canvas->m_Scale = s;
         const Vec2 size = screen / s;
         const UIRect rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};

@@ -1,0 +1,65 @@
+#include "access/AccessApplier.h"
+
+#include <cmath>
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/AccessSettings.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Devices.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Canvas.h"
+#include "run/GameController.h"
+#include "run/GameUIManager.h"
+#include "uikit/UIView.h"
+
+namespace Tarnwick {
+
+void AccessApplier::OnCreate() {
+    m_Changed = engine::Access::Changed().Subscribe([this] { Apply(); });
+}
+
+void AccessApplier::OnStart() { Apply(); }
+
+void AccessApplier::OnDestroy() { m_Changed.Reset(); }
+
+void AccessApplier::Apply() {
+    const engine::AccessValues& v = engine::Access::Get();
+    // Linear volume to decibels; silent at zero.
+    const float db = v.masterVolume <= 0.001f ? engine::AudioMixer::kSilenceDb : 20.f * std::log10(v.masterVolume);
+    engine::AudioSystem::Get().Mixer().SetFloat("MasterPrivateVolume", db);
+    for (const char* name : kScaledViews) {
+        if (engine::SceneObject* o = GetWorld().FindObject(name)) {
+            if (engine::Canvas* c = o->GetComponent<engine::Canvas>()) c->userScale = static_cast<float>(v.interfaceScale) / 100.f;
+        }
+    }
+}
+
+void AccessApplier::OnUpdate() {
+    const engine::InputSystem* input = engine::InputSystem::Find(GetWorld());
+    GameController* game = GameController::Get.Get();
+    if (!input || !game) return;
+    const engine::AccessValues& v = engine::Access::Get();
+    const auto pause = static_cast<std::size_t>(engine::Move::Pause);
+    bool pressed = false;
+    for (const std::string& key : v.keys[pause]) {
+        const engine::Key k = engine::KeyFromName(key);
+        if (k != engine::Key::Unknown && input->GetKeyboard().WasPressedThisFrame(k)) pressed = true;
+    }
+    // The pad's start already pauses through the menu button; another button chosen for pause adds to it.
+    for (int b = 0; b < static_cast<int>(engine::GamepadButton::Count); ++b) {
+        const auto button = static_cast<engine::GamepadButton>(b);
+        if (button != engine::GamepadButton::Start && engine::GamepadButtonName(button) == v.pad[pause] &&
+            input->GetGamepad().WasPressedThisFrame(button)) {
+            pressed = true;
+        }
+    }
+    if (!pressed) return;
+    if (game->InGame && !game->GameEnd) game->PauseGame();
+    else if (GameUIManager* ui = GameUIManager::Get.Get(); ui && ui->pauseView && ui->VisibleView() == ui->pauseView.Get()) {
+        ui->PauseViewOnClickResume();
+    }
+}
+
+}  // namespace Tarnwick
