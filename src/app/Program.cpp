@@ -39,6 +39,7 @@
 #include "run/Constants.h"
 #include "run/GameController.h"
 #include "run/GameUIManager.h"
+#include "screens/SkinSelect.h"
 #include "run/SplashManager.h"
 #include "run/Utils.h"
 #include "uikit/UIDump.h"
@@ -282,15 +283,18 @@ std::string SummaryLine() {
                                                               : "none";
     const int totalCoins = Constants::totalCoins ? static_cast<int>(Constants::totalCoins()) : 0;
     const int best = game && game->BestScore ? static_cast<int>(game->BestScore->GetValue()) : 0;
-    char line[512];
+    const SkinSelect* skins = SkinSelect::Get.Get();
+    const std::string skin = skins ? skins->SkinName(skins->SavedIndex()) : std::string("none");
+    const int keys = game && game->Keys ? static_cast<int>(game->Keys->GetValue()) : 0;
+    char line[640];
     std::snprintf(line, sizeof line,
                   "summary frames=%llu time=%.2f meters=%ld score=%d coins=%d speed=%.1f lane=%s state=%s"
-                  " pickups=%d stumbles=%d crashes=%d powerups=%d view=%s total_coins=%d best=%d",
+                  " pickups=%d stumbles=%d crashes=%d powerups=%d view=%s total_coins=%d best=%d skin=%s keys=%d",
                   static_cast<unsigned long long>(world.GetTime().frameCount), world.GetTime().time, meters,
                   stats.score(), game ? game->CoinGameplay : 0, GameController::GameSpeed,
                   runner ? SideName(runner->m_Side) : "Mid", state, game ? game->PickupsGameplay : 0,
                   runner ? runner->StumbleCount() : 0, runner ? runner->CrashCount() : 0,
-                  carrier ? carrier->StartedCount() : 0, view.c_str(), totalCoins, best);
+                  carrier ? carrier->StartedCount() : 0, view.c_str(), totalCoins, best, skin.c_str(), keys);
     return line;
 }
 

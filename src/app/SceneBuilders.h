@@ -22,6 +22,7 @@ class UIView;
 class GameController;
 class SkinSelect;
 class Turntable;
+class UIButton;
 class UIView;
 class WorldFloat;
 
@@ -68,6 +69,11 @@ void BuildSkinsView(ScenePieces& scene, UIView& view, std::function<void()> clos
 void BuildUpgradeLevels(ScenePieces& scene);
 // Fills `view` with the upgrade shop; `close` returns to the main menu.
 void BuildShopView(ScenePieces& scene, UIView& view, std::function<void()> close);
+// Makes `button` the free-keys button (three rewarded videos an hour).
+void BuildDailyRewardButton(UIButton& button);
+// Fills `view` with the reward celebration; `hideMenus` routes to it,
+// `showMenus` back to the main menu.
+void BuildRewardView(ScenePieces& scene, UIView& view, std::function<void()> hideMenus, std::function<void()> showMenus);
 // A coin total on a dark pill: returns its number label.
 engine::UITextLabel& CoinCounter(engine::SceneObject& parent, const engine::Place& place);
 // Pointer gestures, swipe commands and the "Move" action; the gesture and

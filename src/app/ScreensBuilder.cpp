@@ -24,6 +24,7 @@
 #include "screens/SaveMe.h"
 #include "screens/ToastManager.h"
 #include "screens/UIGameOverHelper.h"
+#include "screens/ViewReward.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIKit.h"
 #include "uikit/UIView.h"
@@ -158,7 +159,8 @@ void BuildMainMenu(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
     const Entry row[] = {
         {"ShopButton", "jetpack", "Shop", &GameUIManager::MainMenuViewOnClickShop},
         {"SkinsButton", "sneaker", "Skins", &GameUIManager::MainMenuViewOnClickSkins},
-        {"FreeRewardButton", "video", "Free", &GameUIManager::MainMenuViewOnClickRewardAds},
+        // The free keys come through the daily reward's own button behaviour.
+        {"FreeRewardButton", "video", "Free", nullptr},
     };
     const float rowY = tv ? 100.f : playY - 120.f;
     for (int i = 0; i < 3; ++i) {
@@ -166,7 +168,8 @@ void BuildMainMenu(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
         UIButton& b = UIKit::IconButton(root, row[i].name, Place::At({0.5f, 0.f}, {x, rowY}, {96.f, 96.f}), row[i].icon,
                                         i == 2 ? Palette::Teal : Palette::Navy,
                                         i == 2 ? Vec4(0.1f, 0.5f, 0.48f, 1.f) : Palette::NavyEdge);
-        b.BindClick(Ui(row[i].handler));
+        if (row[i].handler) b.BindClick(Ui(row[i].handler));
+        else BuildDailyRewardButton(b);
         UIKit::Title(root, "Caption", Place::At({0.5f, 0.f}, {x, rowY - 62.f}, {130.f, 28.f}), row[i].caption,
                      UIKit::kSmall);
     }
@@ -410,19 +413,6 @@ void BuildHighScore(ScenePieces& scene, SceneObject& ui, GameUIManager& manager)
     scene.game->LabelHighScoreValue = value;
 }
 
-// A screen whose content comes later: its title, a short line and a back button.
-UIView& TitledScreen(ScenePieces& scene, SceneObject& ui, const char* name, const char* title, const char* line,
-                     void (GameUIManager::*back)()) {
-    UIView& view = Screen(scene.world, ui, name);
-    const bool tv = engine::Application::Get().tvDevice;
-    UIKit::Title(view.Owner(), "Title", Place::At({0.5f, 1.f}, {0.f, tv ? -80.f : -110.f}, {460.f, 80.f}), title);
-    UIKit::Title(view.Owner(), "Line", Place::At({0.5f, 1.f}, {0.f, tv ? -150.f : -180.f}, {460.f, 40.f}), line,
-                 UIKit::kBody);
-    UIButton& b = BackButton(view.Owner(), back);
-    view.SetSelectedObject = b.Owner();
-    return view;
-}
-
 }  // namespace
 
 void BuildScreens(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) {
@@ -444,7 +434,9 @@ void BuildScreens(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) {
         if (GameUIManager* m = GameUIManager::Get.Get()) m->MainMenuViewOnClickSettings();
     });
     BuildCaptions(scene.world, ui);
-    manager.rewardView = TitledScreen(scene, ui, "RewardView", "Free keys", "Your reward", &GameUIManager::ShowMainMenu);
+    UIView& reward = Screen(scene.world, ui, "RewardView");
+    BuildRewardView(scene, reward, Ui(&GameUIManager::ShowRewardView), Ui(&GameUIManager::ShowMainMenu));
+    manager.rewardView = reward;
 
     manager.rewardedVideoAvailable = [] { return engine::Advertising::IsRewardedVideoAvailable(); };
     manager.showRewardedVideo = [](std::function<void(bool, const std::string&)> done) {
@@ -453,13 +445,8 @@ void BuildScreens(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) {
     manager.displayInterstitial = [] {
         if (AdsDisplayer* ads = AdsDisplayer::Get.Get()) ads->ShowInterstitial();
     };
-    // The reward view's content comes later; until then the reward is
-    // granted here, straight into the saved keys.
-    manager.grantReward = [keys = scene.game->Keys](int amount) {
-        if (!keys) return;
-        keys->Increment(static_cast<float>(amount));
-        keys->SaveManually();
-        if (ToastManager* t = ToastManager::Get.Get()) t->ShowMessage("+" + std::to_string(amount) + " keys");
+    manager.grantReward = [](int amount) {
+        if (ViewReward* view = ViewReward::Get.Get()) view->Reward(amount, [] {});
     };
     manager.despawnPool = [] {
         if (engine::Pool* pool = engine::Pool::Find("GlobalPool")) pool->DespawnAll();

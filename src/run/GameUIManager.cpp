@@ -84,6 +84,11 @@ void GameUIManager::Show(engine::Ref<UIView>& view) {
     m_Current = view;
 }
 
+void GameUIManager::ShowRewardView() {
+    HideAllViews();
+    Show(rewardView);
+}
+
 void GameUIManager::ShowMainMenu() {
     HideAllViews();
     Show(mainMenuView);

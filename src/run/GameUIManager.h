@@ -79,6 +79,8 @@ public:
     void ShowUI();
     void ShowSaveMeView();
     void ShowGameOver();
+    // Every view hidden, the reward celebration shown.
+    void ShowRewardView();
 
     // Control handlers.
     void MainMenuViewOnClickStartGame();
