@@ -1,7 +1,10 @@
 #include "access/AccessApplier.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "art/ArtPalette.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AccessSettings.h"
@@ -10,6 +13,7 @@
 #include "platform/input/Devices.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UITextLabel.h"
 #include "run/GameController.h"
 #include "run/GameUIManager.h"
 #include "uikit/UIView.h"
@@ -29,10 +33,30 @@ void AccessApplier::Apply() {
     // Linear volume to decibels; silent at zero.
     const float db = v.masterVolume <= 0.001f ? engine::AudioMixer::kSilenceDb : 20.f * std::log10(v.masterVolume);
     engine::AudioSystem::Get().Mixer().SetFloat("MasterPrivateVolume", db);
+    Art::ApplyColourPalette(v.palette);
+    ApplyHighContrast(v.highContrastHud);
     for (const char* name : kScaledViews) {
         if (engine::SceneObject* o = GetWorld().FindObject(name)) {
             if (engine::Canvas* c = o->GetComponent<engine::Canvas>()) c->userScale = static_cast<float>(v.interfaceScale) / 100.f;
         }
+    }
+}
+
+void AccessApplier::ApplyHighContrast(bool on) {
+    engine::SceneObject* hud = GetWorld().FindObject("GameplayView");
+    if (!hud) return;
+    if (m_Labels.empty()) {
+        std::vector<engine::UITextLabel*> labels;
+        hud->GetComponentsInChildren(labels);
+        for (engine::UITextLabel* l : labels) m_Labels.push_back({l, l->outlineWidth, l->outlineColor, l->color});
+    }
+    // A heavy black outline and full white text: readable over any part of the world.
+    for (const LabelLook& look : m_Labels) {
+        engine::UITextLabel* l = look.label.Get();
+        if (!l) continue;
+        l->outlineWidth = on ? std::max(look.outlineWidth, 4.f) : look.outlineWidth;
+        l->outlineColor = on ? engine::Vec4(0.f, 0.f, 0.f, 1.f) : look.outlineColor;
+        l->color = on ? engine::Vec4(1.f, 1.f, 1.f, 1.f) : look.color;
     }
 }
 

@@ -2,13 +2,21 @@
 // Applies the access settings that belong to no single system: the master
 // volume (the mixer's master parameter), the interface scale (the HUD's and
 // the toasts' canvases, whose controls sit at the screen's edges and so stay
-// on screen at every scale) and the pause keys, which pause a run and resume
-// a paused one. Applied at creation and after every change.
+// on screen at every scale), the colour palette of the world, the HUD's high
+// contrast and the pause keys, which pause a run and resume a paused one.
+// Applied at the first frame and after every change.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+class UITextLabel;
+}
 
 namespace Tarnwick {
 
@@ -26,6 +34,13 @@ protected:
     void OnUpdate() override;
 
 private:
+    void ApplyHighContrast(bool on);
+    struct LabelLook {
+        engine::Ref<engine::UITextLabel> label;
+        float outlineWidth;
+        engine::Vec4 outlineColor, color;
+    };
+    std::vector<LabelLook> m_Labels;  // the HUD's own look, restored when high contrast goes off
     engine::Subscription m_Changed;
 };
 

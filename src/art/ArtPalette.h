@@ -1,0 +1,22 @@
+#pragma once
+// The colour-blind-safe palettes: which of the art's colours are drawn as
+// others. The obstacle kinds also differ in shape (a striped board, a board
+// on legs over a dark opening, a slope, a car with windows), and both safe
+// palettes give the barriers black-and-white stripes, a pattern every eye
+// reads; then each keeps the remaining kinds apart for its own confusion:
+// red-green turns the ramp cyan, blue-yellow turns the yellow train orange
+// and the ramp white.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/AccessSettings.h"
+#include "platform/render/Material.h"
+
+namespace Tarnwick::Art {
+
+std::vector<engine::Materials::ColourSwap> PaletteSwaps(engine::ColourPalette palette);
+// Draws every material, made or to be made, in the palette's colours.
+void ApplyColourPalette(engine::ColourPalette palette);
+
+}  // namespace Tarnwick::Art
