@@ -1,4 +1,5 @@
 #include "app/SceneBuilders.h"
+#include "platform/core/Application.h"
 #include "art/SunFollowsView.h"
 #include "character/CameraShake.h"
 #include "character/InfiniteRunnerCamera.h"
@@ -35,7 +36,9 @@ void BuildCameras(ScenePieces& scene) {
         MakeCamera(world, cameras, "CM Gameplay Tunnel", {0.f, 15.f, -30.f}, {0.f, 6.f, 40.f});
     // Shop: face to face, close enough to judge a skin, far enough to see it
     // whole on its turntable between the shop's name and its buy button.
-    game.VirtualCameraShopCharacter = MakeCamera(world, cameras, "CM Shop", {0.f, 8.f, 27.f}, {0.f, 4.f, 0.f});
+    game.VirtualCameraShopCharacter = MakeCamera(world, cameras, "CM Shop",
+                   engine::Application::Get().tvDevice ? engine::Vec3(0.f, 7.f, 21.f) : engine::Vec3(0.f, 8.f, 27.f),
+                   engine::Application::Get().tvDevice ? engine::Vec3(0.f, 5.5f, 0.f) : engine::Vec3(0.f, 4.f, 0.f));
     SetupGameplayCamera(*game.VirtualCameraGameplay);
     SetupGameplayCamera(*game.VirtualCameraGameplayTunnel).m_Offset = {0.f, 15.f, -30.f};
     scene.cameras = &cameras;

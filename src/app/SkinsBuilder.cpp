@@ -142,7 +142,7 @@ void BuildSkinsView(ScenePieces& scene, UIView& view, std::function<void()> clos
     skins.LeftButton = left.Owner();
     skins.RightButton = right.Owner();
 
-    const float buttonY = tv ? 110.f : 170.f;
+    const float buttonY = tv ? 86.f : 170.f;
     UIButton& select = UIKit::Button(root, "SelectButton", Place::At({0.5f, 0.f}, {0.f, buttonY}, {320.f, 104.f}), "Select");
     SceneObject& content = *select.Owner().Find("Content");
     engine::UIImage& coin = UIKit::Icon(content, "CoinIcon", Place::At({0.f, 0.5f}, {26.f, 0.f}, {52.f, 52.f}), "coin",
@@ -160,7 +160,8 @@ void BuildSkinsView(ScenePieces& scene, UIView& view, std::function<void()> clos
     select.Owner().AddComponent<SkinBrowseInput>().view = skins;
     view.SetSelectedObject = select.Owner();
 
-    skins.LabelPage = Text(root, "Page", Place::At({0.5f, 0.f}, {0.f, buttonY - 84.f}, {200.f, 30.f}), "", UIKit::kSmall,
+    // On a TV the place in the list sits beside the button, inside the safe margin.
+    skins.LabelPage = Text(root, "Page", Place::At({0.5f, 0.f}, tv ? Vec2(270.f, buttonY + 37.f) : Vec2(0.f, buttonY - 84.f), {200.f, 30.f}), "", UIKit::kSmall,
                            Vec4(0.85f, 0.88f, 0.96f, 1.f));
     skins.Setup();
     if (scene.skins) {
