@@ -118,7 +118,7 @@ public:
     engine::SoundEvent StumbleHitSound{"Stumble", 0.9f};
     engine::SoundEvent WoshSE{"Whoosh", 0.7f};
     // The crash ducks the music for a moment, so it lands.
-    engine::SoundEvent hitSoundEvent{"Crash", 1.f, 1.f, engine::AudioGroup::Sounds, -10.f};
+    engine::SoundEvent hitSoundEvent{"Crash", 0.8f, 1.f, engine::AudioGroup::Sounds, -10.f};
     engine::SoundEvent reviveSound{"Revive", 0.8f};
     engine::SoundEvent rampSound{"Ramp", 0.6f};
     engine::Vec3 jumpPosition{0.f};  // where the latest jump took off, world units

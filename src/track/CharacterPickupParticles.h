@@ -16,7 +16,8 @@ namespace Tarnwick {
 
 class CharacterPickupParticles : public engine::Component {
 public:
-    engine::SoundEvent CoinSound{"Coin", 0.8f};
+    // Coins taken together (the magnet) sound one note, not a stack of them.
+    engine::SoundEvent CoinSound{"Coin", 0.8f, 1.f, engine::AudioGroup::Sounds, 0.f, true};
     float pitchRatio = 1.f;  // the pitch of the last play
     std::array<int, 17> pentatonicScale{12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
     float lastCoinPosition = 0.f;

@@ -237,13 +237,19 @@ VoiceId AudioSystem::Play(const SoundEvent& event, float pitchScale, const Vec3*
     const float pitch = event.pitch * pitchScale;
     params.pitch = std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.f;
     params.group = event.group;
+    if (event.oncePerFrame && !loop) {
+        for (std::size_t i = 0; i < m_StartedCount; ++i) {
+            if (m_StartedThisFrame[i].clip == &it->second && m_StartedThisFrame[i].pitch == params.pitch) return 0;
+        }
+        if (m_StartedCount < m_StartedThisFrame.size()) m_StartedThisFrame[m_StartedCount++] = {&it->second, params.pitch};
+    }
     params.positional = position != nullptr && m_ListenerSet;
     if (position) params.position = *position;
     params.loop = loop;
     params.startSeconds = std::isfinite(startSeconds) ? std::max(0.f, startSeconds) : 0.f;
     if (event.duckDb < 0.f) MusicManager::Get().Duck(event.duckDb);
     const VoiceId voice = m_Backend->Play(params);
-    if (voice != 0 && onPlay) onPlay(event, voice);
+    if (voice != 0 && onPlay) onPlay(event, voice, params.startSeconds);
     return voice;
 }
 
@@ -270,6 +276,7 @@ void AudioSystem::SetListener(Vec3 position) {
 
 void AudioSystem::Update(float dt) {
     dt = std::isfinite(dt) ? std::max(0.f, dt) : 0.f;
+    m_StartedCount = 0;
     if (m_Unloaded && m_Backend) {
         m_Unloaded = false;
         for (auto& [name, clip] : m_Clips) {

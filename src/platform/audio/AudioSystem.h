@@ -13,6 +13,7 @@
 // before the worker reached it is synthesised there and then (its first use
 // waits for it), and one the worker is making is waited for.
 
+#include <array>
 #include <condition_variable>
 #include <functional>
 #include <cstdint>
@@ -77,8 +78,9 @@ public:
     void SetVoicePosition(VoiceId voice, Vec3 position);
     bool IsPlaying(VoiceId voice) const { return m_Backend && voice && m_Backend->IsPlaying(voice); }
 
-    // Told of every voice that starts (recordings list their onsets).
-    std::function<void(const SoundEvent&, VoiceId)> onPlay;
+    // Told of every voice that starts, with where in its clip it starts
+    // (recordings list their onsets).
+    std::function<void(const SoundEvent&, VoiceId, float startSeconds)> onPlay;
 
     // Where positional sounds are heard from (the rendering camera). Until
     // it is first set, positional sounds play non-positionally.
@@ -118,6 +120,14 @@ private:
     AudioMixer m_Mixer;
     std::unordered_map<std::string, Clip> m_Clips;
     std::unordered_set<std::string> m_WarnedClips;
+    // Once-a-frame effects started this frame (three coins at once under
+    // the magnet play one note).
+    struct Started {
+        const Clip* clip;
+        float pitch;
+    };
+    std::array<Started, 16> m_StartedThisFrame{};
+    std::size_t m_StartedCount = 0;
     bool m_ListenerSet = false;
     bool m_Unloaded = false;  // some clip has no id in the current backend yet
 

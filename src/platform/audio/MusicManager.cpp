@@ -124,6 +124,8 @@ void MusicManager::ApplyGain(const Playback& playback) {
 
 void MusicManager::PlayCue(MusicCue cue) {
     StopAllMusic(true);
+    // The cue has the floor: what still plays gets out of its way quickly.
+    m_FastFade = m_Outgoing.track != MusicTrack::None;
     AudioSystem& audio = AudioSystem::Get();
     audio.Stop(m_Cue);
     const SoundEvent& event = cue == MusicCue::NewBest ? newBestFanfare : gameOverSting;
@@ -151,6 +153,7 @@ void MusicManager::Duck(float depthDb, float holdSeconds, float releaseSeconds) 
 
 void MusicManager::Update(float dt) {
     const float step = fadeSeconds > 0.f ? dt / fadeSeconds : 1.f;
+    const float outStep = m_FastFade ? step * 4.f : step;
     // The duck: down in a ramp, held, back up in a ramp.
     const float duckBefore = m_DuckGain;
     if (m_DuckHold > 0.f) {
@@ -171,10 +174,11 @@ void MusicManager::Update(float dt) {
     const bool regain = layersMoved || duckBefore != m_DuckGain;
     if (m_Current.waiting && Ready(m_Current.track)) Start(m_Current, m_Current.level);
     if (m_Outgoing.track != MusicTrack::None) {
-        m_Outgoing.level = std::max(0.f, m_Outgoing.level - step);
+        m_Outgoing.level = std::max(0.f, m_Outgoing.level - outStep);
         if (m_Outgoing.level <= kLevelEpsilon) {
             StopVoices(m_Outgoing);
             m_Outgoing = {};
+            m_FastFade = false;
         } else {
             ApplyGain(m_Outgoing);
         }

@@ -95,6 +95,7 @@ private:
     Playback m_Outgoing;
     VoiceId m_Cue = 0;
     float m_CueVolume = 1.f;
+    bool m_FastFade = false;  // the outgoing tune makes way for a cue
     float m_InGameSeconds = 0.f;  // where the in-game tune was when it last stopped
     float m_Intensity = 0.f;
     float m_LayerLevel[kLayers] = {};

@@ -16,6 +16,9 @@ struct SoundEvent {
     float pitch = 1.f;   // playback rate, 2 = an octave up
     AudioGroup group = AudioGroup::Sounds;
     float duckDb = 0.f;  // below 0: the music ducks this far while the sound hits
+    // Played again at the same pitch within one frame, it sounds once: the
+    // copies would add up in phase into one doubled, clipping note.
+    bool oncePerFrame = false;
 
     // Non-positional, at this event's own pitch.
     void Play() const;

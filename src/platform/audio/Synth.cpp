@@ -81,6 +81,10 @@ constexpr std::size_t kMenuBarFrames = MusicBeat(kMenuBpm) * 4;
 
 float Midi(float note) { return 440.f * std::pow(2.f, (note - 69.f) / 12.f); }
 
+// Effects sit about 5 dB under the peaks they were voiced at: busy stretches
+// (a coin row under the jetpack) then stay under the music's loudness target.
+constexpr float kEffectsTrim = 0.5f;
+
 // A float mix buffer, mono or stereo; a looping one wraps writes past its end
 // onto its start.
 class Mix {
@@ -111,11 +115,12 @@ public:
         }
     }
 
-    // Scales the peak to `peak` and converts.
+    // Effects: scales the peak to `peak` (before the effects' common trim,
+    // which keeps them under the music's loudness) and converts.
     Pcm Finish(float peak) const {
         float top = 0.f;
         for (float s : m_Samples) top = std::max(top, std::fabs(s));
-        return Convert(top > 0.f ? peak / top : 0.f);
+        return Convert(top > 0.f ? peak * kEffectsTrim / top : 0.f);
     }
 
     // Music: scaled to a fixed mean level, then held under `ceiling` by a

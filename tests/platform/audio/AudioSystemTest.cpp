@@ -241,3 +241,17 @@ TEST(AudioSynthesisTest, ClipsMadeBesideTheGameReachTheDeviceWhole) {
     }
     AudioSystem::Shutdown();
 }
+
+TEST_F(AudioSystemTest, AOncePerFrameEffectSoundsOnceAFrame) {
+    SoundEvent coin{clipnames::Coin};
+    coin.oncePerFrame = true;
+    const std::size_t before = null->PlayCount();
+    coin.Play();
+    coin.Play();               // the same note again: one voice
+    coin.Play(1.5f);           // another pitch is another note
+    SoundEvent{clipnames::Coin}.Play();  // an event without the rule stacks
+    EXPECT_EQ(null->PlayCount() - before, 3u);
+    AudioSystem::Get().Update(1.f / 60.f);
+    coin.Play();               // the next frame plays it again
+    EXPECT_EQ(null->PlayCount() - before, 4u);
+}

@@ -95,9 +95,8 @@ std::unique_ptr<AudioRecorder> AudioRecorder::Make() {
     recorder->m_Tee->SetGroupGain(AudioGroup::Music, 1.f);
     recorder->m_Tee->SetGroupGain(AudioGroup::Sounds, 1.f);
     AudioRecorder* self = recorder.get();
-    AudioSystem::Get().onPlay = [self](const SoundEvent& event, VoiceId voice) {
-        (void)voice;
-        self->m_Onsets.push_back({self->m_Seconds, event.clip, event.volume});
+    AudioSystem::Get().onPlay = [self](const SoundEvent& event, VoiceId, float startSeconds) {
+        self->m_Onsets.push_back({self->m_Seconds, event.clip, event.volume, startSeconds});
     };
     return recorder;
 }
@@ -155,8 +154,10 @@ bool AudioRecorder::Write(const std::string& path, std::string& error) const {
         return false;
     }
     std::ofstream onsets(stem + ".onsets.tsv");
-    onsets << "seconds\tclip\tvolume\n";
-    for (const Onset& o : m_Onsets) onsets << o.seconds << '\t' << o.clip << '\t' << o.gain << '\n';
+    onsets << "seconds\tclip\tvolume\tfrom\n";
+    for (const Onset& o : m_Onsets) {
+        onsets << o.seconds << '\t' << o.clip << '\t' << o.gain << '\t' << o.from << '\n';
+    }
     if (!onsets) {
         error = "cannot write '" + stem + ".onsets.tsv'";
         return false;

@@ -36,6 +36,7 @@ public:
         double seconds;
         std::string clip;
         float gain;
+        float from;  // seconds into the clip where it starts
     };
     const std::vector<Onset>& Onsets() const { return m_Onsets; }
     const std::vector<std::int16_t>& Mix() const { return m_Mix; }        // stereo
