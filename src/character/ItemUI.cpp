@@ -26,7 +26,8 @@ void ItemUI::ItemDetail(const Item& i, int _dur, const std::string& ui) {
     m_Fill = 1.f;
     if (Icon) Icon->sprite = ui;
     if (count) {
-        const bool board = i.type == ItemType::HoverBoard;
+        // Only a hoverboard shows how many are held, and only when some are.
+        const bool board = i.type == ItemType::HoverBoard && GameData::SkateBoard > 0;
         count->Owner().SetActive(board);
         if (board) count->SetText(std::to_string(GameData::SkateBoard));
     }
