@@ -161,14 +161,20 @@ public:
     }
 
     // Deferred updates hold every change until the batch ends, so sources
-    // started in it begin on the same mixed sample.
+    // started in it begin on the same mixed sample. The browser's OpenAL has
+    // no such extension; there the sources start one after the other, within
+    // the same call into the page.
     void BeginTogether() override {
+#ifndef __EMSCRIPTEN__
         Use();
         alDeferUpdatesSOFT();
+#endif
     }
     void EndTogether() override {
+#ifndef __EMSCRIPTEN__
         Use();
         alProcessUpdatesSOFT();
+#endif
     }
 
     void SetVoicePitch(VoiceId id, float pitch) override {
