@@ -237,6 +237,13 @@ void BuildCaptions(engine::World& world, SceneObject& ui) {
         feed.backs[i] = back.Owner();
         back.Owner().SetActive(false);
     }
+    engine::UIImage& mark = UIKit::Panel(root, "AssistMark", Place::At({0.f, 0.f}, {20.f, 20.f}, {140.f, 44.f}),
+                                         UIKit::Palette::Teal);
+    mark.raycastTarget = false;
+    engine::UIBuild::Label(mark.Owner(), "Text", Place::Fill(), "ASSIST", UIKit::kSmall, engine::FontFace::Bold,
+                           UIKit::Palette::Navy);
+    mark.Owner().SetActive(false);
+    feed.assistMark = mark.Owner();
     // Always on: the feed itself keeps quiet while captions are off.
     root.SetActive(true);
     view.Show(true);

@@ -82,6 +82,10 @@ void CaptionFeed::OnUpdate() {
     const Character* runner = Character::main.Get();
     const GameController* game = GameController::Get.Get();
     const bool running = game && game->InGame && !game->GameEnd;
+    if (engine::SceneObject* mark = assistMark.Get()) {
+        const bool marked = game && game->assistRun && (game->InGame || game->GameEnd);
+        if (mark->ActiveSelf() != marked) mark->SetActive(marked);
+    }
 
     const int stumbles = runner ? runner->StumbleCount() : 0;
     if (m_Stumbles >= 0 && stumbles > m_Stumbles && on) Say("Stumble!");

@@ -13,6 +13,7 @@
 #include "platform/core/Ref.h"
 
 namespace engine {
+class SceneObject;
 class UITextLabel;
 }
 
@@ -26,6 +27,8 @@ public:
 
     std::array<engine::Ref<engine::UITextLabel>, kLines> lines;
     std::array<engine::Ref<engine::SceneObject>, kLines> backs;
+    // "ASSIST" in the bottom left corner while the run is an assist run.
+    engine::Ref<engine::SceneObject> assistMark;
 
     void Say(std::string text);
     // The captions on show, oldest first (tests and the summary).

@@ -212,6 +212,8 @@ TEST_F(AccessRun, TheAssistCapHoldsThroughTheSpeedRampAndMarksTheRun) {
     StartRun();
     StepSeconds(1.f);
     EXPECT_TRUE(game.assistRun);
+    // Marked on screen for the rest of the run.
+    EXPECT_TRUE(world.FindObject("AssistMark")->ActiveInHierarchy());
 }
 
 // At 150 % the HUD's controls stay inside the window in both orientations.
