@@ -15,7 +15,9 @@ SceneObject::SceneObject(World& world, Scene& scene, std::string name) : m_World
     SetName(std::move(name));
 }
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    if (m_MoveListed) std::replace(m_World->m_WatchedMoves.begin(), m_World->m_WatchedMoves.end(), this, static_cast<SceneObject*>(nullptr));
+}
 
 // --- Hierarchy -------------------------------------------------------------
 
@@ -183,6 +185,10 @@ void SceneObject::MarkTransformDirty() {
     // the transform stops here. The version still changed on the first move,
     // which is all that watchers compare.
     ++m_TransformVersion;
+    if (m_MoveWatchers > 0 && !m_MoveListed) {
+        m_MoveListed = true;
+        m_World->m_WatchedMoves.push_back(this);
+    }
     if (m_WorldDirty) return;
     m_WorldDirty = true;
     for (SceneObject* c : m_Children) c->MarkTransformDirty();

@@ -86,6 +86,12 @@ public:
     // Changes whenever the world transform of this object changes; lets
     // physics and rendering skip objects that did not move.
     std::uint32_t TransformVersion() const { return m_TransformVersion; }
+    // Counted: while anyone watches, every transform change (its own or an
+    // ancestor's) lists this object in its World's WatchedMoves.
+    void WatchMoves(bool watch) {
+        if (watch) ++m_MoveWatchers;
+        else if (m_MoveWatchers > 0) --m_MoveWatchers;
+    }
 
     // --- Components --------------------------------------------------------
     template <class T, class... Args>
@@ -159,6 +165,8 @@ private:
     mutable Mat4 m_LocalToWorld{1.f};
     mutable bool m_WorldDirty = true;
     std::uint32_t m_TransformVersion = 1;
+    std::uint16_t m_MoveWatchers = 0;
+    bool m_MoveListed = false;  // in the World's WatchedMoves
 };
 
 }  // namespace engine

@@ -28,6 +28,13 @@ World::World() {
     m_Timers.m_Timers.reserve(64);
 }
 
+void World::ClearWatchedMoves() {
+    for (SceneObject* o : m_WatchedMoves) {
+        if (o) o->m_MoveListed = false;
+    }
+    m_WatchedMoves.clear();
+}
+
 World::~World() {
     // Tear down as a scene unload would, so OnDisable/OnDestroy run and
     // routines release their frames while the objects still exist.

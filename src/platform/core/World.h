@@ -141,6 +141,17 @@ public:
         return ref;
     }
 
+    // --- Watched moves ------------------------------------------------------
+    // Objects someone watches (SceneObject::WatchMoves) are listed here once,
+    // from their first transform change until the list is cleared, so the
+    // physics world visits what moved instead of every collider it keeps.
+    // The physics world is the one reader; it clears the list at every sync.
+    std::span<SceneObject* const> WatchedMoves() const { return m_WatchedMoves; }
+    void ClearWatchedMoves();
+    void ReserveWatchedMoves(std::size_t count) {
+        if (m_WatchedMoves.capacity() < count) m_WatchedMoves.reserve(count);
+    }
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -186,6 +197,7 @@ private:
     std::string m_PendingScene;
     bool m_HasPendingScene = false;
 
+    std::vector<SceneObject*> m_WatchedMoves;  // null: destroyed while listed
     std::vector<std::unique_ptr<SceneObject>> m_Objects;  // owning, unordered
     std::size_t m_ObjectCount = 0;
     std::vector<Ref<SceneObject>> m_PendingDestroy;

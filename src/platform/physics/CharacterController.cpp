@@ -26,7 +26,7 @@ bool AabbOverlap(const Bounds& a, const Bounds& b) { return a.Intersects(b); }
 }  // namespace
 
 CharacterController::CharacterController() {
-    detectTriggers = true;
+    SetDetectTriggers(true);
     m_Candidates.reserve(256);
     m_Solids.reserve(128);
     m_Triggers.reserve(128);
@@ -156,7 +156,7 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
     for (Collider* c : m_Candidates) {
         if (c == this || &c->Owner() == &Owner()) continue;
         if (c->isTrigger) {
-            if (detectTriggers) m_Triggers.push_back(c);
+            if (DetectTriggers()) m_Triggers.push_back(c);
             continue;
         }
         const int layer = c->Layer();

@@ -16,6 +16,16 @@ void Collider::OnDisable() {
     if (PhysicsWorld* physics = GetWorld().Service<PhysicsWorld>()) physics->Unregister(*this);
 }
 
+void Collider::SetDetectTriggers(bool detect) {
+    if (detect == m_DetectTriggers) return;
+    m_DetectTriggers = detect;
+    if (m_Proxy >= 0) PhysicsWorld::Of(GetWorld()).DetectorChanged(*this);
+}
+
+void Collider::ShapeChanged() {
+    if (m_Proxy >= 0) PhysicsWorld::Of(GetWorld()).Reshaped(*this);
+}
+
 bool Collider::Refresh(bool force) {
     const std::uint32_t version = Owner().TransformVersion();
     if (!force && version == m_Version && !ParametersChanged()) return false;

@@ -22,7 +22,9 @@ class PhysicsWorld;
 class Collider : public Component {
 public:
     bool isTrigger = false;      // overlaps are reported as trigger contacts; nothing is blocked
-    bool detectTriggers = false;  // this collider starts trigger contacts with the triggers it touches
+    // This collider starts trigger contacts with the triggers it touches.
+    bool DetectTriggers() const { return m_DetectTriggers; }
+    void SetDetectTriggers(bool detect);
 
     int Layer() const;
     // World-space box around the shape, from the current transform.
@@ -30,6 +32,11 @@ public:
     // The shape as the physics world last synchronised it.
     const WorldShape& Shape() const { return m_Shape; }
     bool InPhysicsWorld() const { return m_Proxy >= 0; }
+    // Shape parameters (center, size, radius...) are read when the collider
+    // joins the physics world and again at the sync after; a collider whose
+    // parameters change later calls this so the next sync reads them. Moves
+    // of its object need nothing: the physics world watches them.
+    void ShapeChanged();
 
     // Builds the world shape from the current transform and parameters.
     virtual WorldShape ComputeShape() const = 0;
@@ -53,6 +60,7 @@ private:
     std::uint32_t m_Serial = 0;
     int m_Proxy = -1;
     bool m_WarnedOutside = false;
+    bool m_DetectTriggers = false;
 };
 
 }  // namespace engine

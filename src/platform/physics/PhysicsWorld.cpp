@@ -99,6 +99,11 @@ void PhysicsWorld::Register(Collider& c) {
     c.m_Proxy = index;
     c.Refresh(true);
     ++m_Live;
+    // Its moves are listed from now on; room for every collider's object
+    // being listed at once (an origin shift), taken while building.
+    c.Owner().WatchMoves(true);
+    m_World->ReserveWatchedMoves(m_Proxies.capacity());
+    if (c.m_DetectTriggers) m_Detectors.push_back(index);
     UpdateProxy(index);
     m_Fresh.push_back(index);
 }
@@ -111,6 +116,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     p.live = false;
     p.collider = nullptr;
     c.m_Proxy = -1;
+    c.Owner().WatchMoves(false);
     --m_Live;
     m_Free.push_back(index);
     std::erase(m_Detectors, index);
@@ -143,6 +149,16 @@ void PhysicsWorld::UpdateProxy(int index) {
 
 void PhysicsWorld::Moved(Collider& c) {
     if (c.m_Proxy >= 0 && c.Refresh(false)) UpdateProxy(c.m_Proxy);
+}
+
+void PhysicsWorld::Reshaped(Collider& c) {
+    if (c.m_Proxy >= 0) m_Fresh.push_back(c.m_Proxy);
+}
+
+void PhysicsWorld::DetectorChanged(Collider& c) {
+    if (c.m_Proxy < 0) return;
+    std::erase(m_Detectors, c.m_Proxy);
+    if (c.m_DetectTriggers) m_Detectors.push_back(c.m_Proxy);
 }
 
 // --- Broad phase -------------------------------------------------------------
@@ -255,17 +271,21 @@ void PhysicsWorld::RefreshFresh() {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    RefreshFresh();
     m_Fresh.clear();
-    m_Detectors.clear();
-    for (std::size_t i = 0; i < m_Proxies.size(); ++i) {
-        Proxy& p = m_Proxies[i];
-        if (!p.live) continue;
-        Collider& c = *p.collider;
-        if (p.owner->TransformVersion() != p.version || c.ParametersChanged()) {
-            c.Refresh(true);
-            UpdateProxy(static_cast<int>(i));
+    for (SceneObject* o : m_World->WatchedMoves()) {
+        if (!o) continue;
+        for (const auto& component : o->Components()) {
+            auto* c = dynamic_cast<Collider*>(component.get());
+            if (c && c->m_Proxy >= 0 && c->Refresh(false)) UpdateProxy(c->m_Proxy);
         }
-        if (c.detectTriggers) m_Detectors.push_back(static_cast<int>(i));
+    }
+    m_World->ClearWatchedMoves();
+    // The detecting colliders are the movers, which change their own shape
+    // (a runner rolling); there are few, so they are always re-read.
+    for (int d : m_Detectors) {
+        const Proxy& p = m_Proxies[static_cast<std::size_t>(d)];
+        if (p.live && p.collider->Refresh(false)) UpdateProxy(d);
     }
 }
 

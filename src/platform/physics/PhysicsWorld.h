@@ -69,7 +69,9 @@ public:
     int RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, std::span<RaycastHit> out,
                    QueryTriggers triggers = QueryTriggers::Collide);
 
-    // Picks up every collider whose object moved or whose shape changed.
+    // Picks up every collider whose object moved (the world lists them as they
+    // move) and those that joined or announced a shape change since the last
+    // sync; colliders that stood still cost nothing.
     void SyncTransforms();
     // One physics step: synchronise, find trigger contacts that began, then
     // deliver them. The fixed-step hook runs this.
@@ -82,6 +84,9 @@ public:
     void Unregister(Collider& collider);
     // The collider's shape changed outside SyncTransforms (a mover moved it).
     void Moved(Collider& collider);
+    // The collider's parameters changed: re-read at queries and the next sync.
+    void Reshaped(Collider& collider);
+    void DetectorChanged(Collider& collider);
     // Colliders whose boxes overlap `box`, in broad-phase order; no layer or
     // trigger filter. Appends to `out`.
     void Candidates(const Bounds& box, std::vector<Collider*>& out);

@@ -284,6 +284,38 @@ TEST(QueryTest, CollidersOutsideTheWorldBoundsAreIgnored) {
     EXPECT_EQ(physics.OverlapSphere(Vec3(0.f), 5.f, engine::AllLayers, hits), 1);
 }
 
+// The sync visits only what moved: a collider deep in a hierarchy follows an
+// ancestor's move even when the object between them had moved unseen just
+// before; a shape change is read once announced; an object destroyed after
+// it moved leaves nothing behind for the sync to trip on.
+TEST(QueryTest, SyncFollowsMovesThroughTheHierarchyAndAnnouncedShapeChanges) {
+    TestScene s;
+    auto& physics = engine::PhysicsWorld::Of(s.world);
+    auto& root = s.world.CreateObject("Root");
+    auto& middle = s.world.CreateObject("Middle", &root);
+    auto& leaf = s.Box("Leaf", Vec3(0.f), Vec3(2.f));
+    leaf.Owner().SetParent(&middle, false);
+    auto& doomed = s.Box("Doomed", Vec3(0.f, 0.f, 500.f), Vec3(2.f));
+    physics.SyncTransforms();
+    Collider* hits[4];
+    auto at = [&](Vec3 p, float r = 0.5f) { return physics.OverlapSphere(p, r, engine::AllLayers, hits); };
+    ASSERT_EQ(at(Vec3(0.f)), 1);
+
+    middle.SetLocalPosition(Vec3(0.f, 0.f, 10.f));  // nobody reads it before the next move
+    root.SetPosition(Vec3(0.f, 0.f, 100.f));
+    doomed.Owner().Translate(Vec3(0.f, 0.f, 1.f));
+    s.world.DestroyNow(doomed.Owner());
+    physics.SyncTransforms();
+    EXPECT_EQ(at(Vec3(0.f)), 0);
+    EXPECT_EQ(at(Vec3(0.f, 0.f, 110.f)), 1);
+
+    leaf.size = Vec3(40.f);
+    leaf.ShapeChanged();
+    physics.SyncTransforms();
+    EXPECT_EQ(at(Vec3(15.f, 0.f, 110.f)), 1) << "the larger box";
+    EXPECT_EQ(physics.ColliderCount(), 1);
+}
+
 // Queries, the fixed step and a runner's frame allocate nothing once warm.
 TEST(QueryTest, SteadyStateAllocatesNothing) {
     TestScene s;

@@ -46,7 +46,7 @@ TEST(TriggerTest, BeginsOncePerEntryOnBothObjects) {
     auto& probe = s.world.CreateObject("Probe");
     auto& box = probe.AddComponent<engine::BoxCollider>();
     box.size = Vec3(2.f);
-    box.detectTriggers = true;
+    box.SetDetectTriggers(true);
     auto& probeEars = probe.AddComponent<Recorder>();
 
     struct Stage {
@@ -77,7 +77,7 @@ TEST(TriggerTest, OnlyDetectingCollidersStartContacts) {
     EXPECT_TRUE(b.recorder->heard.empty());
     EXPECT_TRUE(plainEars.heard.empty());
     // Switched on, it starts contacts with both at the next step.
-    plain.detectTriggers = true;
+    plain.SetDetectTriggers(true);
     s.Frames(2, 1.f / 60);
     EXPECT_EQ(plainEars.heard, (std::vector<std::string>{"A", "B"}));
 }
