@@ -199,10 +199,15 @@ void SceneObject::UpdateWorldCache() const {
     Mat4 local = glm::translate(Mat4(1.f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
                  glm::scale(Mat4(1.f), m_LocalScale);
     if (m_Parent) {
-        m_LocalToWorld = m_Parent->LocalToWorld() * local;
+        m_LocalToWorld = m_Parent->LocalToWorld() * local;  // brings the parent's cache up to date
+        m_WorldRotation = m_Parent->m_WorldRotation * m_LocalRotation;
+        m_WorldScale = m_Parent->m_WorldScale * m_LocalScale;
     } else {
         m_LocalToWorld = local;
+        m_WorldRotation = m_LocalRotation;
+        m_WorldScale = m_LocalScale;
     }
+    m_InverseValid = false;
     m_WorldDirty = false;
 }
 
@@ -224,7 +229,14 @@ const Mat4& SceneObject::LocalToWorld() const {
     return m_LocalToWorld;
 }
 
-Mat4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 SceneObject::WorldToLocal() const {
+    UpdateWorldCache();
+    if (!m_InverseValid) {
+        m_WorldToLocal = glm::inverse(m_LocalToWorld);
+        m_InverseValid = true;
+    }
+    return m_WorldToLocal;
+}
 
 Vec3 SceneObject::Position() const {
     if (!m_Parent) return m_LocalPosition;
@@ -233,12 +245,14 @@ Vec3 SceneObject::Position() const {
 
 Quat SceneObject::Rotation() const {
     if (!m_Parent) return m_LocalRotation;
-    return m_Parent->Rotation() * m_LocalRotation;
+    UpdateWorldCache();
+    return m_WorldRotation;
 }
 
 Vec3 SceneObject::LossyScale() const {
     if (!m_Parent) return m_LocalScale;
-    return m_Parent->LossyScale() * m_LocalScale;
+    UpdateWorldCache();
+    return m_WorldScale;
 }
 
 void SceneObject::SetPosition(Vec3 world) {

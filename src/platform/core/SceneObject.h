@@ -162,7 +162,14 @@ private:
     Vec3 m_LocalPosition{0.f};
     Quat m_LocalRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 m_LocalScale{1.f};
+    // World values, rebuilt together from the parent's when dirty. The
+    // rotation and scale are the same products a walk up the parents makes,
+    // so cached and walked results are bit for bit the same.
     mutable Mat4 m_LocalToWorld{1.f};
+    mutable Quat m_WorldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable Vec3 m_WorldScale{1.f};
+    mutable Mat4 m_WorldToLocal{1.f};    // inverse of m_LocalToWorld, on first use
+    mutable bool m_InverseValid = false;
     mutable bool m_WorldDirty = true;
     std::uint32_t m_TransformVersion = 1;
     std::uint16_t m_MoveWatchers = 0;
