@@ -48,6 +48,13 @@ void CarryItems::OnStart() {
         data.GetBoost();
     }
     ResetItems();
+    // A badge for each power-up, built now and put away: starting power-ups
+    // during a run only shows badges, it builds none.
+    if (badgeContainer && badgeTemplate) {
+        std::size_t have = 0;
+        for (engine::SceneObject* child : badgeContainer->Children()) have += child->GetComponent<ItemUI>() != nullptr;
+        for (; have < _items.size(); ++have) GetWorld().Instantiate(badgeTemplate, badgeContainer.Get()).SetActive(false);
+    }
 }
 
 Item* CarryItems::Find(ItemType type) {
@@ -184,12 +191,21 @@ void CarryItems::UpdateItemType() {
 void CarryItems::GenerateItem(const Item& item) {
     if (!badgeContainer) return;
     const int duration = Duration(item.type);
+    ItemUI* spare = nullptr;
     for (engine::SceneObject* child : badgeContainer->Children()) {
         ItemUI* badge = child->GetComponent<ItemUI>();
-        if (badge && badge->ShowsType(item.type)) {
+        if (!badge) continue;
+        if (badge->ShowsType(item.type)) {
             badge->ItemDetail(item, duration, std::string(IconName(item.type)));
             return;
         }
+        if (!spare && badge->IsFree()) spare = badge;
+    }
+    // A badge put away when its power-up ended shows the new one.
+    if (spare) {
+        spare->Owner().SetActive(true);
+        spare->ItemDetail(item, duration, std::string(IconName(item.type)));
+        return;
     }
     if (!badgeTemplate) return;
     engine::SceneObject& made = GetWorld().Instantiate(badgeTemplate, badgeContainer.Get());

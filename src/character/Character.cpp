@@ -458,6 +458,12 @@ void Character::BlastNeighbourItems() {
 void Character::HandleAnimationSignals(engine::Vec3& movement) {
     if (!SpriteEngine) return;
     engine::SignalAnimator& anim = *SpriteEngine;
+    if (m_SignalsDeclaredOn != &anim) {
+        for (std::string_view name : {velX, velXZero, velXLeft, velXRight, velYZero, velZZero, velZForward, velY,
+                                      velYUp, velYDown, onGround, jumping, crouch, dead})
+            anim.Declare(name);
+        m_SignalsDeclaredOn = &anim;
+    }
     if (movement.z == 0.f) {
         anim.SetSignal(velZZero);
     } else if (movement.z > 0.f) {

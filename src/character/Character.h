@@ -128,6 +128,7 @@ public:
                                       velZForward = "velZForward", velY = "velY", velYUp = "velYUp",
                                       velYDown = "velYDown", onGround = "onGround", jumping = "jumping",
                                       crouch = "crouch", dead = "dead";
+    const engine::SignalAnimator* m_SignalsDeclaredOn = nullptr;  // the animator its signals are known to
     static constexpr float m_groundOffset = 0.1f;  // world units
     // A rolling runner's capsule is this share of the standing one: 4 of 9 units.
     static constexpr float kRollHeightShare = 4.f / 9.f;

@@ -54,8 +54,10 @@ void ItemUI::OnUpdate() {
     if (m_Fill <= 0.0001f) {
         engine::Log::Write(engine::LogLevel::Info, "Play Sound Item End");
         endSound.Play();
+        // Put away, not destroyed: the carrier shows it again for the next
+        // power-up, so starting one builds nothing once the slot exists.
         m_Item = nullptr;
-        GetWorld().Destroy(Owner());
+        Owner().SetActive(false);
     }
 }
 

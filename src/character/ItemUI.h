@@ -37,6 +37,7 @@ public:
     // with the picture `ui`.
     void ItemDetail(const Item& i, int _dur, const std::string& ui);
     bool ShowsType(ItemType type) const { return m_Item && m_Type == type; }
+    bool IsFree() const { return !m_Item; }  // put away, waiting for the next power-up
     float Fill() const { return m_Fill; }
 
 protected:

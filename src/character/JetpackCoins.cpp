@@ -4,6 +4,7 @@
 #include "character/Character.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/core/Time.h"
 #include "platform/levelgen/SegmentGenerator.h"
 #include "platform/pool/Pool.h"
@@ -12,6 +13,11 @@
 namespace Tarnwick {
 
 void JetpackCoins::OnEnable() {
+    // The sky coins are scene roots while they are out: room for a long
+    // flight's worth (the row ahead and those not yet swept behind), so a
+    // flight never grows the root list.
+    engine::Scene& scene = GetWorld().ActiveScene();
+    scene.ReserveRoots(scene.Roots().size() + kRootRoom);
     m_ShiftSub = engine::SegmentGenerator::OnOriginShift.Subscribe([this](engine::Vec3 d) { m_NextZ -= d.z; });
 }
 

@@ -6,6 +6,7 @@
 // The coins are the shared pool's "Coin" template; they go back to the pool
 // like every coin (collected, or swept behind the camera).
 
+#include <cstddef>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -37,6 +38,7 @@ protected:
     void OnUpdate() override;
 
 private:
+    static constexpr std::size_t kRootRoom = 256;
     bool m_Flying = false;
     float m_FlightTime = 0.f;
     float m_NextZ = 0.f;

@@ -28,7 +28,7 @@ struct PowerUpsTest : testsupport::RunFixture {
     int Badges() {
         int n = 0;
         for (engine::SceneObject* child : Carrier().badgeContainer->Children()) {
-            if (child->GetComponent<ItemUI>()) ++n;
+            if (child->ActiveSelf() && child->GetComponent<ItemUI>()) ++n;
         }
         return n;
     }
@@ -129,6 +129,10 @@ TEST_F(PowerUpsTest, TimersRunOutStandStillWhilePausedAndRestartWhenTakenAgain) 
     EXPECT_FALSE(Shown(Carrier()._Magnet));
     Step(2);
     EXPECT_EQ(Badges(), 0) << "the badge goes with the time";
+    const std::size_t slots = Carrier().badgeContainer->ChildCount();
+    Carrier().CarrySneaker();
+    EXPECT_EQ(Badges(), 1);
+    EXPECT_EQ(Carrier().badgeContainer->ChildCount(), slots) << "the put-away badge shows the next power-up";
 }
 
 TEST_F(PowerUpsTest, JetpackCruisesAboveTrainsHoldsSneakersAndHoverboardAndLandsAfterwards) {

@@ -150,17 +150,12 @@ TEST_F(ContentRun, AfterWarmUpNothingIsCreated) {
         const int before = gen.SegmentsBuilt();
         const int steps = LevelSegmentBuilder::BuildSteps();
         const int parked = gen.SegmentsRemoved();
-        const int powerUps = CarryItems::Get ? CarryItems::Get->StartedCount() : 0;
         std::size_t count = 0;
         {
             testsupport::AllocationCounter counter;
             world.Frame(dt);
             count = counter.Count();
         }
-        // Starting a power-up and the sky coins of a jetpack flight are the
-        // carrier's business, not the track's.
-        const bool powerUp = CarryItems::Get && CarryItems::Get->StartedCount() != powerUps;
-        if (powerUp || Runner()._haveJet) continue;
         if (gen.SegmentsBuilt() != before || gen.SegmentsRemoved() != parked ||
             LevelSegmentBuilder::BuildSteps() != steps) {
             ++buildFrames;

@@ -102,9 +102,14 @@ TEST_F(RunFrameAllocation, ContactsAndPowerUpsAllocateNothing) {
     // the flight collects enough coins to need more, so the row is grown first.
     Game().OnCoinsChanged.Invoke(99999);
     Game().OnCoinsChanged.Invoke(Game().CoinGameplay);
-    carrier.CarryMagnet();
-    carrier.CarryJetPack();
-    Step(2);  // the flight's first frames write its log line
+    // Power-ups taken again after warm-up start without allocating, and the
+    // flight is measured from its first frame.
+    {
+        testsupport::AllocationCounter counter;
+        carrier.CarryMagnet();
+        carrier.CarryJetPack();
+        EXPECT_EQ(counter.Count(), 0u) << "starting power-ups";
+    }
     measure(600);
     EXPECT_TRUE(Runner()._haveJet);
     EXPECT_TRUE(Runner()._haveMagnet);

@@ -118,7 +118,9 @@ TEST_F(UpgradeShop, BadgesBlinkInTheirLastThirdAndGoWhenTheTimeIsUp) {
     engine::LogCapture log;
     StepSeconds(3.f);
     EXPECT_TRUE(log.Contains("Play Sound Item End"));
-    EXPECT_EQ(CarryItems::Get->badgeContainer->ChildCount(), 0u);
+    // Gone from the HUD: put away for the next power-up.
+    for (engine::SceneObject* child : CarryItems::Get->badgeContainer->Children()) EXPECT_FALSE(child->ActiveSelf());
+    EXPECT_FALSE(obj.ActiveSelf());
 }
 
 }  // namespace

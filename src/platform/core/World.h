@@ -49,6 +49,11 @@ public:
     const std::string& Name() const { return m_Name; }
     std::span<SceneObject* const> Roots() const { return m_Roots; }
     bool IsPersistent() const { return m_Persistent; }
+    // Room for `count` roots without growing the list (pooled objects laid
+    // as roots during play).
+    void ReserveRoots(std::size_t count) {
+        if (m_Roots.capacity() < count) m_Roots.reserve(count);
+    }
 
 private:
     friend class World;

@@ -20,6 +20,9 @@ public:
     bool HasSignal(std::string_view name) const;
     // Signals of the last completed frame, for tests and diagnostics.
     bool HadSignal(std::string_view name) const;
+    // A signal that will be raised some time: interned now, so even its
+    // first raise (a jetpack's first flight) allocates nothing.
+    void Declare(std::string_view name) { Intern(name); }
 
 protected:
     // Poses the animation from this frame's signals; called in the late
