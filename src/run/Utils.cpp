@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 #include "platform/services/Analytics.h"
 #include "run/VoskAndroid.h"
 
@@ -23,14 +24,18 @@ void SetupTVMode() {
     engine::Application::SetRotationRules(rules);
 }
 
+std::string AnalyticsApiKey() {
+    return engine::Settings::GetString(kAnalyticsApiKeySetting, kAnalyticsApiKey);
+}
+
 void SetupAnalytics() {
     const std::string installer = VoskAndroid::GetInstallerPackage();
     if (installer == VoskAndroid::AndroidAppStores::GoogleAppStore) {
-        engine::Analytics::Initialize(kAnalyticsApiKey);
+        engine::Analytics::Initialize(AnalyticsApiKey());
     } else if (installer == VoskAndroid::AndroidAppStores::AmazonAppStore) {
         engine::Analytics::Initialize("Null");
     } else {
-        if (!engine::Application::IsEditor()) engine::Analytics::Initialize(kAnalyticsApiKey);
+        if (!engine::Application::IsEditor()) engine::Analytics::Initialize(AnalyticsApiKey());
         engine::Log::Info("Initialize a test version here but be warned.");
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Settings.h"
 #include "platform/core/World.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AndroidBridge.h"
@@ -195,6 +196,21 @@ TEST(Utils, SetupAnalyticsByInstaller) {
     engine::AndroidBridge::SetInstallerPackage({});
     engine::Analytics::Shutdown();
     engine::Application::Configure(saved);
+}
+
+// A key set in the settings store replaces the built-in test key; without
+// one the services start with the test key.
+TEST(Utils, AnalyticsKeyComesFromTheSettings) {
+    engine::Settings::DeleteKey(Utils::kAnalyticsApiKeySetting);
+    EXPECT_EQ(Utils::AnalyticsApiKey(), "PBTEST00000000000001");
+    engine::AndroidBridge::SetInstallerPackage("com.android.vending");
+    engine::Settings::SetString(Utils::kAnalyticsApiKeySetting, "STOREKEY000000000042");
+    engine::Analytics::Shutdown();
+    Utils::SetupAnalytics();
+    EXPECT_EQ(engine::Analytics::ApiKey(), "STOREKEY000000000042");
+    engine::Settings::DeleteKey(Utils::kAnalyticsApiKeySetting);
+    engine::AndroidBridge::SetInstallerPackage({});
+    engine::Analytics::Shutdown();
 }
 
 TEST(Utils, OrientationFollowsTheDevice) {
