@@ -185,7 +185,7 @@ void SceneObject::MarkTransformDirty() {
     // the transform stops here. The version still changed on the first move,
     // which is all that watchers compare.
     ++m_TransformVersion;
-    if (m_MoveWatchers > 0 && !m_MoveListed) {
+    if (m_MoveWatch && !m_MoveListed) {
         m_MoveListed = true;
         m_World->m_WatchedMoves.push_back(this);
     }

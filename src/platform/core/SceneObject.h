@@ -86,12 +86,11 @@ public:
     // Changes whenever the world transform of this object changes; lets
     // physics and rendering skip objects that did not move.
     std::uint32_t TransformVersion() const { return m_TransformVersion; }
-    // Counted: while anyone watches, every transform change (its own or an
+    // The watcher's note on this object (the physics world keeps its first
+    // collider here). While it is set, every transform change (its own or an
     // ancestor's) lists this object in its World's WatchedMoves.
-    void WatchMoves(bool watch) {
-        if (watch) ++m_MoveWatchers;
-        else if (m_MoveWatchers > 0) --m_MoveWatchers;
-    }
+    void* MoveWatch() const { return m_MoveWatch; }
+    void SetMoveWatch(void* note) { m_MoveWatch = note; }
 
     // --- Components --------------------------------------------------------
     template <class T, class... Args>
@@ -172,7 +171,7 @@ private:
     mutable bool m_InverseValid = false;
     mutable bool m_WorldDirty = true;
     std::uint32_t m_TransformVersion = 1;
-    std::uint16_t m_MoveWatchers = 0;
+    void* m_MoveWatch = nullptr;
     bool m_MoveListed = false;  // in the World's WatchedMoves
 };
 

@@ -59,6 +59,7 @@ private:
     std::uint32_t m_Version = 0;
     std::uint32_t m_Serial = 0;
     int m_Proxy = -1;
+    Collider* m_NextOnOwner = nullptr;  // the owner's other colliders in the physics world
     bool m_WarnedOutside = false;
     bool m_DetectTriggers = false;
 };

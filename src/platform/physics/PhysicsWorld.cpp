@@ -101,7 +101,9 @@ void PhysicsWorld::Register(Collider& c) {
     ++m_Live;
     // Its moves are listed from now on; room for every collider's object
     // being listed at once (an origin shift), taken while building.
-    c.Owner().WatchMoves(true);
+    SceneObject& owner = c.Owner();
+    c.m_NextOnOwner = static_cast<Collider*>(owner.MoveWatch());
+    owner.SetMoveWatch(&c);
     m_World->ReserveWatchedMoves(m_Proxies.capacity());
     if (c.m_DetectTriggers) m_Detectors.push_back(index);
     UpdateProxy(index);
@@ -116,7 +118,18 @@ void PhysicsWorld::Unregister(Collider& c) {
     p.live = false;
     p.collider = nullptr;
     c.m_Proxy = -1;
-    c.Owner().WatchMoves(false);
+    SceneObject& owner = c.Owner();
+    if (owner.MoveWatch() == &c) {
+        owner.SetMoveWatch(c.m_NextOnOwner);
+    } else {
+        for (Collider* k = static_cast<Collider*>(owner.MoveWatch()); k; k = k->m_NextOnOwner) {
+            if (k->m_NextOnOwner == &c) {
+                k->m_NextOnOwner = c.m_NextOnOwner;
+                break;
+            }
+        }
+    }
+    c.m_NextOnOwner = nullptr;
     --m_Live;
     m_Free.push_back(index);
     std::erase(m_Detectors, index);
@@ -275,9 +288,8 @@ void PhysicsWorld::SyncTransforms() {
     m_Fresh.clear();
     for (SceneObject* o : m_World->WatchedMoves()) {
         if (!o) continue;
-        for (const auto& component : o->Components()) {
-            auto* c = dynamic_cast<Collider*>(component.get());
-            if (c && c->m_Proxy >= 0 && c->Refresh(false)) UpdateProxy(c->m_Proxy);
+        for (Collider* c = static_cast<Collider*>(o->MoveWatch()); c; c = c->m_NextOnOwner) {
+            if (c->Refresh(false)) UpdateProxy(c->m_Proxy);
         }
     }
     m_World->ClearWatchedMoves();
