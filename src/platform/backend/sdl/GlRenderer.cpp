@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/backend/sdl/GlShaders.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSystem.h"
@@ -105,55 +106,13 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error("Shader did not compile: ", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-unsigned Link(const char* vs, const char* fs) {
-    const unsigned v = Compile(GL_VERTEX_SHADER, vs);
-    const unsigned f = Compile(GL_FRAGMENT_SHADER, fs);
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        if (f) glDeleteShader(f);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, v);
-    glAttachShader(program, f);
-    glLinkProgram(program);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        Log::Error("Shader program did not link: ", log);
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
 }  // namespace
 
 GlRenderer::~GlRenderer() { Shutdown(); }
 
 bool GlRenderer::Init() {
-    m_Program = Link(kVertex, kFragment);
-    m_SkyProgram = Link(kSkyVertex, kSkyFragment);
+    m_Program = LinkProgram("Scene", kVertex, kFragment);
+    m_SkyProgram = LinkProgram("Sky", kSkyVertex, kSkyFragment);
     if (!m_Program || !m_SkyProgram) return false;
     const auto loc = [this](const char* name) { return glGetUniformLocation(m_Program, name); };
     u_ViewProj = loc("uViewProj");

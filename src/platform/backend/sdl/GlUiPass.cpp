@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "platform/backend/sdl/GlShaders.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UIAtlas.h"
 #include "platform/ui/UIGeometry.h"
@@ -46,46 +47,11 @@ void main() {
 }
 )";
 
-unsigned CompileShader(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error("Interface shader did not compile: ", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 bool GlUiPass::Init() {
-    const unsigned v = CompileShader(GL_VERTEX_SHADER, kVertex);
-    const unsigned f = CompileShader(GL_FRAGMENT_SHADER, kFragment);
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        if (f) glDeleteShader(f);
-        return false;
-    }
-    m_Program = glCreateProgram();
-    glAttachShader(m_Program, v);
-    glAttachShader(m_Program, f);
-    glLinkProgram(m_Program);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(m_Program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::Error("Interface shader program did not link");
-        glDeleteProgram(m_Program);
-        m_Program = 0;
-        return false;
-    }
+    m_Program = LinkProgram("Interface", kVertex, kFragment);
+    if (!m_Program) return false;
     u_Screen = glGetUniformLocation(m_Program, "uScreen");
     u_Atlas = glGetUniformLocation(m_Program, "uAtlas");
 
