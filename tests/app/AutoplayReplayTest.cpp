@@ -12,31 +12,15 @@
 
 #include "app/Program.h"
 #include "platform/backend/headless/Script.h"
+#include "app/ProgramRun.h"
 #include "run/RunFixture.h"
 
 using namespace Tarnwick::App;
 
 namespace {
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-    std::string Summary() const {
-        const auto at = out.rfind("summary ");
-        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
-    }
-};
+using Outcome = testsupport::ProgramOutcome;
 
-Outcome RunMain(std::vector<std::string> args) {
-    Outcome o;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    o.code = Main(args);
-    o.err = testing::internal::GetCapturedStderr();
-    o.out = testing::internal::GetCapturedStdout();
-    engine::Script::Clear();
-    return o;
-}
+using testsupport::RunProgram;
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -64,7 +48,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(data); }
     Outcome Replay(const std::filesystem::path& file) {
-        return RunMain({"--headless", "--dev", "--replay", file.string(), "--data-dir", (data / "replay").string()});
+        return RunProgram({"--headless", "--dev", "--replay", file.string(), "--data-dir", (data / "replay").string()});
     }
     std::filesystem::path data, record;
 };
@@ -75,7 +59,7 @@ protected:
 // hash each second, twice over, and a record with one swipe taken out says
 // where it parts from the run.
 TEST_F(Recorded, TheBotSurvivesAMinuteAndItsRunReplaysToTheSameState) {
-    const Outcome played = RunMain({"--headless", "--autoplay", "--seed", "7", "--frames", "3600", "--data-dir",
+    const Outcome played = RunProgram({"--headless", "--autoplay", "--seed", "7", "--frames", "3600", "--data-dir",
                                     (data / "play").string(), "--record", record.string()});
     ASSERT_EQ(played.code, 0) << played.err;
     const std::string summary = played.Summary();
@@ -141,7 +125,7 @@ TEST_F(Recorded, TheBotSurvivesAMinuteAndItsRunReplaysToTheSameState) {
 // A record made by another version, a damaged one, or no record at all is
 // refused before the run with one line and status 2.
 TEST_F(Recorded, RecordsThatCannotBeTrustedAreRefused) {
-    ASSERT_EQ(RunMain({"--headless", "--seed", "3", "--frames", "120", "--data-dir", (data / "play").string(), "--record",
+    ASSERT_EQ(RunProgram({"--headless", "--seed", "3", "--frames", "120", "--data-dir", (data / "play").string(), "--record",
                        record.string()})
                   .code,
               0);
@@ -191,5 +175,5 @@ TEST_F(Recorded, RecordsThatCannotBeTrustedAreRefused) {
         EXPECT_EQ(o.code, 2) << notAFile;
         EXPECT_NE(o.err.find("cannot read the record"), std::string::npos) << o.err;
     }
-    EXPECT_EQ(RunMain({"--headless", "--replay", record.string(), "--autoplay"}).code, 2);
+    EXPECT_EQ(RunProgram({"--headless", "--replay", record.string(), "--autoplay"}).code, 2);
 }

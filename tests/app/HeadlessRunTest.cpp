@@ -14,6 +14,7 @@
 #include "persistence/Storage.h"
 #include "platform/core/Log.h"
 #include "platform/backend/headless/Script.h"
+#include "app/ProgramRun.h"
 #include "run/RunFixture.h"
 
 using namespace Tarnwick::App;
@@ -32,17 +33,10 @@ std::map<std::string, std::string> RunHeadless(std::vector<std::string> args) {
     const int code = Run(options);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0);
-    std::map<std::string, std::string> fields;
-    const auto at = out.rfind("summary ");
-    EXPECT_NE(at, std::string::npos) << out;
-    if (at == std::string::npos) return fields;
-    std::istringstream line(out.substr(at + 8));
-    std::string pair;
-    while (line >> pair) {
-        const auto eq = pair.find('=');
-        if (eq != std::string::npos) fields[pair.substr(0, eq)] = pair.substr(eq + 1);
-    }
-    fields["_line"] = out.substr(at, out.find('\n', at) - at);
+    std::map<std::string, std::string> fields = testsupport::SummaryFields(out);
+    EXPECT_FALSE(fields.empty()) << out;
+    if (fields.empty()) return fields;
+    fields["_line"] = testsupport::SummaryLine(out);
     std::filesystem::remove_all(data);
     return fields;
 }

@@ -15,27 +15,15 @@
 #include "app/Program.h"
 #include "platform/backend/headless/Script.h"
 #include "platform/core/DataFolderFixture.h"
+#include "app/ProgramRun.h"
 #include "run/RunFixture.h"
 
 using namespace Tarnwick::App;
 
 namespace {
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = testsupport::ProgramOutcome;
 
-Outcome RunMain(std::vector<std::string> args) {
-    Outcome o;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    o.code = Main(args);
-    o.err = testing::internal::GetCapturedStderr();
-    o.out = testing::internal::GetCapturedStdout();
-    engine::Script::Clear();
-    return o;
-}
+using testsupport::RunProgram;
 
 int Lines(const std::string& text) {
     int n = 0;
@@ -101,14 +89,14 @@ TEST(HostileInput, BadScriptsEndWithOneLineNamingTheEventAndField) {
         const auto script = data / "script.json";
         std::filesystem::remove_all(script);
         c.make(script);
-        const Outcome o = RunMain({"--headless", "--frames", "1", "--data-dir", data.string(), "--script", script.string()});
+        const Outcome o = RunProgram({"--headless", "--frames", "1", "--data-dir", data.string(), "--script", script.string()});
         EXPECT_EQ(o.code, 2);
         EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
         EXPECT_EQ(Lines(o.err), 1) << o.err;
         EXPECT_EQ(o.out.find("summary"), std::string::npos) << "nothing ran";
     }
     // A device is neither read to its end nor waited on.
-    const Outcome zero = RunMain({"--headless", "--frames", "1", "--data-dir", data.string(), "--script", "/dev/zero"});
+    const Outcome zero = RunProgram({"--headless", "--frames", "1", "--data-dir", data.string(), "--script", "/dev/zero"});
     EXPECT_EQ(zero.code, 2);
     EXPECT_NE(zero.err.find("it is not a regular file"), std::string::npos) << zero.err;
     std::filesystem::remove_all(data);

@@ -16,6 +16,7 @@
 #include "persistence/Storage.h"
 #include "platform/core/Application.h"
 #include "platform/core/Settings.h"
+#include "app/ProgramRun.h"
 #include "run/RunFixture.h"
 
 using namespace Tarnwick::App;
@@ -47,12 +48,8 @@ std::map<std::string, std::string> Play(const std::filesystem::path& data, const
     EXPECT_EQ(Run(options), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     std::filesystem::remove(script);
-    std::map<std::string, std::string> fields;
-    std::istringstream line(out.substr(out.rfind("summary ")));
-    std::string pair;
-    while (line >> pair) {
-        if (const auto eq = pair.find('='); eq != std::string::npos) fields[pair.substr(0, eq)] = pair.substr(eq + 1);
-    }
+    std::map<std::string, std::string> fields = testsupport::SummaryFields(out);
+    EXPECT_FALSE(fields.empty()) << out;
     return fields;
 }
 
