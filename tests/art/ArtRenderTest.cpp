@@ -24,6 +24,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "art/ProbeBox.h"
 #include "run/RunFixture.h"
 
 using namespace Tarnwick;
@@ -166,25 +167,9 @@ struct ShowcaseTest : ArtRenderTest {
         return o;
     }
     engine::Vec3 Origin() { return {0.f, 0.f, RunnerObject().Position().z}; }
-    // The probe box of a world rectangle facing the camera, in pixels.
-    void ProbeBox(engine::Vec3 centre, engine::Vec2 half, int box[4]) {
-        const engine::ViewData view = engine::RenderSystem::ComputeView(540, 960);
-        const engine::BendParameters& bend = engine::CurvedWorldController::Applied();
-        auto pixel = [&](engine::Vec3 p) {
-            const engine::Vec3 bent = engine::BendPoint(p, view.cameraPosition, bend);
-            const engine::Vec4 clip = view.viewProjection * engine::Vec4(bent, 1.f);
-            return engine::Vec2((clip.x / clip.w * 0.5f + 0.5f) * 540.f, (0.5f - clip.y / clip.w * 0.5f) * 960.f);
-        };
-        const engine::Vec2 a = pixel(centre - engine::Vec3(half.x, half.y, 0.f));
-        const engine::Vec2 b = pixel(centre + engine::Vec3(half.x, half.y, 0.f));
-        box[0] = std::clamp(static_cast<int>(std::min(a.x, b.x)), 0, 539);
-        box[1] = std::clamp(static_cast<int>(std::min(a.y, b.y)), 0, 959);
-        box[2] = std::clamp(static_cast<int>(std::max(a.x, b.x)) + 1, 1, 540);
-        box[3] = std::clamp(static_cast<int>(std::max(a.y, b.y)) + 1, 1, 960);
-    }
     float ShareAt(const Item& item, std::uint32_t hex) {
         int box[4];
-        ProbeBox(Origin() + engine::Vec3(item.lane * Art::kLaneSpacing, item.y, item.ahead), item.probe, box);
+        testsupport::ProbeBox(Origin() + engine::Vec3(item.lane * Art::kLaneSpacing, item.y, item.ahead), item.probe, box);
         return Share(box[0], box[1], box[2], box[3], hex);
     }
     // A set of items in one picture: build, render, check, take away.
@@ -265,7 +250,7 @@ TEST_F(ShowcaseTest, BarrierShapesTellJumpFromRoll) {
     Render();
     auto darkShare = [&](const Item& item) {
         int box[4];
-        ProbeBox(Origin() + engine::Vec3(item.lane * Art::kLaneSpacing, item.y, item.ahead), item.probe, box);
+        testsupport::ProbeBox(Origin() + engine::Vec3(item.lane * Art::kLaneSpacing, item.y, item.ahead), item.probe, box);
         int dark = 0, all = 0;
         for (int y = box[1]; y < box[3]; ++y) {
             for (int x = box[0]; x < box[2]; ++x) {
@@ -287,7 +272,7 @@ TEST_F(ShowcaseTest, TunnelsDarkenTheTrack) {
     StepSeconds(1.5f);
     auto brightness = [&] {
         int box[4];
-        ProbeBox(Origin() + engine::Vec3(0.f, 1.f, 100.f), {30.f, 1.f}, box);
+        testsupport::ProbeBox(Origin() + engine::Vec3(0.f, 1.f, 100.f), {30.f, 1.f}, box);
         double sum = 0;
         int n = 0;
         for (int y = box[1]; y < box[3]; ++y) {

@@ -27,6 +27,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/CurvedWorld.h"
 #include "platform/render/RenderSystem.h"
+#include "art/ProbeBox.h"
 #include "run/RunFixture.h"
 
 using namespace Tarnwick;
@@ -85,27 +86,12 @@ struct ColourBlindRender : testsupport::RunFixture {
         RunFixture::TearDown();
     }
     engine::Vec3 Origin() { return {0.f, 0.f, Runner().Owner().Position().z}; }
-    void Box(engine::Vec3 centre, engine::Vec2 half, int box[4]) {
-        const engine::ViewData view = engine::RenderSystem::ComputeView(540, 960);
-        const engine::BendParameters& bend = engine::CurvedWorldController::Applied();
-        auto pixel = [&](engine::Vec3 p) {
-            const engine::Vec3 bent = engine::BendPoint(p, view.cameraPosition, bend);
-            const engine::Vec4 clip = view.viewProjection * engine::Vec4(bent, 1.f);
-            return engine::Vec2((clip.x / clip.w * 0.5f + 0.5f) * 540.f, (0.5f - clip.y / clip.w * 0.5f) * 960.f);
-        };
-        const engine::Vec2 a = pixel(centre - engine::Vec3(half.x, half.y, 0.f));
-        const engine::Vec2 b = pixel(centre + engine::Vec3(half.x, half.y, 0.f));
-        box[0] = std::clamp(static_cast<int>(std::min(a.x, b.x)), 0, 539);
-        box[1] = std::clamp(static_cast<int>(std::min(a.y, b.y)), 0, 959);
-        box[2] = std::clamp(static_cast<int>(std::max(a.x, b.x)) + 1, 1, 540);
-        box[3] = std::clamp(static_cast<int>(std::max(a.y, b.y)) + 1, 1, 960);
-    }
     // Each kind's mean simulated colour (CIELAB) in its probe box; pixels top row first.
     std::vector<std::array<float, 3>> Means(const Vision& v, const std::vector<Kind>& kinds) {
         std::vector<std::array<float, 3>> out;
         for (const Kind& k : kinds) {
             int box[4];
-            Box(Origin() + engine::Vec3(k.lane * Art::kLaneSpacing, k.y, k.ahead), k.probe, box);
+            testsupport::ProbeBox(Origin() + engine::Vec3(k.lane * Art::kLaneSpacing, k.y, k.ahead), k.probe, box);
             std::array<float, 3> sum{};
             int n = 0;
             for (int y = box[1]; y < box[3]; ++y) {
