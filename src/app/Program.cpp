@@ -31,10 +31,12 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/levelgen/SegmentGenerator.h"
+#include "platform/render/CurvedWorld.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AndroidBridge.h"
 #include "platform/services/RemoteConfig.h"
+#include "persistence/Singleton.h"
 #include "persistence/WorldFloat.h"
 #include "run/Constants.h"
 #include "run/GameController.h"
@@ -367,6 +369,22 @@ void StartServicesWithoutSplash() {
 }
 
 namespace {
+// Tests and benchmarks run many program sessions in one process: whatever a
+// session leaves in the process's statics (a quit asked for, a power-up still
+// on, the last speed) must not reach the next, or one failed run spoils every
+// run after it.
+void ResetProcessState() {
+    engine::Application::ClearQuitRequest();
+    Moorlight::Singleton<>::ClearQuitting();
+    GameController::ResetStatics();
+    CarryItems::ResetStatics();
+    GameStats::Setup();
+    Character::LastLevelName.clear();
+    engine::CurvedWorldController::ResetApplied();
+    engine::Advertising::Shutdown();
+    engine::Analytics::Shutdown();
+}
+
 // One run of the program between its start and its summary. Its frame is the
 // one both loops drive: a plain loop on the desktop, and in the browser the
 // page's per-frame callback, which keeps calling after main() has returned.
@@ -411,6 +429,7 @@ private:
 };
 
 int Session::Start() {
+    ResetProcessState();
     // A replay is its recording's seed and device; it is read (and refused)
     // before anything starts.
     if (!m_Options.replay.empty()) {
@@ -490,9 +509,6 @@ int Session::Start() {
         }
         engine::Script::Attach(world);
     }
-
-    // A new session: the services start unset, as in a new process.
-    engine::Analytics::Shutdown();
 
     const bool windowed = !options.headless;
     std::unique_ptr<engine::AudioBackend> audio;

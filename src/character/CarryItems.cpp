@@ -22,6 +22,8 @@ bool CarryItems::_haveJet = false;
 bool CarryItems::_haveHoverboard = false;
 bool CarryItems::_haveSneaker = false;
 
+void CarryItems::ResetStatics() { _haveMagnet = _haveJet = _haveHoverboard = _haveSneaker = false; }
+
 void CarryItems::OnCreate() {
     Get = this;
     _HoverBoard.type = ItemType::HoverBoard;

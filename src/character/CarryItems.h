@@ -31,6 +31,8 @@ class CarryItems : public engine::Component {
 public:
     static engine::Ref<CarryItems> Get;
     static bool _haveMagnet, _haveJet, _haveHoverboard, _haveSneaker;
+    // The statics as a fresh process has them; for a new program session.
+    static void ResetStatics();
 
     GameData data;  // the boost records; the five default rows when the scene gives none
     Item _HoverBoard, _Sneaker, _JetPack, _Magnet, _X2_Multiple;

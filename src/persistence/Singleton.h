@@ -23,6 +23,8 @@ class Singleton<void> : public engine::Component {
 public:
     // True once the application has begun to quit.
     static bool Quitting();
+    // A new program session in the same process is not quitting.
+    static void ClearQuitting() { s_Quitting = false; }
 
 protected:
     // "Tarnwick::Thing" for Tarnwick::Thing.

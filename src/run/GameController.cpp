@@ -22,6 +22,11 @@ engine::Ref<GameController> GameController::Get;
 float GameController::GameSpeed = 0.f;
 int GameController::multiple = 1;
 
+void GameController::ResetStatics() {
+    GameSpeed = 0.f;
+    multiple = 1;
+}
+
 int GameController::PlayTimes() { return engine::Settings::GetInt("playTimes", 0); }
 void GameController::SetPlayTimes(int value) { engine::Settings::SetInt("playTimes", value); }
 

@@ -35,6 +35,8 @@ public:
     static constexpr std::string_view saveFolder = "Pibbet";
     static float GameSpeed;  // world units per second
     static int multiple;
+    // The statics as a fresh process has them; for a new program session.
+    static void ResetStatics();
     static int PlayTimes();
     static void SetPlayTimes(int value);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 #include "platform/core/Event.h"
@@ -27,12 +28,28 @@ TEST(Event, TokensUnsubscribeAndRaisingSurvivesChangesFromListeners) {
     EXPECT_FALSE(event.HasListeners());
 }
 
+// A token may outlive its event: the event's end releases what its listeners
+// hold, and the stale token, reset later, touches neither the dead event nor
+// a new one whose listener happens to carry the same number.
 TEST(Event, TokenOutlivingTheEventIsHarmless) {
+    auto held = std::make_shared<int>(0);
     Subscription token;
     {
         Event<> event;
-        token = event.Subscribe([] {});
+        token = event.Subscribe([held] { ++*held; });
+        event.Invoke();
+        EXPECT_EQ(held.use_count(), 2);
     }
+    EXPECT_EQ(*held, 1);
+    EXPECT_EQ(held.use_count(), 1) << "the event's end frees its listeners";
+    EXPECT_TRUE(token.Active());
+
+    Event<> next;
+    int heard = 0;
+    Subscription kept = next.Subscribe([&heard] { ++heard; });
     token.Reset();
-    SUCCEED();
+    EXPECT_FALSE(token.Active());
+    next.Invoke();
+    EXPECT_EQ(heard, 1) << "the stale token unsubscribed a listener of another event";
+    EXPECT_TRUE(next.HasListeners());
 }

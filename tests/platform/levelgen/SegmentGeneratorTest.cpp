@@ -136,6 +136,11 @@ struct Lifecycle : Component, PoolListener {
 TEST_F(Track, ParkedSegmentsComeBackWithTheLifecycleTheEnginePromises) {
     std::map<const Lifecycle*, std::string> log;
     Lifecycle::log = &log;
+    // A failed assertion leaves this test early, while the fixture's world
+    // still holds segments that log when they are disabled.
+    struct Unhook {
+        ~Unhook() { Lifecycle::log = nullptr; }
+    } unhook;
     gen->registry.Clear();
     gen->startSequence.clear();
     gen->registry.Add({"C", 100.f, 1.f, [](SceneObject* parent) -> SceneObject& {
@@ -170,5 +175,4 @@ TEST_F(Track, ParkedSegmentsComeBackWithTheLifecycleTheEnginePromises) {
             }
         }
     }
-    Lifecycle::log = nullptr;
 }
