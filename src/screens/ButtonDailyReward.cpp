@@ -42,9 +42,7 @@ void ButtonDailyReward::LoadData() {
         // A damaged count never takes more than the window's rewards away,
         // nor gives more.
         rewardData.RewardCount = std::clamp(rewardData.RewardCount, 0, kRewardsPerWindow);
-        // A window that starts in the future (the clock was put back) would
-        // keep the button shut for as long: it starts again now.
-        if (rewardData.LastRewardDate > engine::Clock::Now()) rewardData = fresh;
+        StartNoLaterThanNow();
     } else {
         // No record yet (a first start), or one whose date cannot be read.
         if (!rewardData.SaveDate.empty()) engine::Log::Warning("Error saved Date Time");
@@ -66,7 +64,19 @@ void ButtonDailyReward::OnUpdate() {
     CheckRewardReset();
 }
 
+void ButtonDailyReward::StartNoLaterThanNow() {
+    // A window that starts in the future (the clock was put back) would keep
+    // the button shut for as long; starting it again with a fresh count would
+    // hand out rewards for every turn of the clock. It starts now and keeps
+    // its count.
+    const auto now = engine::Clock::Now();
+    if (rewardData.LastRewardDate <= now) return;
+    rewardData.LastRewardDate = now;
+    SaveData(now);
+}
+
 void ButtonDailyReward::CheckRewardReset() {
+    StartNoLaterThanNow();
     const auto now = engine::Clock::Now();
     if (rewardData.LastRewardDate + kWindow < now) {
         rewardData.RewardCount = 0;

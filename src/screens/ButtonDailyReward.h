@@ -58,6 +58,7 @@ protected:
 private:
     void Toast(const std::string& text);
     void ShowLeft();
+    void StartNoLaterThanNow();
     engine::Subscription m_Click;
     int m_ShownLeft = -1;
 };

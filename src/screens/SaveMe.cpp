@@ -102,8 +102,13 @@ void SaveMe::RewardedAdCompletedHandler(bool completed, const std::string& /*adv
     if (!completed || m_Ending) return;
     StopAllRoutines();
     m_Ending = true;
-    engine::Advertising::RunOnMainThread([] {
-        if (GameController* game = GameController::Get.Get()) game->SaveMe();
+    engine::Advertising::RunOnMainThread([view = View] {
+        // Posted: by the time it runs the offer must still be the screen and
+        // the run still over, or a late answer would revive a run that moved on.
+        GameController* game = GameController::Get.Get();
+        const GameUIManager* ui = GameUIManager::Get.Get();
+        if (!game || !game->GameEnd || !view || (ui && ui->VisibleView() != view.Get())) return;
+        game->SaveMe();
         engine::Analytics::LogEvent("Reward Save me");
     });
 }

@@ -131,27 +131,31 @@ void UIGameOverHelper::BankRun() {
     if (m_Banked) return;
     m_Banked = true;
     m_Counting = false;
+    m_NewBest = 0;
     if (WorldFloat* coins = CoinsRef.Get()) {
         const GameController* game = GameController::Get.Get();
         coins->Increment(static_cast<float>(game ? game->CoinGameplay : collectedCoinsTo));
         coins->SaveManually();
     }
+    // The best score is saved at the same moment as the coins: a player who
+    // closes the game during the count-up (or leaves it) keeps both.
+    const int score = GameStats::Instance().score();
+    GameController* game = GameController::Get.Get();
+    WorldFloat* best = game ? game->BestScore.Get() : nullptr;
+    // An assist run counts its coins but sets no record.
+    if (!best || game->assistRun) return;
+    if (score > static_cast<int>(std::trunc(best->GetValue()))) {
+        best->SetValueAndSave(static_cast<float>(score));
+        m_NewBest = score;
+    }
 }
 
 void UIGameOverHelper::CountUpCompleted() {
     BankRun();
-    const int score = GameStats::Instance().score();
-    GameController* game = GameController::Get.Get();
-    WorldFloat* best = game ? game->BestScore.Get() : nullptr;
-    if (!best) return;
-    // An assist run counts its coins but sets no record.
-    if (game->assistRun) return;
-    if (score > static_cast<int>(std::trunc(best->GetValue()))) {
-        // Saved first: the banner is for show, and a player who leaves
-        // while it is up keeps the record.
-        best->SetValueAndSave(static_cast<float>(score));
-        StartTask(HighScoreBanner(score));
-    }
+    // The banner belongs to this screen: none once the player has left it.
+    const GameUIManager* ui = GameUIManager::Get.Get();
+    const bool stillHere = !ui || ui->VisibleView() == View.Get();
+    if (m_NewBest > 0 && stillHere) StartTask(HighScoreBanner(m_NewBest));
 }
 
 engine::Routine UIGameOverHelper::HighScoreBanner(int score) {
@@ -164,7 +168,7 @@ engine::Routine UIGameOverHelper::HighScoreBanner(int score) {
     }
     co_await engine::WallClock{2.f, LifetimeToken()};
     ui = GameUIManager::Get.Get();
-    if (ui && ui->highscoreView) ui->highscoreView->Hide(false);
+    if (ui && ui->highscoreView && ui->highscoreView->IsShown()) ui->highscoreView->Hide(false);
 }
 
 void UIGameOverHelper::OnClickMoreCoinsAds() {

@@ -1,9 +1,10 @@
 #pragma once
 // The game-over screen: when it starts to show, the run counter advances;
 // once shown, the run's score and coins count up from zero, then the coins
-// are banked into the coin total and a beaten best score is saved and shown
-// on the high-score banner for two seconds. Banking happens exactly once
-// per showing, also when the player leaves before the count-up is done.
+// are banked into the coin total and a beaten best score is shown on the
+// high-score banner for two seconds. Banking (the coins and a beaten best,
+// saved together) happens exactly once per showing, also when the player
+// leaves or closes the game before the count-up is done.
 // A more-coins button plays a rewarded video at most once per five minutes
 // ("LastAdWatch") and credits 500 coins for a completed one.
 
@@ -75,6 +76,7 @@ private:
     bool m_Counting = false;
     bool m_TargetsSet = false;
     bool m_Banked = true;  // nothing to bank until the screen shows
+    int m_NewBest = 0;     // the record this showing set, for the banner
 };
 
 }  // namespace Tarnwick

@@ -12,6 +12,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UITextLabel.h"
 #include "platform/ui/UITweens.h"
+#include "run/GameController.h"
+#include "run/GameUIManager.h"
 #include "uikit/UIView.h"
 
 namespace Tarnwick {
@@ -44,19 +46,45 @@ bool ViewReward::AnyInput() const {
            input->GetMouse().leftButton;
 }
 
-void ViewReward::Reward(int rewardValue, std::function<void()> CallBackEnd) {
-    if (LabelCongratulations) LabelCongratulations->SetActive(false);
-    if (isRewarding) return;
-    if (ShowRewardAnimationTr) ShowRewardAnimationTr->SetLocalScale(engine::Vec3(0.f));
-    StartTask(RewardSequence(rewardValue, std::move(CallBackEnd)));
+bool ViewReward::StillShown() const {
+    if (!View) return false;
+    // The view routed to last: its own state lags a frame behind a show.
+    if (const GameUIManager* ui = GameUIManager::Get.Get()) return ui->VisibleView() == View.Get();
+    return View->Owner().ActiveInHierarchy();
 }
 
-engine::Routine ViewReward::RewardSequence(int rewardValue, std::function<void()> callBackEnd) {
+bool ViewReward::RunUnderWay() {
+    const GameController* game = GameController::Get.Get();
+    return game && (game->InGame || game->IsStarting() || game->GameEnd);
+}
+
+void ViewReward::Reward(int rewardValue, std::function<void()> CallBackEnd) {
+    // The keys are the player's from the claim on: credited and saved now,
+    // so closing the game during the celebration loses nothing. The
+    // celebration only shows them arriving.
+    const int keysBefore = KeysWFSO ? static_cast<int>(KeysWFSO->GetValue()) : 0;
+    if (KeysWFSO && rewardValue > 0) {
+        KeysWFSO->Increment(static_cast<float>(rewardValue));
+        KeysWFSO->Save();
+        KeysWFSO->ClearTempValue();
+    }
+    if (LabelCongratulations) LabelCongratulations->SetActive(false);
+    if (isRewarding) return;
+    // A claim that lands while a run is under way (its video ended late)
+    // keeps its keys but puts no menu over the run.
+    if (RunUnderWay()) {
+        if (CallBackEnd) CallBackEnd();
+        return;
+    }
+    if (ShowRewardAnimationTr) ShowRewardAnimationTr->SetLocalScale(engine::Vec3(0.f));
+    StartTask(RewardSequence(rewardValue, keysBefore, std::move(CallBackEnd)));
+}
+
+engine::Routine ViewReward::RewardSequence(int rewardValue, int keysBefore, std::function<void()> callBackEnd) {
     isRewarding = true;
     if (hideMenus) hideMenus();
     if (RewardCamera) RewardCamera->SetActive(true);
     if (CoinGO) CoinGO->SetActive(false);
-    const int keysBefore = KeysWFSO ? static_cast<int>(KeysWFSO->GetValue()) : 0;
     if (keysLabel) keysLabel->SetText(std::to_string(keysBefore));
     if (amountLabel) amountLabel->SetText("+" + std::to_string(rewardValue) + (rewardValue == 1 ? " key" : " keys"));
     for (auto& key : flyingKeys) {
@@ -72,18 +100,22 @@ engine::Routine ViewReward::RewardSequence(int rewardValue, std::function<void()
     }
     celebrationSound.Play();
     ShowRewardAnimationEvent.Invoke();
-    co_await engine::RealSeconds{1.f};
+    // Each wait ends early once the player has left the view (back to the
+    // menu, a run started): what follows belongs to a screen no longer there.
+    for (float waited = 0.f; waited < 1.f && StillShown(); waited += engine::Time::UnscaledDeltaTime()) {
+        co_await engine::NextFrame{};
+    }
 
-    if (LabelCongratulations) LabelCongratulations->SetActive(true);
+    if (LabelCongratulations && StillShown()) LabelCongratulations->SetActive(true);
     float timer = 5.f;
-    while (timer > 0.f) {
+    while (timer > 0.f && StillShown()) {
         timer -= engine::Time::DeltaTime();
         if (AnyInput()) timer = 0.f;
         co_await engine::NextFrame{};
     }
 
     // The keys fly from the big key into the counter, one after another.
-    const int flying = std::min<int>(rewardValue, static_cast<int>(flyingKeys.size()));
+    const int flying = StillShown() ? std::min<int>(rewardValue, static_cast<int>(flyingKeys.size())) : 0;
     engine::RectTransform* target = KeysGO ? KeysGO->GetComponent<engine::RectTransform>() : nullptr;
     engine::RectTransform* from = ShowRewardAnimationTr ? ShowRewardAnimationTr->GetComponent<engine::RectTransform>() : nullptr;
     for (int i = 0; i < flying; ++i) {
@@ -109,12 +141,9 @@ engine::Routine ViewReward::RewardSequence(int rewardValue, std::function<void()
 
     if (RewardCamera) RewardCamera->SetActive(false);
     if (burst) burst->SetActive(false);
-    if (KeysWFSO) {
-        KeysWFSO->Increment(static_cast<float>(rewardValue));
-        KeysWFSO->Save();
-        KeysWFSO->ClearTempValue();
-    }
-    if (showMenus) showMenus();
+    // Only a celebration still on screen hands back to the menu: one left
+    // for a run must not put the menu over it.
+    if (showMenus && StillShown() && !RunUnderWay()) showMenus();
     isRewarding = false;
     if (callBackEnd) callBackEnd();
     co_await engine::NextFrame{};

@@ -2,7 +2,8 @@
 // The reward view: the menus step aside, a big key grows out of a burst of
 // light with a chime, "Congratulations" stays up for at most five seconds
 // (any key, touch or click ends it sooner), then the keys fly one by one
-// into the key counter, each with a note, and are credited and saved. Both
+// into the key counter, each with a note. The keys are credited and saved
+// at the claim; the celebration only shows them arriving. Both
 // the free-keys button and the UI manager's reward hand their keys over here.
 
 #include <functional>
@@ -58,7 +59,9 @@ protected:
     void OnUpdate() override;
 
 private:
-    engine::Routine RewardSequence(int rewardValue, std::function<void()> callBackEnd);
+    engine::Routine RewardSequence(int rewardValue, int keysBefore, std::function<void()> callBackEnd);
+    bool StillShown() const;
+    static bool RunUnderWay();
     bool AnyInput() const;
     float m_Angle = 0.f;
 };

@@ -46,7 +46,8 @@ void UIButton::OnPointerClick(const engine::PointerEventData&) {
             doubleClickTimeThreshold,
             [self] {
                 if (!self) return;
-                self->SubmitHandling();
+                // The press was heard when it happened; the report is silent.
+                self->SubmitHandling(false);
                 self->isClickPending = false;
             },
             singleClickCts.Token());
@@ -56,11 +57,11 @@ void UIButton::OnPointerClick(const engine::PointerEventData&) {
 
 void UIButton::Press() {
     if (!isActiveAndInteractable()) return;
-    clickSound.Play();
     m_OnClick->Invoke();
 }
 
-void UIButton::SubmitHandling() {
+void UIButton::SubmitHandling(bool sound) {
+    if (sound && isActiveAndInteractable()) clickSound.Play();
     Press();
     if (isActiveAndInteractable()) {
         DoStateTransition(State::Pressed, false);
@@ -68,7 +69,7 @@ void UIButton::SubmitHandling() {
     }
 }
 
-void UIButton::OnSubmit() { SubmitHandling(); }
+void UIButton::OnSubmit() { SubmitHandling(true); }
 
 engine::Routine UIButton::FadeBack() {
     const float fade = colors.fadeDuration;

@@ -55,7 +55,8 @@ public:
 
 private:
     void Press();
-    void SubmitHandling();
+    // sound: false when the press already clicked (a pointer's held-back single click).
+    void SubmitHandling(bool sound);
     engine::Routine FadeBack();
     float GameClock() const;
 

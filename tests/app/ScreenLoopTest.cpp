@@ -140,3 +140,50 @@ TEST(ScreenLoop, TheRemoteAloneCarriesTheLoopOnATv) {
     std::filesystem::remove(script);
     std::filesystem::remove_all(data);
 }
+
+// Closing the game in the middle of a celebration keeps what was won: the
+// free keys (the run ends 1.5 s into the reward's celebration) and a new
+// best score (the run ends during the game over's count-up).
+TEST(ScreenLoop, ClosingTheGameMidCelebrationKeepsTheKeysAndTheNewBest) {
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* frames;
+        const char* segments;
+        float keys, coins, best;
+    };
+    const Case cases[] = {
+        // The rewarded card completes 5 s after the press; the celebration lasts 6 s.
+        {"free keys", R"([{"t": 0.5, "type": "click", "target": "MainMenuView/FreeRewardButton"}])", "420",
+         "tests/support/segments/quiet", 3.f, 0.f, 0.f},
+        // Game over shown at 9 s; the count-up ends 0.95 s later.
+        {"count-up",
+         R"([{"t": 0.5, "type": "click", "target": "MainMenuView/PlayButton"},
+             {"t": 9.0, "type": "click", "target": "SaveMeView/CloseButton"}])",
+         "564", "tests/support/segments/wall", 0.f, 6.f, 56.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto data = testsupport::FreshDataFolder();
+        const auto script = data.parent_path() / (data.filename().string() + "-close.json");
+        std::ofstream(script) << c.script;
+        Options options;
+        std::string error;
+        ASSERT_EQ(ParseOptions({"--headless", "--frames", c.frames, "--segments", c.segments, "--ads", "fill",
+                                "--data-dir", data.string(), "--script", script.string()},
+                               options, error),
+                  ParseResult::Run)
+            << error;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Tarnwick::App::Run(options), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        auto s = testsupport::SummaryFields(out);
+        if (c.keys > 0.f) EXPECT_EQ(s["view"], "RewardView") << "closed during the celebration";
+        else EXPECT_EQ(s["view"], "GameOverView") << "closed during the count-up";
+        EXPECT_EQ(OnDisk(data, "Keys"), c.keys > 0.f ? c.keys : -1.f);
+        EXPECT_EQ(OnDisk(data, "Coins"), c.coins > 0.f ? c.coins : -1.f);
+        EXPECT_EQ(OnDisk(data, "BestScore"), c.best > 0.f ? c.best : -1.f);
+        std::filesystem::remove(script);
+        std::filesystem::remove_all(data);
+    }
+}

@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Clock.h"
+#include "platform/ui/EventSystem.h"
 #include "run/GameController.h"
 #include "run/GameUIManager.h"
 #include "run/RunFixture.h"
@@ -115,7 +116,6 @@ TEST_F(DailyReward, ADamagedRecordStartsAFreshWindow) {
         {R"({"RewardCount":2,"SaveDate":""})", 3, false},
         {R"({"RewardCount":99,"SaveDate":"2026-12-24 11:50:00"})", 0, false},  // never more than the window's three
         {R"({"RewardCount":-7,"SaveDate":"2026-12-24 11:50:00"})", 3, false},
-        {R"({"RewardCount":3,"SaveDate":"2027-06-01 09:00:00"})", 3, false},  // a clock put back
         {"not json at all", 3, false},
     };
     for (const Case& c : cases) {
@@ -133,27 +133,79 @@ TEST_F(DailyReward, ADamagedRecordStartsAFreshWindow) {
     }
 }
 
+// A clock put back must never hand out rewards: a window that starts in
+// the future starts now and keeps its count, at start-up and while playing.
+TEST_F(DailyReward, PuttingTheClockBackKeepsTheWindowsCount) {
+    Store(R"({"RewardCount":3,"SaveDate":"2027-06-01 09:00:00"})");
+    Start();
+    EXPECT_EQ(button->RewardsLeft(), 0) << "a stored window from the future keeps its count";
+    LogCapture log;
+    button->OnClickReward();
+    EXPECT_TRUE(log.Contains("try again in 60 min")) << "and runs an hour from now";
+
+    // Used up while playing, then the clock goes back an hour, twice.
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        now -= 1h;
+        Checks(2);
+        EXPECT_EQ(button->RewardsLeft(), 0);
+        EXPECT_EQ(Storage::Load(RewardData{}, "Pibbet", "DailyReward").RewardCount, 3);
+    }
+    // An hour after the (moved) start, the window ends as any other.
+    now += 1h + 1s;
+    Checks(1);
+    EXPECT_EQ(button->RewardsLeft(), 3);
+}
+
 // The reward view in the game scene: the celebration, then the keys.
 struct RewardView : testsupport::RunFixture {};
 
-TEST_F(RewardView, KeysAreCreditedAndSavedAfterTheCelebrationAndTheMenuComesBack) {
+TEST_F(RewardView, KeysAreCreditedAndSavedAtTheClaimAndTheMenuComesBackAfterTheCelebration) {
     ViewReward& view = *ViewReward::Get;
     WorldFloat& keys = *Game().Keys;
     view.Reward(3, [] {});
+    // Saved before a single frame of celebration: closing the game now keeps them.
+    EXPECT_EQ(keys.GetValue(), 3.f);
+    EXPECT_EQ(Storage::Load(SaveFloat{}, "Pibbet", "Keys").value, 3.f);
     Step(2);
     EXPECT_EQ(GameUIManager::Get->VisibleViewName(), "RewardView");
     EXPECT_TRUE(view.isRewarding);
     StepSeconds(5.5f);  // a second of celebration, then most of the five-second congratulation
-    EXPECT_EQ(keys.GetValue(), 0.f) << "not before the congratulation ends";
+    EXPECT_TRUE(view.isRewarding);
     StepSeconds(2.f);  // its end and the keys' flight (about a second)
     EXPECT_FALSE(view.isRewarding);
-    EXPECT_EQ(keys.GetValue(), 3.f);
-    EXPECT_EQ(Storage::Load(SaveFloat{}, "Pibbet", "Keys").value, 3.f);
+    EXPECT_EQ(keys.GetValue(), 3.f) << "credited once";
     EXPECT_EQ(GameUIManager::Get->VisibleViewName(), "MainMenuView");
     view.Reward(3, [] {});
-    view.Reward(3, [] {});  // while one runs, another is not started
+    view.Reward(3, [] {});  // while one runs, another is credited without a second celebration
+    EXPECT_EQ(Storage::Load(SaveFloat{}, "Pibbet", "Keys").value, 9.f);
     StepSeconds(8.f);
-    EXPECT_EQ(keys.GetValue(), 6.f);
+    EXPECT_EQ(keys.GetValue(), 9.f);
+}
+
+// Back during the celebration, then play: the celebration's end must not
+// put the main menu over the run.
+TEST_F(RewardView, ACelebrationLeftForARunNeverBringsTheMenuBackOverIt) {
+    ViewReward& view = *ViewReward::Get;
+    view.Reward(3, [] {});
+    StepSeconds(0.5f);
+    ASSERT_EQ(GameUIManager::Get->VisibleViewName(), "RewardView");
+    engine::EventSystem::current->Cancel();
+    Step(1);
+    ASSERT_EQ(GameUIManager::Get->VisibleViewName(), "MainMenuView");
+    StartRun();
+    StepSeconds(8.f);  // past the longest celebration
+    EXPECT_FALSE(view.isRewarding);
+    EXPECT_TRUE(Game().InGame);
+    EXPECT_EQ(GameUIManager::Get->VisibleViewName(), "GameplayView");
+    EXPECT_EQ(Game().Keys->GetValue(), 3.f);
+
+    // A claim that arrives during the run keeps its keys and shows nothing.
+    view.Reward(3, [] {});
+    Step(2);
+    EXPECT_EQ(GameUIManager::Get->VisibleViewName(), "GameplayView");
+    EXPECT_FALSE(view.isRewarding);
+    EXPECT_EQ(Storage::Load(SaveFloat{}, "Pibbet", "Keys").value, 6.f);
 }
 
 }  // namespace

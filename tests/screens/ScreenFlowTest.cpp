@@ -10,6 +10,8 @@
 #include "persistence/SaveFloat.h"
 #include "persistence/Storage.h"
 #include "persistence/WorldFloat.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/backend/headless/NullAudio.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/core/Application.h"
 #include "platform/services/Advertising.h"
@@ -24,6 +26,7 @@
 #include "screens/ToastManager.h"
 #include "screens/UIGameOverHelper.h"
 #include "sound/SoundVolumeManager.h"
+#include "uikit/UIDump.h"
 #include "uikit/UIView.h"
 
 namespace {
@@ -171,6 +174,44 @@ TEST_F(ScreenFlow, TheBackKeyGoesUpOneLevelOnEveryScreen) {
     EXPECT_EQ(Visible(), "GameOverView");
 }
 
+// One click sound per press: a tap sounds as the finger lifts, not again
+// when its single click is reported after the double-click window; a
+// submit from keys, pad or remote sounds once too.
+TEST_F(ScreenFlow, EveryPressOfAButtonClicksOnce) {
+    auto* audio = static_cast<engine::NullAudio*>(engine::AudioSystem::Get().Backend());
+    const engine::ClipId click = engine::AudioSystem::Get().FindClip("Click");
+    auto clicks = [&] {
+        int n = 0;
+        for (const engine::VoiceParams& v : audio->History()) n += v.clip == click ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a tap", [&] { ClickControl("MainMenuView/SettingsButton", engine::DeviceKind::Touchscreen, 0.0); },
+         "OptionsView"},
+        {"Enter on the selected control",
+         [&] {
+             engine::EventSystem::current->SetSelectedGameObject(Ui().optionsView->Owner().Find("Panel/BackButton"));
+             engine::EventSystem::current->Submit();
+         },
+         "MainMenuView"},
+        {"a mouse click", [&] { ClickControl("MainMenuView/ShopButton", engine::DeviceKind::Mouse, 0.0); }, "ShopView"},
+    };
+    StepSeconds(0.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = clicks();
+        c.press();
+        StepSeconds(1.f);  // well past the double-click window
+        EXPECT_EQ(Visible(), c.after);
+        EXPECT_EQ(clicks() - before, 1);
+    }
+}
+
 // Losing focus pauses through PauseGame; every way back must resume.
 TEST_F(ScreenFlow, ARunPausedByLosingFocusResumesFromTheButtonEscapeOrThePadsStart) {
     StartRun();
@@ -255,6 +296,19 @@ TEST_F(ScreenFlow, AWatchedVideoRevivesAndASkippedOrMissingOneLeavesTheOfferRunn
     Offer().OnClickAd();
     EXPECT_TRUE(Toasted("No Ads Available. Try later"));
     EXPECT_EQ(Visible(), "SaveMeView");
+}
+
+// The video's answer is posted to the main thread; if the screen moved on
+// before it runs (the offer closed into the game over), nothing revives.
+TEST_F(ScreenFlow, ALateVideoAnswerRevivesNothingOnceTheOfferHasGone) {
+    CrashIntoTheOffer();
+    const int before = engine::Analytics::Count("Reward Save me");
+    Offer().RewardedAdCompletedHandler(true, "late");
+    Ui().ShowGameOver();
+    Step(3);
+    EXPECT_EQ(Visible(), "GameOverView");
+    EXPECT_TRUE(Game().GameEnd);
+    EXPECT_EQ(engine::Analytics::Count("Reward Save me"), before);
 }
 
 TEST_F(ScreenFlow, TheOfferRunsOutAfterAboutFiveAndAHalfSecondsOrOnClose) {
