@@ -52,6 +52,8 @@ function(pibbet_library name)
   endforeach()
   set_property(GLOBAL PROPERTY PIBBET_PREFIXES_${name} "${prefixes}")
   set_property(GLOBAL APPEND PROPERTY PIBBET_ALL_PREFIXES ${prefixes})
+  set_property(GLOBAL APPEND PROPERTY PIBBET_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY PIBBET_DEPS_${name} "${ARG_DEPS}")
   foreach(prefix IN LISTS prefixes)
     string(MAKE_C_IDENTIFIER "${prefix}" key)
     set_property(GLOBAL PROPERTY PIBBET_LIBRARY_OF_${key} ${name})
@@ -85,6 +87,29 @@ function(pibbet_group name)
   set_property(GLOBAL PROPERTY PIBBET_PREFIXES_${name} "${prefixes}")
   # A group stands for "all of these"; what of it a user needs is checked per folder.
   set_property(GLOBAL PROPERTY PIBBET_GROUP_${name} TRUE)
+endfunction()
+
+# pibbet_write_graph(<file>)
+# Writes the folder graph, one line per library in declaration order: its
+# folder, then the folders of the project libraries it links (a group stands
+# for its members). The architecture document is checked against it.
+function(pibbet_write_graph file)
+  get_property(libraries GLOBAL PROPERTY PIBBET_LIBRARIES)
+  set(text "")
+  foreach(name IN LISTS libraries)
+    get_property(own GLOBAL PROPERTY PIBBET_PREFIXES_${name})
+    get_property(deps GLOBAL PROPERTY PIBBET_DEPS_${name})
+    set(uses)
+    foreach(dep IN LISTS deps)
+      get_property(dep_prefixes GLOBAL PROPERTY PIBBET_PREFIXES_${dep})
+      list(APPEND uses ${dep_prefixes})
+    endforeach()
+    list(REMOVE_DUPLICATES uses)
+    list(JOIN own " " own_text)
+    list(JOIN uses " " uses_text)
+    string(APPEND text "${own_text}: ${uses_text}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
 endfunction()
 
 # The include check of one library; it reruns whenever one of its files changes.
