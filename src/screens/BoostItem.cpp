@@ -45,22 +45,17 @@ void BoostItem::RefreshData() {
     if (UpgradeButton) UpgradeButton->interactable = !full;
 }
 
-void BoostItem::Toast(const std::string& text) {
-    if (ToastManager* toasts = ToastManager::Get.Get()) toasts->ShowMessage(text);
-    else engine::Log::Info("Toast: ", text);
-}
-
 void BoostItem::MakePurchase() {
     RefreshData();
     const float level = DataUpgrade ? DataUpgrade->GetValue() : 0.f;
     if (!DataUpgrade || level < 0.f || level > static_cast<float>(kMaxLevel - 1)) {
-        Toast("Max Upgrade");
+        ToastManager::Show("Max Upgrade");
         return;
     }
     const float have = coins ? coins->GetValue() : 0.f;
     // Exactly the price is enough, as it is in the skin shop.
     if (have < cost) {
-        Toast("Not Enough Coins");
+        ToastManager::Show("Not Enough Coins");
         return;
     }
     coins->SetValueAndSave(have - cost);

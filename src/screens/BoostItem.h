@@ -51,7 +51,6 @@ public:
     int Level() const;
 
 private:
-    void Toast(const std::string& text);
     engine::Tween m_Pulse;
 };
 

@@ -98,11 +98,6 @@ std::string ButtonDailyReward::TimeLeftText(std::chrono::seconds left) {
     return std::to_string((left.count() + 59) / 60) + " min";
 }
 
-void ButtonDailyReward::Toast(const std::string& text) {
-    if (ToastManager* toasts = ToastManager::Get.Get()) toasts->ShowMessage(text);
-    else engine::Log::Info("Toast: ", text);
-}
-
 void ButtonDailyReward::ShowLeft() {
     if (!labelLeft) return;
     m_ShownLeft = RewardsLeft();
@@ -114,14 +109,14 @@ void ButtonDailyReward::OnClickReward() {
     CheckRewardReset();
     if (rewardData.RewardCount > kRewardsPerWindow - 1) {
         const std::string wait = TimeLeftText(TimeLeft());
-        Toast(engine::Application::IsDevelopmentBuild()
+        ToastManager::Show(engine::Application::IsDevelopmentBuild()
                   ? "You have reached the maximum number of rewards for today; next in " + wait
                   : "No more free keys for now: try again in " + wait);
         return;
     }
     if (engine::Advertising::IsShowing()) return;
     if (!engine::Advertising::IsRewardedVideoAvailable()) {
-        Toast("No video available");
+        ToastManager::Show("No video available");
         return;
     }
     engine::Advertising::ShowRewardedVideo([self = engine::Ref<ButtonDailyReward>(this)](bool result, const std::string& advertiser) {
@@ -131,7 +126,7 @@ void ButtonDailyReward::OnClickReward() {
 
 void ButtonDailyReward::ShowReward(bool result, const std::string& /*advertiser*/) {
     if (!result) {
-        Toast("No ads available");
+        ToastManager::Show("No ads available");
         return;
     }
     // Counted in the window it falls in: one that ended while the video ran

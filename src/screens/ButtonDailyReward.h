@@ -56,7 +56,6 @@ protected:
     void OnUpdate() override;
 
 private:
-    void Toast(const std::string& text);
     void ShowLeft();
     void StartNoLaterThanNow();
     engine::Subscription m_Click;

@@ -6,7 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/LabelNumber.h"
-#include "screens/Utils.h"
+#include "run/Utils.h"
 
 namespace Tarnwick {
 

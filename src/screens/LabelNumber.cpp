@@ -2,7 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UITextLabel.h"
-#include "screens/Utils.h"
+#include "run/Utils.h"
 
 namespace Tarnwick {
 

@@ -18,12 +18,6 @@
 
 namespace Tarnwick {
 
-namespace {
-void Toast(const std::string& text) {
-    if (ToastManager* toasts = ToastManager::Get.Get()) toasts->ShowMessage(text);
-}
-}  // namespace
-
 void SaveMe::OnCreate() {
     if (!View) View = Owner().GetComponent<UIView>();
     // At creation: the offer is first shown before this component's first frame.
@@ -77,7 +71,7 @@ void SaveMe::OnClickKeyUse() {
     if (!KeysWorldFloat || m_Ending) return;
     const int held = static_cast<int>(std::trunc(KeysWorldFloat->GetValue()));
     if (held < currentKeysNeed) {
-        Toast("Need more Keys!");
+        ToastManager::Show("Need more Keys!");
         return;
     }
     KeysWorldFloat->Increment(static_cast<float>(-currentKeysNeed));
@@ -90,7 +84,7 @@ void SaveMe::OnClickKeyUse() {
 void SaveMe::OnClickAd() {
     if (m_Ending) return;
     if (!engine::Advertising::IsRewardedVideoAvailable()) {
-        Toast("No Ads Available. Try later");
+        ToastManager::Show("No Ads Available. Try later");
         return;
     }
     engine::Advertising::ShowRewardedVideo([self = engine::Ref<SaveMe>(this)](bool completed, const std::string& who) {

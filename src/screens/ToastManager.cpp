@@ -33,6 +33,11 @@ float ToastManager::TimeFor(const std::string& message) {
 
 void ToastManager::ShowMessage(const std::string& message) { ShowMessage(message, TimeFor(message)); }
 
+void ToastManager::Show(const std::string& message) {
+    if (ToastManager* toasts = Get.Get()) toasts->ShowMessage(message);
+    else engine::Log::Info("Toast: ", message);
+}
+
 void ToastManager::ShowMessage(const std::string& message, float time) {
     toastQueue.push_back({message, time});
     if (m_Running) return;

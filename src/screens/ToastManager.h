@@ -38,6 +38,10 @@ public:
     void ShowMessage(const std::string& message);
     void ShowMessage(const std::string& message, float time);
     static float TimeFor(const std::string& message);
+    // What every screen calls: through the toaster when the scene has one, else
+    // a log line, so a message is never lost without a trace (scenes and tests
+    // without a toast view still show what the player would have read).
+    static void Show(const std::string& message);
     bool IsShowing() const { return m_Running; }
 
     void OnPointerDown(const engine::PointerEventData&) override {}

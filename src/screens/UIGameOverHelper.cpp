@@ -22,9 +22,6 @@
 namespace Tarnwick {
 
 namespace {
-void Toast(const std::string& text) {
-    if (ToastManager* toasts = ToastManager::Get.Get()) toasts->ShowMessage(text);
-}
 void SetLabel(const engine::Ref<engine::UITextLabel>& label, const std::string& text) {
     if (label) label->SetText(text);
 }
@@ -180,22 +177,22 @@ void UIGameOverHelper::OnClickMoreCoinsAds() {
                     if (self) self->OnRewardCallback(result, who);
                 });
         } else {
-            Toast("No Ads Available");
+            ToastManager::Show("No Ads Available");
         }
         return;
     }
-    Toast("Please wait before watching another ad.");
+    ToastManager::Show("Please wait before watching another ad.");
     if (engine::Application::IsDevelopmentBuild()) {
         const double minutes = std::chrono::duration<double, std::ratio<60>>(kAdCooldown - elapsed).count();
         char text[32];
         std::snprintf(text, sizeof text, "Wait %.2fm", minutes);
-        Toast(text);
+        ToastManager::Show(text);
     }
 }
 
 void UIGameOverHelper::OnRewardCallback(bool result, const std::string& /*advertiser*/) {
     if (!result) {
-        Toast("Ads was Skipped.");
+        ToastManager::Show("Ads was Skipped.");
         return;
     }
     SetLastAdWatch(engine::Clock::Now());

@@ -147,11 +147,6 @@ void UISkinView::Browse(int step) {
 void UISkinView::OnClickLeftSkin() { Browse(-1); }
 void UISkinView::OnClickRightSkin() { Browse(1); }
 
-void UISkinView::Toast(const std::string& text) {
-    if (ToastManager* toasts = ToastManager::Get.Get()) toasts->ShowMessage(text);
-    else engine::Log::Info("Toast: ", text);
-}
-
 void UISkinView::OnClickSelect() {
     const int i = Displayed();
     if (i < 0 || i >= static_cast<int>(skinsData.shopList.size()) || !SkinSelect || !SkinSelect->currentCharacterWF) return;
@@ -166,7 +161,7 @@ void UISkinView::OnClickSelect() {
     }
     const float coins = coinsWorlFloat ? coinsWorlFloat->GetValue() : 0.f;
     if (coins < static_cast<float>(entry.cost)) {
-        Toast("Need more coins");
+        ToastManager::Show("Need more coins");
         return;
     }
     coinsWorlFloat->SetValueAndSave(coins - static_cast<float>(entry.cost));
@@ -192,7 +187,7 @@ void UISkinView::OnLongClickSelect() {
         RefreshUI();
         return;
     }
-    Toast("Test Purchase");
+    ToastManager::Show("Test Purchase");
     entry.owned = true;
     SaveList();
     RefreshUI();

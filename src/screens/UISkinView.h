@@ -90,7 +90,6 @@ private:
     // the turntable stopped: however the view is left.
     void EndBrowsing();
     engine::Subscription m_ShowStart;
-    void Toast(const std::string& text);
     void Browse(int step);
     int Displayed() const;
     bool m_CatalogueMade = false;

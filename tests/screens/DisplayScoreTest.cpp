@@ -13,7 +13,7 @@
 #include "screens/DigitRow.h"
 #include "screens/DisplayScore.h"
 #include "screens/LabelNumber.h"
-#include "screens/Utils.h"
+#include "run/Utils.h"
 #include "support/AllocationCounter.h"
 #include "support/Frames.h"
 
