@@ -1,6 +1,7 @@
 #include "app/SceneBuilders.h"
 #include "platform/core/Application.h"
 #include "art/SunFollowsView.h"
+#include "character/CameraMenuFraming.h"
 #include "character/CameraShake.h"
 #include "character/InfiniteRunnerCamera.h"
 #include "platform/camera/VirtualCamera.h"
@@ -31,6 +32,8 @@ void BuildCameras(ScenePieces& scene) {
     cameras.AddComponent<SunFollowsView>();
     // Menu: the runner seen from ahead and to its left, the track behind it.
     game.VirtualCameraMenu = MakeCamera(world, cameras, "CM Menu", {-14.f, 10.f, 30.f}, {0.f, 6.f, 0.f});
+    // The menu's interface tells the framing where its free band is.
+    game.VirtualCameraMenu->Owner().AddComponent<CameraMenuFraming>();
     game.VirtualCameraGameplay = MakeCamera(world, cameras, "CM Gameplay", {0.f, 24.f, -44.f}, {0.f, 6.f, 40.f});
     game.VirtualCameraGameplayTunnel =
         MakeCamera(world, cameras, "CM Gameplay Tunnel", {0.f, 15.f, -30.f}, {0.f, 6.f, 40.f});

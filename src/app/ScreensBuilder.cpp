@@ -8,6 +8,9 @@
 #include "access/AccessBuild.h"
 #include "access/AccessPage.h"
 #include "app/SceneBuilders.h"
+#include "character/CameraMenuFraming.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/ui/Canvas.h"
 #include "persistence/WorldFloat.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneObject.h"
@@ -129,9 +132,15 @@ void BuildMainMenu(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
         Counter(root, "Keys", Place::At({0.5f, 1.f}, {84.f, -margin.y - 16.f}, {156.f, 52.f}), "key", Palette::Teal);
     BindVariable(keys, scene.game->Keys.Get());
 
-    UIKit::Title(root, "Title", Place::At({0.5f, 1.f}, {0.f, tv ? -150.f : -190.f}, {520.f, 110.f}), "PIBBET", 96.f);
+    // Heading at the top, controls at the bottom, and the band between them
+    // left free for the runner: the menu camera frames it there. On a TV the
+    // shop and skins buttons flank Play in one row, as a landscape screen has
+    // width to spare and little height.
+    const float titleY = tv ? 112.f : 150.f;
+    const float bestY = titleY + 104.f;
+    UIKit::Title(root, "Title", Place::At({0.5f, 1.f}, {0.f, -titleY}, {520.f, 110.f}), "PIBBET", 96.f);
     engine::SceneObject& bestRow =
-        engine::UIBuild::Rect(root, "Best", Place::At({0.5f, 1.f}, {0.f, tv ? -250.f : -296.f}, {360.f, 40.f}));
+        engine::UIBuild::Rect(root, "Best", Place::At({0.5f, 1.f}, {0.f, -bestY}, {360.f, 40.f}));
     engine::UITextLabel& caption = UIKit::Title(bestRow, "Caption", Place::Fill({0.f, 0.f, 180.f, 0.f}), "BEST", UIKit::kBody);
     caption.color = Palette::Gold;
     caption.alignment = engine::UITextLabel::HAlign::Right;
@@ -139,17 +148,25 @@ void BuildMainMenu(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
     best.alignment = engine::UITextLabel::HAlign::Left;
     BindVariable(best, scene.game->BestScore.Get());
 
-    // On a TV the runner stands lower in the picture: the buttons go low
-    // too, inside the safe margin, so the runner shows between title and Play.
-    const float playY = tv ? 214.f : 250.f;
-    UIButton& play = UIKit::Button(root, "PlayButton", Place::At({0.5f, 0.f}, {0.f, playY}, {320.f, 110.f}), "PLAY");
+    // Captions sit under the icon buttons, inside the TV's safe margin.
+    const float captionY = tv ? 36.f : 24.f;
+    const float rowY = captionY + 30.f;
+    const float playY = tv ? rowY : rowY + 120.f;
+    const float playHeight = tv ? 100.f : 110.f;
+    UIButton& play = UIKit::Button(root, "PlayButton", Place::At({0.5f, 0.f}, {0.f, playY}, {320.f, playHeight}), "PLAY");
     play.BindClick(Ui(&GameUIManager::MainMenuViewOnClickStartGame));
     if (engine::UITextLabel* label = play.Owner().Find("Label")->GetComponent<engine::UITextLabel>()) {
         label->fontSize = 52.f;
     }
     view.SetSelectedObject = play.Owner();
+    if (auto* framing = scene.game->VirtualCameraMenu ? scene.game->VirtualCameraMenu->Owner().GetComponent<CameraMenuFraming>() : nullptr) {
+        framing->canvas = root.GetComponent<engine::Canvas>();
+        constexpr float kGap = 12.f;
+        framing->bandTop = bestY + 40.f + kGap;
+        framing->bandBottom = playY + playHeight + kGap;
+    }
 
-    // The row under the play button: shop, skins, free reward.
+    // Shop, skins and the free reward: under Play on a phone, beside it on a TV.
     struct Entry {
         const char* name;
         const char* icon;
@@ -157,20 +174,20 @@ void BuildMainMenu(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
         void (GameUIManager::*handler)();
     };
     const Entry row[] = {
-        {"ShopButton", "jetpack", "Shop", &GameUIManager::MainMenuViewOnClickShop},
-        {"SkinsButton", "sneaker", "Skins", &GameUIManager::MainMenuViewOnClickSkins},
+        {"ShopButton", "shop", "Shop", &GameUIManager::MainMenuViewOnClickShop},
+        {"SkinsButton", "skins", "Skins", &GameUIManager::MainMenuViewOnClickSkins},
         // The free keys come through the daily reward's own button behaviour.
         {"FreeRewardButton", "video", "Free", nullptr},
     };
-    const float rowY = tv ? 100.f : playY - 120.f;
+    const float rowX[3] = {tv ? -430.f : -130.f, tv ? -300.f : 0.f, tv ? 300.f : 130.f};
     for (int i = 0; i < 3; ++i) {
-        const float x = (static_cast<float>(i) - 1.f) * 130.f;
+        const float x = rowX[i];
         UIButton& b = UIKit::IconButton(root, row[i].name, Place::At({0.5f, 0.f}, {x, rowY}, {96.f, 96.f}), row[i].icon,
                                         i == 2 ? Palette::Teal : Palette::Navy,
                                         i == 2 ? Vec4(0.1f, 0.5f, 0.48f, 1.f) : Palette::NavyEdge);
         if (row[i].handler) b.BindClick(Ui(row[i].handler));
         else BuildDailyRewardButton(b);
-        UIKit::Title(root, "Caption", Place::At({0.5f, 0.f}, {x, rowY - 62.f}, {130.f, 28.f}), row[i].caption,
+        UIKit::Title(root, "Caption", Place::At({0.5f, 0.f}, {x, captionY - 2.f}, {130.f, 28.f}), row[i].caption,
                      UIKit::kSmall);
     }
 }

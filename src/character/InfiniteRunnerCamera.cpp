@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "character/CameraMenuFraming.h"
 #include "character/Character.h"
 #include "platform/camera/CameraNoise.h"
 #include "platform/camera/CameraSystem.h"
@@ -45,6 +46,10 @@ void InfiniteRunnerCamera::PostPipelineStageCallback(engine::VirtualCamera& /*vc
     pos.y = engine::SmoothDamp(pos.y, h + m_Offset.y, yPos, smoothTimeY, dt);
     pos.z = p.z + m_Offset.z;
     state.rawPosition = pos;
+    // The runner is what this camera frames: a blend from or to another
+    // camera that frames it too turns around it rather than past it.
+    state.focus = engine::Vec3(p.x, h, p.z) + kRunnerFigureCentre;
+    state.hasFocus = true;
 }
 
 void InfiniteRunnerCamera::OnEnable() {

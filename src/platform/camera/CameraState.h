@@ -15,12 +15,20 @@ struct CameraState {
     Vec3 positionCorrection{0.f};
     Quat orientationCorrection{1.f, 0.f, 0.f, 0.f};
     float fieldOfView = 60.f;  // vertical, degrees
+    // The point the camera frames (set by an extension that follows
+    // something). A blend between two cameras that both frame a point swings
+    // around it instead of cutting across, so what they frame stays in view.
+    Vec3 focus{0.f};
+    bool hasFocus = false;
 
     Vec3 FinalPosition() const { return rawPosition + positionCorrection; }
     Quat FinalOrientation() const { return rawOrientation * orientationCorrection; }
 };
 
 // Blends two states; `t` 0 gives `from`, 1 gives `to` (no easing here).
+// When both frame a point, the position turns around the blended point
+// (distance, height and bearing blended apart) and the orientation keeps
+// each camera's own aim relative to it, so the framed point stays on screen.
 CameraState BlendStates(const CameraState& from, const CameraState& to, float t);
 
 }  // namespace engine

@@ -48,7 +48,9 @@ void CameraSystem::Unregister(VirtualCamera& vcam) {
 
 void CameraSystem::ShiftOrigin(Vec3 delta) {
     m_BlendSnapshot.rawPosition -= delta;
+    m_BlendSnapshot.focus -= delta;
     m_Output.rawPosition -= delta;
+    m_Output.focus -= delta;
 }
 
 VirtualCamera* CameraSystem::PickLive() const {

@@ -48,6 +48,8 @@ void VirtualCamera::UpdatePipeline(float dt) {
     m_State.positionCorrection = Vec3(0.f);
     m_State.orientationCorrection = IdentityQuat();
     m_State.fieldOfView = fieldOfView;
+    // Only an extension that follows something this frame names a focus.
+    m_State.hasFocus = false;
 
     m_State.rawPosition = follow ? follow->Position() + followOffset : self.Position();
     RunExtensions(CameraStage::Body, dt);

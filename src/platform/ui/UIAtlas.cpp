@@ -194,12 +194,41 @@ float Sneaker(Vec2 p) {
     d = Sdf::Union(d, Sdf::Box(p, {34.f, 46.f}, {20.f, 22.f}, 10.f));
     return Sdf::Union(d, Sdf::Intersect(Sdf::Circle(p, {62.f, 28.f}, 20.f), HalfPlaneAbove(p, 24.f)));
 }
+// A horseshoe open at the top, its two pole tips set off by a notch, as
+// the pickup's red body with white tips reads in one colour.
 float Magnet(Vec2 p) {
-    float d = Sdf::Intersect(Ring(p, {48.f, 50.f}, 22.f, 9.f), HalfPlaneAbove(p, 50.f));
-    d = Sdf::Union(d, Sdf::Box(p, {26.f, 36.f}, {9.f, 14.f}));
-    return Sdf::Union(d, Sdf::Box(p, {70.f, 36.f}, {9.f, 14.f}));
+    const float belowBend = p.y - 50.f;  // negative below the bend's centre
+    float d = Sdf::Intersect(Ring(p, {48.f, 50.f}, 23.f, 10.f), belowBend);
+    d = Sdf::Union(d, Sdf::Box(p, {25.f, 66.f}, {10.f, 16.f}));
+    d = Sdf::Union(d, Sdf::Box(p, {71.f, 66.f}, {10.f, 16.f}));
+    return Sdf::Subtract(d, Sdf::Box(p, {48.f, 70.f}, {40.f, 1.8f}));
 }
-float Multiplier(Vec2 p) { return Sdf::Subtract(Sdf::Circle(p, kC, 40.f), Cross(p, kC, 14.f, 5.f)); }
+float Polyline(Vec2 p, const Vec2* points, int count, float halfWidth) {
+    float d = 1e9f;
+    for (int i = 0; i + 1 < count; ++i) d = Sdf::Union(d, Sdf::Segment(p, points[i], points[i + 1], halfWidth));
+    return d;
+}
+// The double-coins pickup is a coin marked "2x": a coin with the mark cut out.
+float Multiplier(Vec2 p) {
+    const Vec2 two[] = {{24.f, 60.f}, {29.f, 68.f}, {37.f, 71.f}, {45.f, 68.f}, {48.f, 61.f},
+                        {45.f, 54.f}, {25.f, 32.f}, {49.f, 32.f}};
+    const float mark = Sdf::Union(Polyline(p, two, 8, 4.5f), Cross(p, {66.f, 40.f}, 8.f, 4.f));
+    return Sdf::Subtract(Sdf::Circle(p, kC, 42.f), mark);
+}
+// The upgrade shop: a shopping bag with a handle.
+float Shop(Vec2 p) {
+    float d = Sdf::Box(p, kC + Vec2(0.f, -10.f), {30.f, 26.f}, 5.f);
+    d = Sdf::Union(d, Sdf::Intersect(Ring(p, {48.f, 62.f}, 15.f, 4.5f), HalfPlaneAbove(p, 60.f)));
+    return Sdf::Subtract(d, Sdf::Union(Sdf::Circle(p, {36.f, 50.f}, 3.5f), Sdf::Circle(p, {60.f, 50.f}, 3.5f)));
+}
+// The skins: a hooded top with its sleeves out.
+float Skins(Vec2 p) {
+    float d = Sdf::Box(p, {48.f, 38.f}, {17.f, 26.f}, 2.f);
+    d = Sdf::Union(d, Sdf::Box(p, {48.f, 60.f}, {25.f, 7.f}, 4.f));
+    d = Sdf::Union(d, Sdf::Segment(p, {29.f, 61.f}, {15.f, 40.f}, 7.f));
+    d = Sdf::Union(d, Sdf::Segment(p, {67.f, 61.f}, {81.f, 40.f}, 7.f));
+    return Sdf::Subtract(d, Sdf::Circle(p, {48.f, 70.f}, 9.f));
+}
 float Mystery(Vec2 p) {
     float q = Sdf::Intersect(Ring(p, {48.f, 58.f}, 12.f, 4.5f), -(Sdf::Box(p, {36.f, 50.f}, {12.f, 8.f})));
     q = Sdf::Union(q, Sdf::Box(p, {48.f, 40.f}, {4.5f, 6.f}));
@@ -260,7 +289,7 @@ void RegisterBuiltInSprites(UIAtlas& atlas) {
         {"arrow_up", ArrowUp},  {"arrow_down", ArrowDown}, {"jetpack", Jetpack},   {"sneaker", Sneaker},
         {"magnet", Magnet},     {"multiplier", Multiplier}, {"mystery", Mystery},  {"hoverboard", Hoverboard},
         {"lock", Lock},         {"video", Video},       {"home", Home},            {"check", Check},
-        {"circle", Disc},       {"ring", RingShape},
+        {"circle", Disc},       {"ring", RingShape},       {"shop", Shop},            {"skins", Skins},
     };
     for (const Entry& e : icons) {
         AtlasRegion r = AddShape(atlas, kIcon, e.shape, kSpread);

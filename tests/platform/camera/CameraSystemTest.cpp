@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -304,6 +305,62 @@ TEST(PerlinNoise, ZeroAtLatticePointsBoundedAndContinuous) {
         for (int k = -3; k <= 3; ++k) EXPECT_NEAR(PerlinNoise1D(static_cast<float>(k), seed), 0.f, 1e-6f);
     }
     EXPECT_NE(PerlinNoise1D(0.5f, 1u), PerlinNoise1D(0.5f, 2u));
+}
+
+// Names a point as the camera's focus each frame, as a follow extension does.
+class FocusOn : public CameraExtension {
+public:
+    Vec3 point{0.f};
+    void PostPipelineStageCallback(VirtualCamera&, CameraStage stage, CameraState& state, float) override {
+        if (stage != CameraStage::Aim) return;
+        state.focus = point;
+        state.hasFocus = true;
+    }
+};
+
+// A blend from a camera facing the subject to one behind it, as from the menu
+// into a run: cut across, the halfway camera looks off to the side; framing
+// a common point, every frame of the blend keeps it ahead of the lens.
+TEST_F(CameraSystemTest, BlendBetweenCamerasFramingOnePointKeepsItInView) {
+    struct Case {
+        const char* name;
+        bool focus;
+        float worstAngle;  // degrees between the view and the point, at most (or at least, cut across)
+    };
+    const Case cases[] = {{"framing a point: swings around it", true, 20.f}, {"no point: cuts across", false, 40.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        const Vec3 subject(0.f, 5.f, 0.f);
+        auto make = [&](const char* name, Vec3 at, int priority) -> VirtualCamera& {
+            SceneObject& o = w.CreateObject(name);
+            o.SetPosition(at);
+            // Not aimed straight at the subject: the gameplay camera looks ahead of it.
+            o.SetRotation(LookRotation(subject + Vec3(0.f, 0.f, at.z < 0.f ? 12.f : 0.f) - at));
+            VirtualCamera& v = o.AddComponent<VirtualCamera>();
+            v.SetPriority(priority);
+            if (c.focus) o.AddComponent<FocusOn>().point = subject;
+            return v;
+        };
+        VirtualCamera& front = make("Front", {-14.f, 9.f, 30.f}, 10);
+        VirtualCamera& behind = make("Behind", {0.f, 24.f, -44.f}, 0);
+        CameraSystem::Of(w).defaultBlendTime = 1.f;
+        w.Frame(1.f / 60.f);
+        behind.SetPriority(20);
+        front.SetPriority(0);
+        float worst = 0.f;
+        for (int i = 0; i < 62; ++i) {
+            w.Frame(1.f / 60.f);
+            const CameraState& out = CameraSystem::Of(w).Output();
+            const Vec3 view = out.FinalOrientation() * Vec3(0.f, 0.f, 1.f);
+            const Vec3 toSubject = glm::normalize(subject - out.FinalPosition());
+            worst = std::max(worst, glm::degrees(std::acos(std::clamp(glm::dot(view, toSubject), -1.f, 1.f))));
+        }
+        EXPECT_FALSE(CameraSystem::Of(w).IsBlending());
+        EXPECT_NEAR(CameraSystem::Of(w).Output().FinalPosition().z, -44.f, 1e-3f) << "the blend ends on the new camera exactly";
+        if (c.focus) EXPECT_LT(worst, c.worstAngle);
+        else EXPECT_GT(worst, c.worstAngle);
+    }
 }
 
 }  // namespace
