@@ -3,11 +3,32 @@
 #include "input/PointerInputComposite.h"
 #include "platform/core/Log.h"
 
+#include <string>
+
 namespace {
+
+constexpr int kTouches = 5;  // touches the game follows at once
+
+// One binding per touch: the same five parts, each from its own touch.
+std::string TouchBinding(int touch) {
+    const std::string id = std::to_string(touch);
+    const std::string path = "touchscreen/touch" + id + "/";
+    std::string json = R"({"action": "point", "composite": "PointerInput", "name": "Touch)" + id + R"(", "parts": [)";
+    const char* parts[][2] = {{"contact", "press"}, {"position", "position"}, {"radius", "radius"},
+                              {"pressure", "pressure"}, {"inputId", "touchId"}};
+    for (std::size_t i = 0; i < std::size(parts); ++i) {
+        if (i) json += ",";
+        json += R"({"part": ")" + std::string(parts[i][0]) + R"(", "path": ")" + path + parts[i][1] +
+                R"(", "groups": "Touch"})";
+    }
+    return json + "]}";
+}
 
 // Every pointer the game listens to feeds the one action pointer/point: the
 // mouse and the pen share a binding, each of the first five touches has its own.
-constexpr const char* kPointerControlsJson = R"json({
+const std::string& PointerControlsJson() {
+    static const std::string json = [] {
+        std::string text = R"json({
   "name": "PointerControls",
   "maps": [{
     "name": "pointer",
@@ -21,42 +42,9 @@ constexpr const char* kPointerControlsJson = R"json({
           {"part": "tilt", "path": "pen/tilt", "groups": "Pen"},
           {"part": "pressure", "path": "pen/pressure", "groups": "Pen"},
           {"part": "twist", "path": "pen/twist", "groups": "Pen"}
-        ]},
-        {"action": "point", "composite": "PointerInput", "name": "Touch0", "parts": [
-          {"part": "contact", "path": "touchscreen/touch0/press", "groups": "Touch"},
-          {"part": "position", "path": "touchscreen/touch0/position", "groups": "Touch"},
-          {"part": "radius", "path": "touchscreen/touch0/radius", "groups": "Touch"},
-          {"part": "pressure", "path": "touchscreen/touch0/pressure", "groups": "Touch"},
-          {"part": "inputId", "path": "touchscreen/touch0/touchId", "groups": "Touch"}
-        ]},
-        {"action": "point", "composite": "PointerInput", "name": "Touch1", "parts": [
-          {"part": "contact", "path": "touchscreen/touch1/press", "groups": "Touch"},
-          {"part": "position", "path": "touchscreen/touch1/position", "groups": "Touch"},
-          {"part": "radius", "path": "touchscreen/touch1/radius", "groups": "Touch"},
-          {"part": "pressure", "path": "touchscreen/touch1/pressure", "groups": "Touch"},
-          {"part": "inputId", "path": "touchscreen/touch1/touchId", "groups": "Touch"}
-        ]},
-        {"action": "point", "composite": "PointerInput", "name": "Touch2", "parts": [
-          {"part": "contact", "path": "touchscreen/touch2/press", "groups": "Touch"},
-          {"part": "position", "path": "touchscreen/touch2/position", "groups": "Touch"},
-          {"part": "radius", "path": "touchscreen/touch2/radius", "groups": "Touch"},
-          {"part": "pressure", "path": "touchscreen/touch2/pressure", "groups": "Touch"},
-          {"part": "inputId", "path": "touchscreen/touch2/touchId", "groups": "Touch"}
-        ]},
-        {"action": "point", "composite": "PointerInput", "name": "Touch3", "parts": [
-          {"part": "contact", "path": "touchscreen/touch3/press", "groups": "Touch"},
-          {"part": "position", "path": "touchscreen/touch3/position", "groups": "Touch"},
-          {"part": "radius", "path": "touchscreen/touch3/radius", "groups": "Touch"},
-          {"part": "pressure", "path": "touchscreen/touch3/pressure", "groups": "Touch"},
-          {"part": "inputId", "path": "touchscreen/touch3/touchId", "groups": "Touch"}
-        ]},
-        {"action": "point", "composite": "PointerInput", "name": "Touch4", "parts": [
-          {"part": "contact", "path": "touchscreen/touch4/press", "groups": "Touch"},
-          {"part": "position", "path": "touchscreen/touch4/position", "groups": "Touch"},
-          {"part": "radius", "path": "touchscreen/touch4/radius", "groups": "Touch"},
-          {"part": "pressure", "path": "touchscreen/touch4/pressure", "groups": "Touch"},
-          {"part": "inputId", "path": "touchscreen/touch4/touchId", "groups": "Touch"}
-        ]}
+        ]})json";
+        for (int touch = 0; touch < kTouches; ++touch) text += ",\n        " + TouchBinding(touch);
+        text += R"json(
     ]
   }],
   "controlSchemes": [
@@ -65,15 +53,19 @@ constexpr const char* kPointerControlsJson = R"json({
     {"name": "Touch", "bindingGroup": "Touch", "devices": ["touchscreen"]}
   ]
 })json";
+        return text;
+    }();
+    return json;
+}
 
 }  // namespace
 
-const char* PointerControls::Description() { return kPointerControlsJson; }
+const char* PointerControls::Description() { return PointerControlsJson().c_str(); }
 
 PointerControls::PointerControls() {
     // The composite must exist before the description names it.
     if (!engine::InputComposites::IsRegistered("PointerInput")) PointerInputComposite::Register();
-    m_Asset = engine::InputActionAsset::FromJson(kPointerControlsJson, "PointerControls");
+    m_Asset = engine::InputActionAsset::FromJson(PointerControlsJson(), "PointerControls");
     if (!m_Asset) m_Asset = std::make_unique<engine::InputActionAsset>("PointerControls");
     pointer.map = m_Asset->FindMap("pointer");
     pointer.point = m_Asset->FindAction("pointer/point");

@@ -14,8 +14,10 @@
 #include "platform/core/DataFolderFixture.h"
 #include "platform/core/Log.h"
 #include "run/RunFixture.h"
+#include "support/EnvVar.h"
 
 using namespace Tarnwick::App;
+using testsupport::EnvVar;
 
 namespace {
 // Standard output and error both into one pipe, read by a thread: unlike the
@@ -56,22 +58,6 @@ private:
     std::string m_Text;
 };
 
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : m_Name(name) {
-        if (const char* old = std::getenv(name)) m_Old = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~EnvVar() {
-        if (m_Old) ::setenv(m_Name, m_Old->c_str(), 1);
-        else ::unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    std::optional<std::string> m_Old;
-};
 }  // namespace
 
 TEST(ProgramExit, RunsWithoutADisplayStopByThemselves) {

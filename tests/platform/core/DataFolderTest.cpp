@@ -6,6 +6,7 @@
 
 #include "platform/core/DataFolderFixture.h"
 #include "platform/core/Log.h"
+#include "support/EnvVar.h"
 
 namespace {
 namespace DataFolder = engine::DataFolder;
@@ -14,23 +15,7 @@ using testsupport::Entries;
 using testsupport::ReadAll;
 using testsupport::WriteAll;
 
-// Sets an environment variable for the scope and puts the old value back.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : m_Name(name) {
-        if (const char* old = std::getenv(name)) m_Old = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~EnvVar() {
-        if (m_Old) ::setenv(m_Name, m_Old->c_str(), 1);
-        else ::unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    std::optional<std::string> m_Old;
-};
+using testsupport::EnvVar;
 
 TEST(DataFolderDefault, FollowsXdgDataHomeThenHome) {
     struct Case {
