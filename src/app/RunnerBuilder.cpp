@@ -20,8 +20,11 @@ void BuildRunner(ScenePieces& scene) {
     runnerObj.SetTag(engine::Tags::Player);
     runnerObj.SetLayer(Layers::Player);
     auto& mover = runnerObj.AddComponent<engine::CharacterController>();
+    // Rolled, the capsule is 4/9 of its height: no shorter than its own
+    // diameter, or the rolled runner would hover above the floor (and jump
+    // higher from a roll than from a run).
     mover.height = 9.f;
-    mover.radius = 2.5f;
+    mover.radius = 2.f;
     mover.center = {0.f, 4.5f, 0.f};
     mover.skinWidth = 0.08f;
     auto& runner = runnerObj.AddComponent<Character>();

@@ -184,7 +184,17 @@ void Character::MoveForward(engine::Vec3& displacement) {
     m_Controller->Move(displacement);
     SyncPhysics();
     IsGrounded = m_Controller->IsGrounded();
-    const engine::Vec3 after = Owner().Position();
+    engine::Vec3 after = Owner().Position();
+    if (isDead) {
+        // A train driving by itself would otherwise shove the fallen runner
+        // back along the track (the mover pushes the capsule out of whatever
+        // runs into it), taking the distance and the revive spot with it.
+        // The ground may stop a fall, and nothing may lift or shove it.
+        const float wanted = p.y + displacement.y;
+        after = {p.x + displacement.x, std::min(after.y, std::max(p.y, wanted)), p.z};
+        Owner().SetPosition(after);
+        SyncPhysics();
+    }
     if (after.y < 0.f) Owner().SetPosition({after.x, 0.f, after.z});
 }
 

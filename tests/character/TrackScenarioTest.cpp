@@ -1,0 +1,86 @@
+// Whole-scene scenarios on small libraries of their own: what a runner meets
+// where the motor, the contacts and the track's moving parts come together.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/SceneObject.h"
+#include "platform/levelgen/SegmentGenerator.h"
+#include "run/GameStats.h"
+#include "run/RunFixture.h"
+
+using namespace Tarnwick;
+
+namespace {
+
+struct OncomingTrainRun : testsupport::RunFixture {
+    OncomingTrainRun() { segments = "tests/support/segments/oncoming"; }
+};
+
+// Distance run in world units, across origin shifts.
+double Travelled(engine::SceneObject& runner) {
+    const auto* gen = engine::SegmentGenerator::Current.Get();
+    return runner.Position().z + (gen ? gen->TotalShift() : 0.0);
+}
+
+}  // namespace
+
+// A train that drives on by itself runs through the crashed runner: the
+// runner stays where it fell, and after a revive runs on from there with
+// the score keeping pace with the distance.
+TEST_F(OncomingTrainRun, ACrashedRunnerIsNeverShovedBackAndRunsOnAfterARevive) {
+    StartRun();
+    for (int i = 0; i < 60 * 15 && !Runner().isDead; ++i) Step(1);
+    ASSERT_TRUE(Runner().isDead) << "the train in the middle lane was never met";
+    const double fell = Travelled(RunnerObject());
+    double least = fell, most = fell;
+    for (int i = 0; i < 60 * 12; ++i) {
+        Step(1);
+        least = std::min(least, Travelled(RunnerObject()));
+        most = std::max(most, Travelled(RunnerObject()));
+    }
+    EXPECT_NEAR(least, fell, 0.01) << "pushed back along the track while dead";
+    EXPECT_NEAR(most, fell, 0.01);
+
+    const int score = GameStats::Instance().score();
+    Game().SaveMe();
+    StepSeconds(1.6f);
+    ASSERT_TRUE(Game().InGame);
+    StepSeconds(3.f);
+    EXPECT_GT(Travelled(RunnerObject()), fell + 300.0);
+    EXPECT_GT(GameStats::Instance().score(), score + 300 / 8 - 2) << "the score froze after the revive";
+}
+
+namespace {
+struct QuietRun : testsupport::RunFixture {
+    // Feet height at the top of the next jump, taken from where the runner stands.
+    float JumpApex() {
+        Runner().MoveUp = true;
+        Step(1);
+        float apex = RunnerObject().Position().y;
+        for (int i = 0; i < 120 && !Runner().IsGrounded; ++i) {
+            Step(1);
+            apex = std::max(apex, RunnerObject().Position().y);
+        }
+        return apex;
+    }
+};
+}  // namespace
+
+// The rolled capsule still stands on the floor, so a roll neither lifts the
+// runner nor lets a jump from it clear more than a jump from a run.
+TEST_F(QuietRun, ARollingRunnerStandsOnTheFloorAndJumpsNoHigher) {
+    StartRun();
+    StepSeconds(0.5f);
+    const float fromRun = JumpApex();
+    StepSeconds(0.3f);
+    Runner().MoveDown = true;
+    StepSeconds(0.5f);
+    ASSERT_TRUE(Runner().IsRolling());
+    EXPECT_NEAR(RunnerObject().Position().y, 0.f, 0.01f) << "the rolled runner hovers";
+    EXPECT_TRUE(Runner().IsGrounded);
+    EXPECT_NEAR(JumpApex(), fromRun, 0.05f);
+    EXPECT_LT(fromRun, 19.9f) << "a plain jump clears a 20-tall wall";
+}
