@@ -121,6 +121,15 @@ engine::Routine GameController::StartGameRoutine(bool isFirstTime) {
 }
 
 void GameController::EndGame() {
+    // The crash comes in the runner's frame, after this controller turned
+    // meters into score: the meters of that last step would never count.
+    if (InGame && !GameEnd) {
+        UpdateMeters();
+        GameStats& s = GameStats::Instance();
+        s.CalculateScore();
+        if (s.score() != lastScore) OnScoreChanged.Invoke(s.score());
+        lastScore = s.score();
+    }
     engine::MusicManager::Get().StopAllMusic(true);
     InGame = false;
     GameEnd = true;

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/core/SceneObject.h"
 #include "platform/levelgen/SegmentGenerator.h"
 #include "run/GameStats.h"
+#include "platform/core/Tags.h"
+#include "platform/physics/BoxCollider.h"
 #include "run/RunFixture.h"
 
 using namespace Tarnwick;
@@ -83,4 +86,26 @@ TEST_F(QuietRun, ARollingRunnerStandsOnTheFloorAndJumpsNoHigher) {
     EXPECT_TRUE(Runner().IsGrounded);
     EXPECT_NEAR(JumpApex(), fromRun, 0.05f);
     EXPECT_LT(fromRun, 19.9f) << "a plain jump clears a 20-tall wall";
+}
+
+// A wall straight ahead, met at every point of a meter: whatever the frame
+// of the crash, the score has counted every meter run up to it.
+TEST_F(QuietRun, TheScoreCountsTheMetersOfTheCrashFrame) {
+    for (int ahead = 40; ahead < 56; ++ahead) {
+        SCOPED_TRACE(ahead);
+        world.LoadSceneNow("Game");
+        world.Frame(dt);
+        StartRun();
+        StepSeconds(0.5f);
+        auto& wall = world.CreateObject("Wall");
+        wall.SetLayer(engine::Layers::Obstacle);
+        wall.SetTag(engine::Tags::Trap);
+        wall.SetPosition(RunnerObject().Position() + engine::Vec3(0.f, 5.f, static_cast<float>(ahead) * 0.5f));
+        wall.AddComponent<engine::BoxCollider>().size = {14.f, 10.f, 2.f};
+        for (int i = 0; i < 120 && !Runner().isDead; ++i) Step(1);
+        ASSERT_TRUE(Runner().isDead);
+        StepSeconds(0.5f);
+        const long meters = std::lround(Travelled(RunnerObject()) / Game().distancePerMeter);
+        EXPECT_EQ(GameStats::Instance().score(), meters);
+    }
 }
