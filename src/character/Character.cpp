@@ -26,6 +26,7 @@
 #include "run/Constants.h"
 #include "run/GameController.h"
 #include "run/GameStats.h"
+#include "track/CharacterPickupParticles.h"
 #include "track/SegmentName.h"
 
 namespace Tarnwick {
@@ -583,6 +584,7 @@ void Character::OpenJet() {
     _haveJet = true;
     UseGravity = false;
     m_JetLogged = false;
+    if (characterPickupParticles) characterPickupParticles->inFlight = true;
 }
 
 void Character::CloseJet() {
@@ -590,6 +592,7 @@ void Character::CloseJet() {
     _haveJet = false;
     UseGravity = true;
     verticalSpeed = 0.f;
+    if (characterPickupParticles) characterPickupParticles->inFlight = false;
 }
 
 void Character::GetActiveItems(bool haveHoverboard, bool haveSneaker, bool haveJet, bool haveMagnet) {

@@ -19,7 +19,7 @@ bool IsRestingHeight(float y) {
 void CharacterPickupParticles::PickedupCoin(engine::SceneObject& pickup) {
     const float y = pickup.Position().y;
     float p;
-    if (y > 80.f) {
+    if (y > 80.f || inFlight) {
         coinStairway = 0;
         p = std::pow(2.f, compressCurve(static_cast<float>(flyWay) / 48.f));
         ++flyWay;

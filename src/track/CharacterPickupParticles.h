@@ -26,6 +26,10 @@ public:
     float maxPitch = 1.f, minPitch = 1.f;
     // Pitch exponent of coins collected high in the air, from flyWay / 48.
     float (*compressCurve)(float) = [](float t) { return t < 0.f ? 0.f : (t > 1.f ? 1.f : t); };
+    // A jetpack flight is on (the runner says so): its sky coins fly lower
+    // than the high-air height, yet they are the slow climb of a flight,
+    // not a stairway that tops out after sixteen coins.
+    bool inFlight = false;
 
     void PickedupCoin(engine::SceneObject& pickup);
     // Coin sounds played since creation.

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "character/CarryItems.h"
 #include "platform/core/SceneObject.h"
+#include "track/CharacterPickupParticles.h"
 #include "platform/levelgen/SegmentGenerator.h"
 #include "run/GameStats.h"
 #include "platform/core/Tags.h"
@@ -108,4 +111,23 @@ TEST_F(QuietRun, TheScoreCountsTheMetersOfTheCrashFrame) {
         const long meters = std::lround(Travelled(RunnerObject()) / Game().distancePerMeter);
         EXPECT_EQ(GameStats::Instance().score(), meters);
     }
+}
+
+// The sky coins of a flight climb slowly in pitch over the whole flight
+// instead of running up the in-air stairway and sticking on its top note.
+TEST_F(QuietRun, CoinsOfAFlightKeepClimbingInPitch) {
+    StartRun();
+    auto& notes = *Runner().characterPickupParticles;
+    CarryItems::Get->CarryJetPack();
+    std::vector<float> pitches;
+    int played = notes.CoinsPlayed();
+    for (int i = 0; i < 60 * 10 && Runner()._haveJet; ++i) {
+        Step(1);
+        if (notes.CoinsPlayed() != played) pitches.push_back(notes.pitchRatio);
+        played = notes.CoinsPlayed();
+    }
+    ASSERT_GT(pitches.size(), 24u) << "the flight laid too few coins in the runner's lane";
+    for (std::size_t i = 1; i < pitches.size(); ++i) EXPECT_GE(pitches[i], pitches[i - 1]) << i;
+    EXPECT_GT(pitches.back(), pitches[17] * 1.05f) << "stuck on one note";
+    EXPECT_LT(pitches[1], 1.1f) << "a flight's climb starts low and slow";
 }
