@@ -1,5 +1,6 @@
 #include "content/CoinSpawners.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "character/Character.h"
@@ -89,7 +90,15 @@ void CoinJumpCurve::PreviewPoints(float v, std::vector<engine::Vec3>& out) const
 void CoinJumpCurve::OnActivate() {
     if (!Owner().ActiveInHierarchy()) return;
     ++activation;
-    const float v = GameController::GameSpeed;
+    // The arc is for the jump the runner will make when it gets here, not
+    // at the pace of the moment it is built: segments built at the menu
+    // would otherwise lay arcs for a walk, and fast runs would overshoot.
+    float v = GameController::GameSpeed;
+    if (const GameController* run = game.Get()) {
+        const Character* runner = Character::main.Get();
+        const float ahead = runner ? Owner().Position().z - runner->Owner().Position().z : 0.f;
+        v = run->SpeedAhead(std::max(0.f, ahead));
+    }
     const float L = JumpLength(v);
     if (!(coinSpacing > 0.f) || !(L > 0.f) || endRatio <= beginRatio) return;
     for (float d = beginRatio * L; d < endRatio * L; d += coinSpacing) {

@@ -55,7 +55,10 @@ void MovingTrain::Follow() {
     const float runnerZ = characterController ? characterController->Owner().Position().z
                           : Character::main         ? Character::main->Owner().Position().z
                                                     : 0.f;
-    const float ahead = Owner().Position().z - runnerZ;
+    // Far ahead, beyond the view, the train waits where it will start its
+    // approach rather than standing twice as far out as its anchor; runner
+    // and train still meet exactly at the anchor.
+    const float ahead = std::min(Owner().Position().z - runnerZ, kFollowReach);
     train->SetPosition(Owner().TransformPoint({0.f, 0.f, speed * ahead}));
 }
 

@@ -33,6 +33,8 @@ public:
     static std::vector<engine::Ref<MovingTrain>> activeTrains;
     bool autoPilot = false;
     static float autoPilotActivationDistance;  // 200 world units
+    // World units of runner-to-anchor distance beyond which a waiting train stands still.
+    static constexpr float kFollowReach = 800.f;
     bool isInitialized = false;
     bool startSound = false;
 

@@ -1,5 +1,6 @@
 #include "run/GameController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/MusicManager.h"
@@ -72,6 +73,22 @@ float GameController::Speed(float t) const {
     return std::min(ramp, std::max(speed.min, speed.max * engine::Access::Get().assistShare));
 }
 
+float GameController::SpeedAhead(float ahead) const {
+    // A started run goes on from its own time on the curve; at the menu the
+    // run has not begun, so the distance is covered from its start.
+    float t = m_RunStarted ? static_cast<float>(engine::Time::GameTime()) - startTime : 0.f;
+    if (t < 0.f) t = 0.f;
+    // Quarter-second steps of the curve: an arc is a few coins 15 units
+    // apart, and the speed moves by well under one unit per second a step.
+    constexpr float kStep = 0.25f;
+    float covered = 0.f;
+    for (int i = 0; i < 4000 && covered < ahead; ++i) {
+        covered += Speed(t) * kStep;
+        t += kStep;
+    }
+    return std::max(Speed(t), speed.min);
+}
+
 void GameController::UpdateMeters() {
     if (!runner) return;
     const float q = runner->Position().z / distancePerMeter;
@@ -113,6 +130,7 @@ engine::Routine GameController::StartGameRoutine(bool isFirstTime) {
     GameEnd = false;
     if (isFirstTime) {
         startTime = static_cast<float>(engine::Time::GameTime());
+        m_RunStarted = true;
         // A run is an assist run once assist was on at any moment of it.
         assistRun = engine::Access::Get().assist;
     }

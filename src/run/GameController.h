@@ -94,6 +94,10 @@ public:
     void SetShopCamera();
 
     float Speed(float t) const;
+    // The run speed once the runner has covered `ahead` more world units:
+    // the current run's, or a run about to start from its first step. Never
+    // below the start speed, so content laid out at the menu fits the run.
+    float SpeedAhead(float ahead) const;
     float StartTime() const { return startTime; }
     float currentSpeed() const { return GameSpeed; }
     float NormalizedGameSpeed() const { return GameSpeed / speed.min; }
@@ -112,6 +116,7 @@ private:
     engine::Routine EndGameRoutine();
     void SetLiveCamera(const engine::Ref<engine::VirtualCamera>& live);
     bool m_Starting = false;
+    bool m_RunStarted = false;  // the run's start time is set
 };
 
 }  // namespace Tarnwick

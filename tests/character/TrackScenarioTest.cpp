@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "character/CarryItems.h"
+#include "content/CoinSpawners.h"
 #include "platform/core/SceneObject.h"
 #include "track/CharacterPickupParticles.h"
 #include "platform/levelgen/SegmentGenerator.h"
@@ -130,4 +131,47 @@ TEST_F(QuietRun, CoinsOfAFlightKeepClimbingInPitch) {
     for (std::size_t i = 1; i < pitches.size(); ++i) EXPECT_GE(pitches[i], pitches[i - 1]) << i;
     EXPECT_GT(pitches.back(), pitches[17] * 1.05f) << "stuck on one note";
     EXPECT_LT(pitches[1], 1.1f) << "a flight's climb starts low and slow";
+}
+
+namespace {
+struct ArcsRun : testsupport::RunFixture {
+    ArcsRun() { segments = "tests/support/segments/arcs"; }
+    // Every arc on the track with its coins, nearest first.
+    std::vector<CoinJumpCurve*> Arcs() {
+        std::vector<CoinJumpCurve*> arcs;
+        if (auto* gen = engine::SegmentGenerator::Current.Get()) gen->Owner().GetComponentsInChildren(arcs);
+        std::sort(arcs.begin(), arcs.end(), [](auto* a, auto* b) { return a->Owner().Position().z < b->Owner().Position().z; });
+        return arcs;
+    }
+};
+}  // namespace
+
+// Arcs laid out while the menu is up follow the jump of the run that is
+// about to start (not the menu's walking pace), and arcs further down a run
+// the faster jump the runner will make when it gets there.
+TEST_F(ArcsRun, ArcsFollowTheJumpOfTheRunWhereTheRunnerWillMeetThem) {
+    Step(10);
+    const float start = Game().speed.min;
+    const float fullArc = (0.95f - 0.1f) * Runner().JumpLength(start, Runner().JumpHeightNormal);
+    const auto atMenu = Arcs();
+    ASSERT_GE(atMenu.size(), 2u);
+    for (CoinJumpCurve* arc : atMenu) {
+        SCOPED_TRACE(arc->Owner().Position().z);
+        ASSERT_GE(arc->Owner().ChildCount(), 5u) << "an arc of the walking pace";
+        const float span = arc->Owner().Child(arc->Owner().ChildCount() - 1)->Position().z -
+                           arc->Owner().Child(0)->Position().z;
+        EXPECT_GT(span, fullArc - 15.f);
+    }
+    // An arc built a minute into the run is met at the speed of that moment.
+    StartRun();
+    StepSeconds(60.f);
+    const auto later = Arcs();
+    ASSERT_FALSE(later.empty());
+    CoinJumpCurve* far = later.back();
+    const float first = far->Owner().Child(0)->Position().z;
+    const float last = far->Owner().Child(far->Owner().ChildCount() - 1)->Position().z;
+    for (int i = 0; i < 60 * 20 && RunnerObject().Position().z < far->Owner().Position().z; ++i) Step(1);
+    const float met = GameController::GameSpeed;
+    const float arcAtMet = (0.95f - 0.1f) * Runner().JumpLength(met, Runner().JumpHeightNormal);
+    EXPECT_NEAR(last - first, arcAtMet, 16.f) << "built for " << met;
 }

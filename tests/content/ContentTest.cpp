@@ -33,8 +33,8 @@ struct ContentRun : testsupport::RunFixture {
 }  // namespace
 
 // Rows and arcs: the row of 100 at spacing 15 holds 7 coins, of 90 holds 6;
-// an arc built at a higher run speed reaches further along the track and
-// keeps its height.
+// an arc the run will reach at a higher speed reaches further along the
+// track and keeps its height.
 TEST_F(ContentRun, RowsAndArcsPlaceTheirCoins) {
     engine::SceneObject& holder = world.CreateObject("Holder");
     holder.SetPosition({0.f, 0.f, 5000.f});
@@ -50,10 +50,13 @@ TEST_F(ContentRun, RowsAndArcsPlaceTheirCoins) {
         line.OnActivate();
         EXPECT_EQ(o.ChildCount(), r.coins);
     }
-    auto arcAt = [&](float speed, float& length, float& top) {
-        engine::SceneObject& o = world.CreateObject("Arc", &holder);
+    // Before the run starts: one arc where the runner will take off at the
+    // start speed, one so far down the track that the run is at its top speed.
+    auto arcAt = [&](float ahead, float& length, float& top) {
+        engine::SceneObject& o = world.CreateObject("Arc");
+        o.SetPosition(RunnerObject().Position() + engine::Vec3(0.f, 0.f, ahead));
         auto& arc = o.AddComponent<CoinJumpCurve>();
-        GameController::GameSpeed = speed;
+        arc.game = GameController::Get;
         arc.OnActivate();
         float zMin = 1e9f, zMax = -1e9f;
         top = 0.f;
@@ -66,8 +69,8 @@ TEST_F(ContentRun, RowsAndArcsPlaceTheirCoins) {
         return o.ChildCount();
     };
     float slowLength, slowTop, fastLength, fastTop;
-    EXPECT_EQ(arcAt(110.f, slowLength, slowTop), 7u) << "98 units of jump at 15 apart";
-    arcAt(220.f, fastLength, fastTop);
+    EXPECT_EQ(arcAt(0.f, slowLength, slowTop), 7u) << "98 units of jump at 15 apart";
+    arcAt(40000.f, fastLength, fastTop);
     EXPECT_GT(fastLength, slowLength * 1.8f);
     EXPECT_NEAR(fastTop, slowTop, 0.6f);
     EXPECT_NEAR(slowTop, Runner().JumpHeightNormal, 0.6f);
