@@ -68,7 +68,6 @@ void BuildPowerUps(ScenePieces& scene) {
     collectorObj.SetLocalPosition({0.f, 0.f, 20.f});
     auto& collector = collectorObj.AddComponent<MagnetCollector>();
     collector.CoinsLayerMask = engine::Layers::Bit(engine::Layers::Coin);
-    collector.radius = 40.f;
     collector.characterController = runner;
     magnet.SetActive(false);
     carrier._Magnet.item.emplace_back(&magnet);

@@ -30,10 +30,6 @@ void BuildRunner(ScenePieces& scene) {
     auto& runner = runnerObj.AddComponent<Character>();
     runner.WorldFloatCoins = *scene.coins;
     runner.XValue = kLaneX;
-    // A lane change should take about a quarter second, not a second.
-    runner.DodgeTime = 0.08f;
-    // Flights cruise with the feet well above the 20-unit train roofs.
-    runner.JetY_value = 40.f;
     runner.dropShadowMask = Layers::Bit(Layers::Ground);
     runner.GroundMask = Layers::Bit(Layers::Ground);
     runner.CollideMask = Layers::Bit(Layers::Obstacle) | Layers::Bit(Layers::Coin) | Layers::Bit(Layers::Train);

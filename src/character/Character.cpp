@@ -173,7 +173,7 @@ void Character::MoveForward(engine::Vec3& displacement) {
     displacement.y = verticalSpeed * dt;
     const GameController* game = GameController::Get.Get();
     displacement.z = (!isDead && game && game->InGame) ? GameController::GameSpeed * dt : 0.f;
-    stumbleTime = engine::MoveTowards(stumbleTime, 50.f, dt * (stumbleTime < 1.25f ? 0.1f : 0.2f));
+    stumbleTime = engine::MoveTowards(stumbleTime, 50.f, dt * (stumbleTime < kStunnedBelow ? 0.1f : 0.2f));
     if (_haveJet) {
         // Once per flight: a line every frame would drown the log and
         // allocate in a frame that otherwise allocates nothing.

@@ -52,7 +52,7 @@ public:
     static constexpr int kContactBuffer = 10;  // entries of the contact and coin result buffers
 
     bool _haveMagnet = false;
-    float JetY_value = 10.f;  // jetpack cruising height, world units above the ground
+    float JetY_value = 40.f;  // jetpack cruising height, world units above the ground: feet well above the 20-unit train roofs
     SIDE m_Side = SIDE::Mid;
     SIDE LastSide = SIDE::Mid;
     engine::Ref<engine::SceneObject> CapsuleGO;  // visual that follows the capsule
@@ -82,7 +82,7 @@ public:
     // per second while stunned and 0.2 per second otherwise.
     float stumbleTime = 0.f;
     float SpeedDodge = 0.f;   // world units per second (not used yet)
-    float DodgeTime = 1.f;  // smoothing time of the lane movement, seconds
+    float DodgeTime = 0.08f;  // smoothing time of the lane movement, seconds: a lane change takes about a quarter second
     // Factors of the jump and the jetpack's speed (not used yet).
     float JumpPower = 1.f, JumpPowerSneaker = 3.f, JetSpeedMultiple = 3.f;
     float jumpHeight = 0.f;                // take-off speed of the latest jump, world units per second
@@ -157,7 +157,7 @@ public:
     // Returns the coins behind the camera to their pool.
     void CleanupCoins();
     bool IsStunned() const { return stumbleTime < kStunnedBelow; }
-    static constexpr float kStunnedBelow = 1.25f;
+    static constexpr float kStunnedBelow = 1.25f;  // seconds since the last stumble: below, the runner is stunned and recovers at half rate
     static constexpr float kCollisionPause = 0.4f;  // seconds of game time without contacts after a stumble
     static constexpr float kBlastRadius = 480.f;    // world units cleared around a revived runner
     // Counted for the run summary: stumbles, and crashes that ended the run.

@@ -30,7 +30,7 @@ public:
     enum class ColliderType { Sphere = 0, Ray = 1 };
 
     engine::LayerMask CoinsLayerMask = 0;
-    float radius = 10.f;          // world units, sphere mode
+    float radius = 40.f;          // world units, sphere mode: reaches over all three lanes (20 apart)
     float verticalLength = 10.f;  // world units, ray mode
     ColliderType _type = ColliderType::Sphere;
     engine::RaycastHit hit;
