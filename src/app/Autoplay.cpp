@@ -65,7 +65,7 @@ struct Thing {
     float closing = 1.f;            // its approach as a multiple of the run speed (oncoming trains > 1)
     bool late = false;              // to jump, but the runner comes down too late to jump it
     bool barrier = false;           // a barrier or a bush (not a deck's face)
-    std::string name;
+    const std::string* name = nullptr;  // its object's, alive for the frame it was seen in
 };
 
 // The runner's way through the air from now: its height t seconds on, and
@@ -104,6 +104,10 @@ struct Autoplay::Impl {
     bool quitWhenLost;
     engine::HookId hook = 0;
     std::array<engine::Collider*, kBufferSize> found{};
+    // One part of kBufferSize per lane: the three lanes are looked down in
+    // one walk of the physics world, each seeing what its own query would.
+    std::array<engine::Collider*, kBufferSize * 3> seen{};
+    std::array<int, 3> seenCounts{};
     std::array<LaneView, 3> lanes;
     std::vector<engine::SceneObject*> segments;
 
@@ -122,7 +126,10 @@ struct Autoplay::Impl {
     int menuFrames = 0;
     double nextMemoryLog = 0.0;
 
-    Impl(engine::World& w, bool quit) : world(w), quitWhenLost(quit) {}
+    Impl(engine::World& w, bool quit) : world(w), quitWhenLost(quit) {
+        // A lane holds a few dozen things; sized once so looking never allocates.
+        for (LaneView& lane : lanes) lane.things.reserve(kBufferSize);
+    }
 
     // Memory as the run goes on, for long runs (the soak reads these lines).
     void LogMemory() {
@@ -229,18 +236,22 @@ struct Autoplay::Impl {
         const engine::LayerMask mask = Layers::Bit(Layers::Obstacle) | Layers::Bit(Layers::Train) |
                                        Layers::Bit(Layers::Ground) | Layers::Bit(Layers::Coin) |
                                        Layers::Bit(Layers::Pickup);
+        std::array<engine::PhysicsWorld::AlignedBox, 3> boxes;
+        for (int lane = 0; lane < 3; ++lane) {
+            const float x = static_cast<float>(lane - 1) * runner.XValue;
+            boxes[static_cast<std::size_t>(lane)] = {Vec3{x, feet + 30.f, p.z + reach * 0.5f},
+                                                     Vec3{kLaneHalfWidth, 40.f, reach * 0.5f + 12.f}};
+        }
+        physics.OverlapBoxes(boxes, mask, seen, seenCounts, engine::QueryTriggers::Collide);
         for (int lane = 0; lane < 3; ++lane) {
             LaneView& view = lanes[static_cast<std::size_t>(lane)];
             view.things.clear();
             view.coins = view.pickups = 0.f;
             view.blockTime = 1e9f;
             view.block = nullptr;
-            const float x = static_cast<float>(lane - 1) * runner.XValue;
-            const Vec3 centre{x, feet + 30.f, p.z + reach * 0.5f};
-            const Vec3 half{kLaneHalfWidth, 40.f, reach * 0.5f + 12.f};
-            const int n = physics.OverlapBox(centre, half, engine::IdentityQuat(), mask,
-                                             std::span<engine::Collider*>(found), engine::QueryTriggers::Collide);
-            for (int i = 0; i < n; ++i) Classify(*found[static_cast<std::size_t>(i)], view, p, feet, reach);
+            const std::size_t part = static_cast<std::size_t>(lane) * kBufferSize;
+            const int n = seenCounts[static_cast<std::size_t>(lane)];
+            for (int i = 0; i < n; ++i) Classify(*seen[part + static_cast<std::size_t>(i)], view, p, feet, reach);
             std::sort(view.things.begin(), view.things.end(),
                       [](const Thing& a, const Thing& b) { return a.zmin < b.zmin || (a.zmin == b.zmin && a.top < b.top); });
         }
@@ -268,7 +279,7 @@ struct Autoplay::Impl {
         t.zmax = hi.z;
         t.bottom = lo.y;
         t.top = hi.y;
-        t.name = o.Name();
+        t.name = &o.Name();
         if (layer == Layers::Ground) {
             // Floors and roofs under the feet, bridges and tunnel roofs overhead.
             if (hi.y <= feet + kStep || lo.y >= feet + kStandHeight) return;
@@ -294,7 +305,7 @@ struct Autoplay::Impl {
         } else {
             return;
         }
-        view.things.push_back(std::move(t));
+        view.things.push_back(t);
     }
 
     // Trains a ramp leads onto are roofs, not blocks; then the first block.
@@ -533,14 +544,16 @@ struct Autoplay::Impl {
         auto& physics = engine::PhysicsWorld::Of(world);
         const int current = static_cast<int>(runner.m_Side);
         std::array<float, 3> coins{};
+        std::array<engine::PhysicsWorld::AlignedBox, 3> boxes;
         for (int lane = 0; lane < 3; ++lane) {
             const float x = static_cast<float>(lane - 1) * runner.XValue;
             const float reach = std::max(speed, 60.f);
-            const int n = physics.OverlapBox({x, p.y, p.z + reach * 0.5f}, {kLaneHalfWidth, 12.f, reach * 0.5f},
-                                             engine::IdentityQuat(), Layers::Bit(Layers::Coin),
-                                             std::span<engine::Collider*>(found), engine::QueryTriggers::Collide);
-            coins[static_cast<std::size_t>(lane)] = static_cast<float>(n);
+            boxes[static_cast<std::size_t>(lane)] = {Vec3{x, p.y, p.z + reach * 0.5f},
+                                                     Vec3{kLaneHalfWidth, 12.f, reach * 0.5f}};
         }
+        physics.OverlapBoxes(boxes, Layers::Bit(Layers::Coin), seen, seenCounts, engine::QueryTriggers::Collide);
+        for (int lane = 0; lane < 3; ++lane)
+            coins[static_cast<std::size_t>(lane)] = static_cast<float>(seenCounts[static_cast<std::size_t>(lane)]);
         // The flight ends some time: the lane to be in then is one whose
         // ground is clear for a while, so coins count only between safe lanes.
         const float ground = SupportBelow(p);
@@ -570,7 +583,7 @@ struct Autoplay::Impl {
                 break;
             }
         if (first) {
-            std::snprintf(text, sizeof text, "%s \"%s\" %.0f ahead in the %s lane", KindName(first->kind), first->name.c_str(),
+            std::snprintf(text, sizeof text, "%s \"%s\" %.0f ahead in the %s lane", KindName(first->kind), first->name->c_str(),
                           static_cast<double>(first->zmin - p.z), SideName(runner.m_Side));
         } else {
             std::snprintf(text, sizeof text, "a clear %s lane", SideName(runner.m_Side));

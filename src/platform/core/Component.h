@@ -55,7 +55,13 @@ public:
     // Cancelled when this component is destroyed.
     CancelToken LifetimeToken() const { return m_Lifetime.Token(); }
 
+    // Bits an engine area gives the few types its hot walks look for (the
+    // interface's layout and hit tests), so finding them on an object takes
+    // no cast. Each area defines its own bits; subclasses keep their base's.
+    std::uint16_t Marks() const { return m_Marks; }
+
 protected:
+    void AddMarks(std::uint16_t marks) { m_Marks = static_cast<std::uint16_t>(m_Marks | marks); }
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -85,6 +91,7 @@ private:
     bool m_Live = false;  // enabled and active in hierarchy, OnEnable delivered
     bool m_InStartQueue = false;
     std::uint8_t m_OwnEmptyCallbacks = 0;
+    std::uint16_t m_Marks = 0;
     std::uint8_t* m_EmptyCallbacks = &m_OwnEmptyCallbacks;  // the type's flags once attached
     int m_ListSlots[3] = {-1, -1, -1};                      // index in each World update list
 };

@@ -8,7 +8,12 @@ namespace engine {
 
 int Collider::Layer() const { return Owner().Layer(); }
 
-Bounds Collider::Bounds() const { return geom::ShapeBounds(ComputeShape()); }
+Bounds Collider::Bounds() const {
+    // The box of the last sync stands while the object and the parameters
+    // are as they were then (the same product would be made again).
+    if (m_Proxy >= 0 && Owner().TransformVersion() == m_Version && !ParametersChanged()) return m_Bounds;
+    return geom::ShapeBounds(ComputeShape());
+}
 
 void Collider::OnEnable() { PhysicsWorld::Of(GetWorld()).Register(*this); }
 
@@ -33,6 +38,7 @@ bool Collider::Refresh(bool force) {
     CaptureParameters();
     m_Shape = ComputeShape();
     m_Bounds = geom::ShapeBounds(m_Shape);
+    m_AxisAligned = m_Shape.kind == ShapeKind::Box && geom::IsAxisAligned(m_Shape);
     return true;
 }
 

@@ -62,6 +62,7 @@ private:
     Collider* m_NextOnOwner = nullptr;  // the owner's other colliders in the physics world
     bool m_WarnedOutside = false;
     bool m_DetectTriggers = false;
+    bool m_AxisAligned = false;  // a box whose axes are world axes: its bounds are its shape
 };
 
 }  // namespace engine

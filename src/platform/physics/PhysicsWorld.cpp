@@ -303,16 +303,61 @@ void PhysicsWorld::SyncTransforms() {
 
 // --- Queries -----------------------------------------------------------------
 
+// Two boxes along the world axes touch exactly when their bounds do, and
+// the broad phase has compared the bounds already: only other pairs need
+// the shapes' own test.
+bool PhysicsWorld::Touches(const Collider& c, const WorldShape& query, bool queryAligned) {
+    return (queryAligned && c.m_AxisAligned) || geom::Overlaps(c.m_Shape, query);
+}
+
 int PhysicsWorld::Overlap(const WorldShape& query, LayerMask mask, std::span<Collider*> out, QueryTriggers triggers) {
     if (out.empty()) return 0;
     if (autoSyncTransforms) SyncTransforms();
     const Bounds b = geom::ShapeBounds(query);
+    const bool aligned = query.kind == ShapeKind::Box && geom::IsAxisAligned(query);
     std::size_t count = 0;
     ForEachCandidate(b.min(), b.max(), [&](Collider& c) {
-        if (Accept(c, mask, triggers) && geom::Overlaps(c.m_Shape, query)) out[count++] = &c;
+        if (Accept(c, mask, triggers) && Touches(c, query, aligned)) out[count++] = &c;
         return count < out.size();
     });
     return static_cast<int>(count);
+}
+
+void PhysicsWorld::OverlapBoxes(std::span<const AlignedBox> boxes, LayerMask mask, std::span<Collider*> out,
+                                std::span<int> counts, QueryTriggers triggers) {
+    const std::size_t n = std::min(boxes.size(), counts.size());
+    for (std::size_t i = 0; i < counts.size(); ++i) counts[i] = 0;
+    if (n == 0) return;
+    const std::size_t each = out.size() / n;
+    if (each == 0) return;
+    if (autoSyncTransforms) SyncTransforms();
+    // The same boxes and bounds the single queries would build, so each
+    // box's answer is theirs bit for bit.
+    WorldShape shapes[kMaxBoxes];
+    Vec3 lo[kMaxBoxes], hi[kMaxBoxes];
+    const std::size_t used = std::min(n, kMaxBoxes);
+    Vec3 unionLo(0.f), unionHi(0.f);
+    for (std::size_t i = 0; i < used; ++i) {
+        shapes[i] = geom::MakeOrientedBox(boxes[i].center, boxes[i].halfExtents, IdentityQuat());
+        const Bounds b = geom::ShapeBounds(shapes[i]);
+        lo[i] = b.min();
+        hi[i] = b.max();
+        unionLo = i == 0 ? lo[i] : glm::min(unionLo, lo[i]);
+        unionHi = i == 0 ? hi[i] : glm::max(unionHi, hi[i]);
+    }
+    std::size_t open = used;
+    ForEachCandidate(unionLo, unionHi, [&](Collider& c) {
+        if (!Accept(c, mask, triggers)) return true;
+        const Proxy& p = m_Proxies[static_cast<std::size_t>(c.m_Proxy)];
+        for (std::size_t i = 0; i < used; ++i) {
+            std::size_t count = static_cast<std::size_t>(counts[i]);
+            if (count >= each || !BoxesOverlap(p.min, p.max, lo[i], hi[i]) || !Touches(c, shapes[i], true)) continue;
+            out[i * each + count++] = &c;
+            counts[i] = static_cast<int>(count);
+            if (count == each) --open;
+        }
+        return open > 0;
+    });
 }
 
 int PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask,

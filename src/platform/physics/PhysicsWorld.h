@@ -59,6 +59,18 @@ public:
                    QueryTriggers triggers = QueryTriggers::Collide);
     int OverlapSphere(Vec3 center, float radius, LayerMask mask, std::span<Collider*> out,
                       QueryTriggers triggers = QueryTriggers::Collide);
+    // Several boxes along the world axes at once (lanes side by side): one
+    // walk of the broad phase over their union. `out` is split in equal
+    // parts, one per box, and counts[i] says how many of part i were filled;
+    // each part holds what OverlapBox would put in a buffer of that size.
+    // At most kMaxBoxes boxes; the parts of the rest stay empty.
+    struct AlignedBox {
+        Vec3 center{0.f};
+        Vec3 halfExtents{0.f};
+    };
+    static constexpr std::size_t kMaxBoxes = 8;
+    void OverlapBoxes(std::span<const AlignedBox> boxes, LayerMask mask, std::span<Collider*> out,
+                      std::span<int> counts, QueryTriggers triggers = QueryTriggers::Collide);
     // Sweeps an axis-aligned box; a box that starts overlapping a collider
     // reports it at distance 0.
     int BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, float maxDistance, LayerMask mask,
@@ -135,6 +147,7 @@ private:
     template <class Fn>
     void ForEachCandidate(Vec3 lo, Vec3 hi, Fn&& fn);
     bool Accept(const Collider& c, LayerMask mask, QueryTriggers triggers) const;
+    static bool Touches(const Collider& c, const WorldShape& query, bool queryAligned);
     // Colliders touching `query`, in broad-phase order, as many as `out` holds.
     int Overlap(const WorldShape& query, LayerMask mask, std::span<Collider*> out, QueryTriggers triggers);
     // Sorts m_Hits nearest first and copies what fits into `out`.

@@ -197,6 +197,18 @@ bool RaySphere(Vec3 c, float r, Vec3 o, Vec3 d, float& t) {
 
 }  // namespace
 
+bool IsAxisAligned(const WorldShape& s) {
+    for (const Vec3& a : s.axis) {
+        const int zeros = (a.x == 0.f) + (a.y == 0.f) + (a.z == 0.f);
+        if (zeros != 2 || std::fabs(a.x + a.y + a.z) != 1.f) return false;
+    }
+    return true;
+}
+
+Vec3 AlignedExtents(const WorldShape& s) {
+    return glm::abs(s.axis[0]) * s.half.x + glm::abs(s.axis[1]) * s.half.y + glm::abs(s.axis[2]) * s.half.z;
+}
+
 WorldShape MakeBox(const Mat4& m, Vec3 localCenter, Vec3 localSize, ShapeKind kind) {
     WorldShape s;
     s.kind = kind;
@@ -453,6 +465,14 @@ Push CorePenetration(const WorldShape& s, Vec3 a, Vec3 b, float radius) {
 }
 
 bool Overlaps(const WorldShape& a, const WorldShape& b) {
+    if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box && IsAxisAligned(a) && IsAxisAligned(b)) {
+        // Every face normal and edge cross product of two such boxes is a
+        // world axis, so the separating-axis test is these three interval
+        // tests, with the very same corner coordinates.
+        const Vec3 ea = AlignedExtents(a), eb = AlignedExtents(b);
+        const Vec3 a0 = a.center - ea, a1 = a.center + ea, b0 = b.center - eb, b1 = b.center + eb;
+        return a1.x >= b0.x && a0.x <= b1.x && a1.y >= b0.y && a0.y <= b1.y && a1.z >= b0.z && a0.z <= b1.z;
+    }
     if (a.kind == ShapeKind::Sphere) {
         const Vec3 d = ClosestPoint(b, a.center) - a.center;
         return glm::dot(d, d) <= a.radius * a.radius;

@@ -40,6 +40,12 @@ WorldShape MakeCapsule(Vec3 center, float radius, float halfCore);
 
 Bounds ShapeBounds(const WorldShape& s);
 
+// Each axis is a world axis exactly (either sign): the shape's box is its
+// bounds, and tests between such boxes are interval tests.
+bool IsAxisAligned(const WorldShape& s);
+// Half extents along the world axes of a box or wedge, its bounds' half size.
+Vec3 AlignedExtents(const WorldShape& s);
+
 // The point of `s` nearest to `p`; `p` itself when it lies inside.
 Vec3 ClosestPoint(const WorldShape& s, Vec3 p);
 

@@ -11,11 +11,13 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/ui/UIMarks.h"
 
 namespace engine {
 
 class Canvas : public Component {
 public:
+    Canvas() { AddMarks(UIMarks::Canvas); }
     Vec2 referencePortrait{540.f, 960.f};
     Vec2 referenceLandscape{1280.f, 720.f};
     float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
@@ -46,6 +48,7 @@ private:
 // Group transparency and interaction for a subtree.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { AddMarks(UIMarks::Group); }
     float alpha = 1.f;
     bool interactable = true;    // false: selectables below cannot be used
     bool blocksRaycasts = true;  // false: pointers pass through everything below
@@ -53,7 +56,10 @@ public:
 };
 
 // Marks a canvas whose graphics take pointer hits.
-class GraphicRaycaster : public Component {};
+class GraphicRaycaster : public Component {
+public:
+    GraphicRaycaster() { AddMarks(UIMarks::Raycaster); }
+};
 
 }  // namespace engine
 
@@ -62,6 +68,7 @@ namespace engine {
 // left to right, `spacing` canvas units apart, at every layout.
 class UIStack : public Component {
 public:
+    UIStack() { AddMarks(UIMarks::Stack); }
     bool horizontal = false;
     float spacing = 8.f;
 };

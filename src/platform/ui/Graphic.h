@@ -27,6 +27,7 @@ private:
 
 class Graphic : public Component {
 public:
+    Graphic() { AddMarks(UIMarks::Graphic); }
     Vec4 color{1.f};
     bool raycastTarget = true;
 

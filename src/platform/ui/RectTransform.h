@@ -15,6 +15,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/ui/UIMarks.h"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ struct UIMatrix {
 
 class RectTransform : public Component {
 public:
+    RectTransform() { AddMarks(UIMarks::Rect); }
     Vec2 anchorMin{0.5f}, anchorMax{0.5f};
     Vec2 pivot{0.5f};
     Vec2 sizeDelta{100.f, 100.f};  // canvas units added to the anchored box's size

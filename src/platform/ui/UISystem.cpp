@@ -15,6 +15,42 @@ namespace engine {
 namespace {
 std::atomic<std::uint64_t> g_LayoutVersion{1};
 
+// What the walks look for on an object, found in one pass over its
+// components: for each kind the first one not being destroyed, as
+// GetComponent would find it.
+struct UIParts {
+    Canvas* canvas = nullptr;
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    GraphicRaycaster* raycaster = nullptr;
+    UIStack* stack = nullptr;
+    bool graphics = false;
+};
+
+UIParts PartsOf(const SceneObject& o) {
+    UIParts parts;
+    for (const auto& c : o.Components()) {
+        const std::uint16_t marks = c->Marks();
+        if (marks == 0) continue;
+        if (marks & UIMarks::Graphic) parts.graphics = true;
+        if (c->IsDestroying()) continue;
+        Component* comp = c.get();
+        if ((marks & UIMarks::Canvas) && !parts.canvas) parts.canvas = static_cast<Canvas*>(comp);
+        if ((marks & UIMarks::Rect) && !parts.rect) parts.rect = static_cast<RectTransform*>(comp);
+        if ((marks & UIMarks::Group) && !parts.group) parts.group = static_cast<CanvasGroup*>(comp);
+        if ((marks & UIMarks::Raycaster) && !parts.raycaster) parts.raycaster = static_cast<GraphicRaycaster*>(comp);
+        if ((marks & UIMarks::Stack) && !parts.stack) parts.stack = static_cast<UIStack*>(comp);
+    }
+    return parts;
+}
+
+Canvas* CanvasOn(const SceneObject& o) {
+    for (const auto& c : o.Components()) {
+        if ((c->Marks() & UIMarks::Canvas) && !c->IsDestroying()) return static_cast<Canvas*>(c.get());
+    }
+    return nullptr;
+}
+
 float AngleZ(const Quat& q) {
     // The rotation about Z of an interface object (it never tilts out of the screen).
     return std::atan2(2.f * (q.w * q.z + q.x * q.y), 1.f - 2.f * (q.y * q.y + q.z * q.z));
@@ -109,7 +145,7 @@ bool RectTransform::IsLaidOut() const {
 
 bool Canvas::IsRoot() const {
     for (const SceneObject* o = Owner().Parent(); o; o = o->Parent()) {
-        if (o->GetComponent<Canvas>()) return false;
+        if (CanvasOn(*o)) return false;
     }
     return true;
 }
@@ -117,7 +153,7 @@ bool Canvas::IsRoot() const {
 Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
     for (SceneObject* o = Owner().Parent(); o; o = o->Parent()) {
-        if (Canvas* c = o->GetComponent<Canvas>()) root = c;
+        if (Canvas* c = CanvasOn(*o)) root = c;
     }
     return root;
 }
@@ -226,7 +262,7 @@ void UISystem::Walk(Mode mode) {
         m.origin = screen * 0.5f;
         SceneObject& root = canvas->Owner();
         // The root canvas's own rectangle is the window, whatever it says.
-        if (RectTransform* rt = root.GetComponent<RectTransform>()) {
+        if (RectTransform* rt = PartsOf(root).rect) {
             rt->m_Rect = rect;
             rt->m_ToScreen = m;
             rt->m_LayoutStamp = m_Stamp;
@@ -247,11 +283,12 @@ void UISystem::Visit(SceneObject& o, const UIRect& parentRect, const UIMatrix& p
     UIRect rect = parentRect;
     UIMatrix m = parentM;
     bool isRootCanvas = false;
-    if (const Canvas* c = o.GetComponent<Canvas>()) {
+    const UIParts parts = PartsOf(o);
+    if (const Canvas* c = parts.canvas) {
         if (!c->Enabled()) return;
         isRootCanvas = c->IsRoot();
     }
-    if (RectTransform* rt = o.GetComponent<RectTransform>(); rt && !isRootCanvas) {
+    if (RectTransform* rt = parts.rect; rt && !isRootCanvas) {
         const Vec2 pmin = parentRect.Min(), psize(parentRect.width, parentRect.height);
         const Vec2 aMin = pmin + rt->anchorMin * psize, aMax = pmin + rt->anchorMax * psize;
         const Vec2 size = (aMax - aMin) + rt->sizeDelta;
@@ -269,16 +306,16 @@ void UISystem::Visit(SceneObject& o, const UIRect& parentRect, const UIMatrix& p
         rt->m_ToScreen = m;
         rt->m_LayoutStamp = m_Stamp;
     }
-    if (const CanvasGroup* g = o.GetComponent<CanvasGroup>(); g && g->Enabled()) {
+    if (const CanvasGroup* g = parts.group; g && g->Enabled()) {
         st.alpha = g->ignoreParentGroups ? g->alpha : st.alpha * g->alpha;
         st.blocks = st.blocks && g->blocksRaycasts;
     }
-    if (const GraphicRaycaster* r = o.GetComponent<GraphicRaycaster>(); r && r->Enabled()) st.raycast = true;
-    if (const UIStack* stack = o.GetComponent<UIStack>(); stack && stack->Enabled()) {
+    if (const GraphicRaycaster* r = parts.raycaster; r && r->Enabled()) st.raycast = true;
+    if (const UIStack* stack = parts.stack; stack && stack->Enabled()) {
         float at = 0.f;
         for (std::size_t i = 0; i < o.ChildCount(); ++i) {
             SceneObject* child = o.Child(i);
-            RectTransform* crt = child->GetComponent<RectTransform>();
+            RectTransform* crt = PartsOf(*child).rect;
             if (!crt || !child->ActiveInHierarchy()) continue;
             if (stack->horizontal) {
                 crt->anchorMin = crt->anchorMax = crt->pivot = Vec2(0.f, 0.5f);
@@ -292,10 +329,11 @@ void UISystem::Visit(SceneObject& o, const UIRect& parentRect, const UIMatrix& p
         }
     }
 
-    if (mode != Mode::Layout) {
+    if (mode != Mode::Layout && parts.graphics) {
         for (const auto& comp : o.Components()) {
-            auto* graphic = dynamic_cast<Graphic*>(comp.get());
-            if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+            if (!(comp->Marks() & UIMarks::Graphic)) continue;
+            auto* graphic = static_cast<Graphic*>(comp.get());
+            if (!graphic->IsActiveAndEnabled()) continue;
             if (mode == Mode::Draw) {
                 if (st.alpha <= 0.f) continue;
                 UIMeshWriter writer(*m_Geometry, m);

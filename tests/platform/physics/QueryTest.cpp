@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsTestScene.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RampCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/AllocationCounter.h"
 
@@ -267,6 +268,95 @@ TEST(QueryTest, BroadPhaseAgreesWithTestingEveryCollider) {
     for (int i = 0; i < 10; ++i) all[static_cast<std::size_t>(i * 7)]->Owner().Translate(Vec3(0.f, 0.f, 37.f * i));
     physics.SyncTransforms();
     check(-4000.f);
+}
+
+// Lanes looked down in one walk: each box's part holds exactly what its own
+// OverlapBox gives, in the same order, cut at the same buffer size, over a
+// track of straight, mirrored and turned boxes, ramps, triggers and spheres.
+TEST(QueryTest, OverlapBoxesAnswersAsEachBoxAlone) {
+    TestScene s;
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> lane(-30.f, 30.f), along(0.f, 3000.f), unit(0.f, 1.f);
+    for (int i = 0; i < 1500; ++i) {
+        auto& obj = s.world.CreateObject("C" + std::to_string(i));
+        obj.SetLayer(i % 5 == 0 ? engine::Layers::Coin : engine::Layers::Obstacle);
+        obj.SetPosition(Vec3(lane(rng), unit(rng) * 30.f, along(rng)));
+        const float kind = unit(rng);
+        if (kind < 0.15f) obj.SetRotation(engine::QuatFromEulerDegrees(Vec3(0.f, unit(rng) * 360.f, 0.f)));
+        if (kind > 0.85f) obj.SetLocalScale(Vec3(-1.f, 1.f, 1.f));  // mirrored: still along the axes
+        if (kind < 0.7f) {
+            auto& b = obj.AddComponent<engine::BoxCollider>();
+            b.size = Vec3(1.f + unit(rng) * 8.f, 1.f + unit(rng) * 8.f, 1.f + unit(rng) * 40.f);
+            b.isTrigger = i % 5 == 0;
+        } else if (kind < 0.8f) {
+            obj.AddComponent<engine::SphereCollider>().radius = 0.5f + unit(rng) * 3.f;
+        } else {
+            auto& r = obj.AddComponent<engine::RampCollider>();
+            r.size = Vec3(8.f, 6.f, 20.f + unit(rng) * 40.f);
+        }
+    }
+    auto& physics = engine::PhysicsWorld::Of(s.world);
+    physics.SyncTransforms();
+    struct Case {
+        const char* name;
+        LayerMask mask;
+        QueryTriggers triggers;
+        std::size_t part;  // buffer size of each box
+    };
+    const Case cases[] = {
+        {"everything, room for all", engine::AllLayers, QueryTriggers::Collide, 512},
+        {"everything, cut short", engine::AllLayers, QueryTriggers::Collide, 7},
+        {"no triggers", engine::AllLayers, QueryTriggers::Ignore, 512},
+        {"coins only", Bit(engine::Layers::Coin), QueryTriggers::Collide, 512},
+    };
+    std::mt19937 qrng(5);
+    int found = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int q = 0; q < 40; ++q) {
+            const float z = along(qrng), y = unit(qrng) * 30.f, length = 50.f + unit(qrng) * 400.f;
+            const engine::PhysicsWorld::AlignedBox boxes[3] = {{Vec3(-20.f, y, z), Vec3(6.f, 20.f, length)},
+                                                               {Vec3(0.f, y, z), Vec3(6.f, 20.f, length)},
+                                                               {Vec3(20.f, y + 3.f, z), Vec3(6.f, 25.f, length)}};
+            std::vector<Collider*> all(c.part * 3);
+            int counts[3];
+            physics.OverlapBoxes(boxes, c.mask, all, counts, c.triggers);
+            for (int b = 0; b < 3; ++b) {
+                std::vector<Collider*> alone(c.part);
+                const int n = physics.OverlapBox(boxes[b].center, boxes[b].halfExtents, engine::IdentityQuat(), c.mask,
+                                                 alone, c.triggers);
+                alone.resize(static_cast<std::size_t>(n));
+                const auto from = all.begin() + static_cast<std::ptrdiff_t>(c.part) * b;
+                EXPECT_EQ(std::vector<Collider*>(from, from + counts[b]), alone) << "query " << q << ", box " << b;
+                found += n;
+            }
+        }
+    }
+    EXPECT_GT(found, 1000);  // the boxes do find things
+}
+
+// Bounds between syncs: what the last sync saw while nothing changed, the
+// moved or resized shape as soon as something did.
+TEST(QueryTest, BoundsFollowTheColliderBetweenSyncs) {
+    TestScene s;
+    auto& parent = s.world.CreateObject("Parent");
+    auto& box = s.Box("Box", Vec3(0.f, 0.f, 10.f), Vec3(2.f, 4.f, 6.f));
+    box.Owner().SetParent(&parent, false);
+    engine::PhysicsWorld::Of(s.world).SyncTransforms();
+    auto expectBounds = [&](Vec3 center, Vec3 size) {
+        const engine::Bounds b = box.Bounds();
+        EXPECT_EQ(b.center, center);
+        EXPECT_EQ(b.size, size);
+    };
+    expectBounds(Vec3(0.f, 0.f, 10.f), Vec3(2.f, 4.f, 6.f));
+    parent.SetPosition(Vec3(0.f, 0.f, 100.f));  // an ancestor's move, not synchronised yet
+    expectBounds(Vec3(0.f, 0.f, 110.f), Vec3(2.f, 4.f, 6.f));
+    box.size = Vec3(8.f, 4.f, 6.f);  // not announced either
+    expectBounds(Vec3(0.f, 0.f, 110.f), Vec3(8.f, 4.f, 6.f));
+    box.Owner().SetRotation(engine::QuatFromEulerDegrees(Vec3(0.f, 90.f, 0.f)));
+    const engine::Bounds turned = box.Bounds();
+    EXPECT_NEAR(turned.size.x, 6.f, 1e-4f);
+    EXPECT_NEAR(turned.size.z, 8.f, 1e-4f);
 }
 
 TEST(QueryTest, CollidersOutsideTheWorldBoundsAreIgnored) {

@@ -131,4 +131,50 @@ TEST(ShapeTest, SegmentDistanceAtFacesEdgesAndSlopes) {
     }
 }
 
+// Boxes along the world axes, either way round or with their axes swapped,
+// overlap as their bounds do: faces that touch count, a hair's gap does not.
+TEST(ShapeTest, BoxesAlongTheAxesOverlapAsTheirBounds) {
+    WorldShape swapped;  // local X along world Z, local Z along world -X
+    swapped.center = Vec3(0.f);
+    swapped.axis[0] = Vec3(0.f, 0.f, 1.f);
+    swapped.axis[1] = Vec3(0.f, 1.f, 0.f);
+    swapped.axis[2] = Vec3(-1.f, 0.f, 0.f);
+    swapped.half = Vec3(5.f, 1.f, 2.f);  // 4 wide along X, 10 long along Z
+    WorldShape mirrored = engine::geom::MakeOrientedBox(Vec3(0.f), Vec3(2.f, 1.f, 5.f), engine::IdentityQuat());
+    mirrored.axis[0] = Vec3(-1.f, 0.f, 0.f);
+    EXPECT_TRUE(engine::geom::IsAxisAligned(swapped));
+    EXPECT_TRUE(engine::geom::IsAxisAligned(mirrored));
+    struct Case {
+        const char* name;
+        Vec3 center, half;
+        bool overlaps;
+    };
+    const float beyond = std::nextafter(3.f, 4.f);
+    const Case cases[] = {
+        {"inside", Vec3(0.f), Vec3(0.5f), true},
+        {"touching the +X face", Vec3(3.f, 0.f, 0.f), Vec3(1.f), true},
+        {"a hair past the +X face", Vec3(beyond, 0.f, 0.f), Vec3(1.f), false},
+        {"touching the far end along Z", Vec3(0.f, 0.f, 6.f), Vec3(1.f), true},
+        {"past the end along Z", Vec3(0.f, 0.f, 6.5f), Vec3(1.f), false},
+        {"wide but above", Vec3(0.f, 3.5f, 0.f), Vec3(50.f, 2.f, 50.f), false},
+        {"crossing through", Vec3(0.f), Vec3(100.f, 0.1f, 0.1f), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WorldShape probe = engine::geom::MakeOrientedBox(c.center, c.half, engine::IdentityQuat());
+        for (const WorldShape* box : {&swapped, &mirrored}) {
+            EXPECT_EQ(engine::geom::Overlaps(*box, probe), c.overlaps);
+            EXPECT_EQ(engine::geom::Overlaps(probe, *box), c.overlaps);
+            // The same boxes turned a little take the general test: the same
+            // answer wherever the turn cannot matter.
+            if (c.center == Vec3(0.f)) {
+                const WorldShape turned = engine::geom::MakeOrientedBox(
+                    c.center, c.half, engine::QuatFromEulerDegrees(Vec3(0.f, 0.01f, 0.f)));
+                EXPECT_FALSE(engine::geom::IsAxisAligned(turned));
+                EXPECT_EQ(engine::geom::Overlaps(*box, turned), c.overlaps);
+            }
+        }
+    }
+}
+
 }  // namespace
