@@ -103,6 +103,7 @@ void Character::OnUpdate() {
     const bool inGame = game && game->InGame;
 
     if (!inGame || isDead) {
+        ResetStallWatch();
         ApplyGravity();
         MoveForward(moveVector);
     } else {
@@ -114,6 +115,7 @@ void Character::OnUpdate() {
         Jump();
         Roll();
         HandleContacts();
+        WatchStall();
         CleanupCoins();
         CheckStunned();
         if (GameController::Get) GameController::Get->UpdateMeters();
@@ -186,6 +188,9 @@ void Character::MoveForward(engine::Vec3& displacement) {
     SyncPhysics();
     IsGrounded = m_Controller->IsGrounded();
     engine::Vec3 after = Owner().Position();
+    m_StallWanted += displacement.z;
+    m_StallMade += after.z - p.z;
+    m_StallClock += dt;
     if (isDead) {
         // A train driving by itself would otherwise shove the fallen runner
         // back along the track (the mover pushes the capsule out of whatever
@@ -272,7 +277,11 @@ void Character::HandleContacts() {
         hitX = GetHitX(*c);
         hitY = GetHitY(*c);
         hitZ = GetHitZ(*c);
-        if (hitY == HitY::Low && (hitZ == HitZ::Forward || (hitX == HitX::Mid && hitZ == HitZ::Mid))) return;
+        // Low ahead, or low and centred: the runner is stepping onto it or
+        // standing on it. Only this contact is let go; what stands beyond it
+        // (a wall right behind a low barrier) is still met, or a runner
+        // perched on the barrier would stand against the wall for ever.
+        if (hitY == HitY::Low && (hitZ == HitZ::Forward || (hitX == HitX::Mid && hitZ == HitZ::Mid))) continue;
         const bool edge = hitX == HitX::Left || hitX == HitX::Right;
         const bool ramp = obj.CompareTag(engine::Tags::Ramp);
         // One spring sound as the runner meets a ramp, not one a frame.
@@ -387,6 +396,36 @@ void Character::DeathPlayer() {
     if (GameController::Get) GameController::Get->EndGame();
     if (CarryItems::Get) CarryItems::Get->DisableAllItems();
     hitSoundEvent.PlayAt(Owner().Position());
+}
+
+void Character::ResetStallWatch() {
+    m_StallWanted = m_StallMade = m_StallClock = 0.f;
+}
+
+void Character::WatchStall() {
+    if (m_StallClock < kStallWindow) return;
+    // Measured inside each move, so an origin shift or a placed runner is no
+    // progress lost; sliding along a wall or up a ramp keeps well above this.
+    const bool stalled = m_StallWanted > 0.f && m_StallMade < m_StallWanted * kStallShare;
+    ResetStallWatch();
+    if (!stalled || isDead) return;
+    // Held against something no contact rule crashes on: treat it as the
+    // head-on crash it is. The blocker is what stands just ahead, so a
+    // hoverboard can clear it and ride on.
+    engine::Log::Info("The runner is held back; that is a crash");
+    const engine::Bounds b = m_Controller->Bounds();
+    const engine::Vec3 half = b.size * 0.5f;
+    const int found = engine::PhysicsWorld::Of(GetWorld())
+                          .OverlapBox(b.center + engine::Vec3(0.f, 0.f, half.z + 0.5f), {half.x, half.y, 1.f},
+                                      engine::Quat(1.f, 0.f, 0.f, 0.f), CollideMask, collidersHit,
+                                      engine::QueryTriggers::Ignore);
+    m_CrashCollider = nullptr;
+    for (int i = 0; i < found && !m_CrashCollider; ++i) {
+        engine::Collider* c = collidersHit[static_cast<std::size_t>(i)];
+        if (c && c->IsActiveAndEnabled() && !c->Owner().GetComponent<CoinContact>()) m_CrashCollider = c;
+    }
+    DeathPlayer();
+    m_CrashCollider = nullptr;
 }
 
 void Character::ShakeCurrentCamera() {

@@ -160,6 +160,12 @@ public:
     static constexpr float kStunnedBelow = 1.25f;  // seconds since the last stumble: below, the runner is stunned and recovers at half rate
     static constexpr float kCollisionPause = 0.4f;  // seconds of game time without contacts after a stumble
     static constexpr float kBlastRadius = 480.f;    // world units cleared around a revived runner
+    // A running runner that makes less than this share of its forward move
+    // over a window of this many seconds is held fast: a crash.
+    static constexpr float kStallWindow = 0.5f;
+    static constexpr float kStallShare = 0.25f;
+    // Forgets the forward progress measured so far (a run resumed, a runner placed).
+    void ResetStallWatch();
     // Counted for the run summary: stumbles, and crashes that ended the run.
     int StumbleCount() const { return m_Stumbles; }
     int CrashCount() const { return m_Crashes; }
@@ -193,6 +199,7 @@ private:
     static void DespawnCoin(engine::Collider& coin);
     // Takes a blasted or board-cleared obstacle off the track.
     void Clear(engine::SceneObject& obstacle);
+    void WatchStall();
     void HandleAnimationSignals(engine::Vec3& movement);
     void UpdateCapsule();
     void OnOriginShift(engine::Vec3 delta);
@@ -209,6 +216,8 @@ private:
     // hoverboard absorbs; null outside the contact pass.
     engine::Collider* m_CrashCollider = nullptr;
     std::vector<engine::Collider*> m_Blast;
+    // Forward move asked for and made, world units, and seconds, in the current stall window.
+    float m_StallWanted = 0.f, m_StallMade = 0.f, m_StallClock = 0.f;
     int m_Stumbles = 0;
     int m_Crashes = 0;
     bool m_JetLogged = false;

@@ -16,6 +16,8 @@
 #include "run/GameStats.h"
 #include "platform/core/Tags.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "run/RunFixture.h"
 
 using namespace Tarnwick;
@@ -174,4 +176,52 @@ TEST_F(ArcsRun, ArcsFollowTheJumpOfTheRunWhereTheRunnerWillMeetThem) {
     const float met = GameController::GameSpeed;
     const float arcAtMet = (0.95f - 0.1f) * Runner().JumpLength(met, Runner().JumpHeightNormal);
     EXPECT_NEAR(last - first, arcAtMet, 16.f) << "built for " << met;
+}
+
+// A runner held fast never stands alive for good: perched on a low barrier
+// with a wall right behind it (the low contact once ended the pass before
+// the wall was seen), or against a step too low for any contact rule and
+// too high to step onto (the stall guard's case).
+TEST_F(QuietRun, ARunnerHeldFastCrashesInsteadOfStanding) {
+    struct Case {
+        const char* what;
+        float perchHeight;       // the barrier the runner stands on; 0: on the floor
+        engine::Vec3 blockSize;  // what stands ahead
+        float blockGap;          // world units from the capsule's front to it
+    };
+    const Case cases[] = {
+        {"on a low barrier, a train behind it", 6.f, {14.f, 20.f, 60.f}, 0.3f},
+        {"against a step too low to count, too high to climb", 0.f, {14.f, 3.5f, 4.f}, 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.LoadSceneNow("Game");
+        world.Frame(dt);
+        StartRun();
+        StepSeconds(0.5f);
+        const engine::Vec3 feet = RunnerObject().Position();
+        auto place = [&](const char* name, engine::Vec3 centre, engine::Vec3 size, int layer) {
+            auto& o = world.CreateObject(name);
+            o.SetLayer(layer);
+            o.SetTag(layer == engine::Layers::Train ? engine::Tags::Untagged : engine::Tags::Trap);
+            o.SetPosition(centre);
+            o.AddComponent<engine::BoxCollider>().size = size;
+        };
+        const float front = feet.z + 10.f + Runner().controller()->radius + c.blockGap;
+        if (c.perchHeight > 0.f) {
+            place("Low Barrier", {0.f, c.perchHeight * 0.5f, feet.z + 10.f}, {12.f, c.perchHeight, 1.5f},
+                  engine::Layers::Obstacle);
+        }
+        place("Ahead", {0.f, c.blockSize.y * 0.5f, front + c.blockSize.z * 0.5f}, c.blockSize,
+              c.blockSize.y > 10.f ? engine::Layers::Train : engine::Layers::Obstacle);
+        // Set down where the jumps left it.
+        Runner().controller()->SetEnabled(false);
+        RunnerObject().SetPosition({0.f, c.perchHeight, feet.z + 10.f});
+        Runner().controller()->SetEnabled(true);
+        Runner().ResetStallWatch();
+        engine::PhysicsWorld::Of(world).SyncTransforms();
+        for (int i = 0; i < 60 * 3 && !Runner().isDead; ++i) Step(1);
+        EXPECT_TRUE(Runner().isDead) << "standing alive at " << RunnerObject().Position().z - feet.z;
+        EXPECT_TRUE(Game().GameEnd);
+    }
 }

@@ -326,6 +326,7 @@ private:
         // A stumble or crash in the branch tried before ends the run and pauses
         // contacts; every branch starts running, with contacts on.
         r.isDead = false;
+        r.ResetStallWatch();
         r.StopAllRoutines();
         r.CheckCollisions = true;
         m_Game->InGame = true;
