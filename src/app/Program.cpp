@@ -17,7 +17,7 @@
 #include "character/Character.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/headless/NullAudio.h"
-#include "platform/backend/headless/Script.h"
+#include "platform/core/Script.h"
 #include "platform/backend/sdl/AudioRecorder.h"
 #include "platform/backend/sdl/OpenAlAudio.h"
 #include "platform/backend/sdl/SdlBackend.h"

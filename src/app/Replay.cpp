@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "character/Character.h"
-#include "platform/backend/headless/Script.h"
+#include "platform/core/Script.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"

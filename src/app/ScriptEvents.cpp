@@ -10,8 +10,8 @@
 #include "platform/core/Log.h"
 #include "run/GameController.h"
 #include "uikit/UIDump.h"
-#include "platform/backend/headless/Script.h"
-#include "platform/backend/headless/ScriptInput.h"
+#include "platform/core/Script.h"
+#include "platform/input/ScriptInput.h"
 
 namespace Tarnwick::App {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/Program.h"
-#include "platform/backend/headless/Script.h"
+#include "platform/core/Script.h"
 #include "app/ProgramRun.h"
 #include "run/RunFixture.h"
 

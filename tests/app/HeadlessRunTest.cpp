@@ -13,7 +13,7 @@
 #include "persistence/SaveFloat.h"
 #include "persistence/Storage.h"
 #include "platform/core/Log.h"
-#include "platform/backend/headless/Script.h"
+#include "platform/core/Script.h"
 #include "app/ProgramRun.h"
 #include "run/RunFixture.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/Program.h"
-#include "platform/backend/headless/Script.h"
+#include "platform/core/Script.h"
 
 namespace testsupport {
 

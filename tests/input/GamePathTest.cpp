@@ -7,7 +7,7 @@
 #include "character/Character.h"
 #include "input/GestureController.h"
 #include "input/SwipeController.h"
-#include "platform/backend/headless/Script.h"
+#include "platform/core/Script.h"
 #include "platform/core/Application.h"
 #include "platform/core/World.h"
 #include "run/GameController.h"

@@ -5,8 +5,8 @@
 
 #include "character/Character.h"
 #include "input/MoveInput.h"
-#include "platform/backend/headless/Script.h"
-#include "platform/backend/headless/ScriptInput.h"
+#include "platform/core/Script.h"
+#include "platform/input/ScriptInput.h"
 #include "platform/core/World.h"
 #include "support/Frames.h"
 

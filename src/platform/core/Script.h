@@ -1,8 +1,8 @@
 #pragma once
-// Timed events for headless runs: a JSON array of objects with a time "t"
-// (seconds of real time since start) and a "type". Each type is handled by
-// whoever registered it (the game registers "command", input registers the
-// pointer and key events). Events fire in the input stage of the first frame
+// Timed events for scripted runs (headless, offscreen and windowed alike): a
+// JSON array of objects with a time "t" (seconds of real time since start) and
+// a "type". Each type is handled by whoever registered it (the game registers
+// "command", input registers the pointer and key events). Events fire in the input stage of the first frame
 // whose time has reached theirs, in file order.
 //
 // A script comes from outside, so it is checked whole when it is loaded:

@@ -7,12 +7,12 @@
 #include "persistence/SaveFloat.h"
 #include "persistence/Storage.h"
 #include "persistence/WorldFloat.h"
-#include "persistence/WorldFloatHUD.h"
 #include "persistence/WorldFloatSO.h"
 #include "platform/core/DataFolderFixture.h"
 #include "platform/core/World.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UITextLabel.h"
+#include "screens/WorldFloatHUD.h"
 #include "support/Frames.h"
 
 namespace {

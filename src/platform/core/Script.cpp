@@ -1,4 +1,4 @@
-#include "platform/backend/headless/Script.h"
+#include "platform/core/Script.h"
 
 #include <algorithm>
 #include <cfloat>

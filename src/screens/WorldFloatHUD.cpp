@@ -1,4 +1,4 @@
-#include "persistence/WorldFloatHUD.h"
+#include "screens/WorldFloatHUD.h"
 
 #include <cmath>
 #include <limits>

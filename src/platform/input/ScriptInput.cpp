@@ -1,9 +1,9 @@
-#include "platform/backend/headless/ScriptInput.h"
+#include "platform/input/ScriptInput.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/backend/headless/Script.h"
+#include "platform/core/Script.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
