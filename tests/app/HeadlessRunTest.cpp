@@ -150,14 +150,20 @@ TEST_F(ScriptedRun, UpJumpsForAboutAnAirTimeAndDownRolls) {
 }
 
 // A seeded run is reproducible to the last digit. Change the expected line
-// only on purpose, when the run's behaviour is meant to change.
+// only on purpose, when the run's behaviour is meant to change. The magnet
+// and the multiplier run through most of it, so what they pull in and count
+// is part of the line.
 TEST(HeadlessRun, GoldenSummary) {
-    auto a = RunHeadless({"--frames", "900", "--seed", "7"});
-    auto b = RunHeadless({"--frames", "900", "--seed", "7"});
+    const std::string script = WriteScript("golden.json", R"([
+      {"t": 2.0, "type": "powerup", "kind": "magnet"},
+      {"t": 2.0, "type": "powerup", "kind": "x2"}])");
+    auto a = RunHeadless({"--frames", "900", "--seed", "7", "--script", script});
+    auto b = RunHeadless({"--frames", "900", "--seed", "7", "--script", script});
+    std::filesystem::remove(script);
     EXPECT_EQ(a["_line"], b["_line"]);
     EXPECT_EQ(a["_line"],
-              "summary frames=900 time=15.00 meters=126 score=126 coins=11 speed=114.9 lane=Mid state=ended"
-              " pickups=0 stumbles=0 crashes=1 powerups=0 view=SaveMeView total_coins=0 best=0 skin=Pibbet keys=0");
+              "summary frames=900 time=15.00 meters=126 score=126 coins=84 speed=114.9 lane=Mid state=ended"
+              " pickups=0 stumbles=0 crashes=1 powerups=2 view=SaveMeView total_coins=0 best=0 skin=Pibbet keys=0");
 }
 
 TEST(Options, BadCommandLinesAreRefused) {

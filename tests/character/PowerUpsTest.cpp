@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "character/CarryItems.h"
 #include "character/JetpackCoins.h"
 #include "character/MagnetCollector.h"
@@ -10,6 +13,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/levelgen/SegmentGenerator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/pool/Pool.h"
@@ -433,4 +437,79 @@ TEST_F(PowerUpsTest, SkyCoinsPassedGoBackToThePool) {
     ASSERT_EQ(pool->SpawnedCount(sky->coinTemplate), spawnedBefore + 40);
     StepSeconds(2.f);
     EXPECT_LE(pool->SpawnedCount(sky->coinTemplate), spawnedBefore) << "every coin passed is parked again";
+}
+
+// The magnet's reach is a sphere of 40 units around a point 20 ahead of the
+// runner: coins a little inside it are pulled, across the lanes too, and a
+// coin a little beyond it is not. The runner runs on meanwhile, so the
+// margins allow the two frames it moves (about 4 units at the start speed)
+// and a coin's half size.
+TEST_F(PowerUpsTest, MagnetReachesFortyUnitsFromAPointAheadOfTheRunner) {
+    StartRun();
+    Carrier().CarryMagnet();
+    Step(1);
+    struct Case {
+        const char* what;
+        engine::Vec3 offset;  // from the runner
+        bool pulled;
+    };
+    const Case cases[] = {
+        {"37 straight ahead of the reach's centre", {0.f, 4.5f, 20.f + 37.f}, true},
+        {"36 ahead and over a lane", {-20.f, 4.5f, 20.f + 30.f}, true},
+        {"36 ahead and over the other lane", {20.f, 4.5f, 20.f + 30.f}, true},
+        {"48 straight ahead of the centre", {0.f, 4.5f, 20.f + 48.f}, false},
+        {"47 ahead and over a lane", {20.f, 4.5f, 20.f + 42.5f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& obj = world.CreateObject("Coin");
+        obj.SetLayer(engine::Layers::Coin);
+        obj.SetPosition(RunnerObject().Position() + c.offset);
+        auto& box = obj.AddComponent<engine::BoxCollider>();
+        box.size = engine::Vec3(3.f);
+        box.isTrigger = true;
+        auto& coin = obj.AddComponent<testsupport::TestCoin>();
+        engine::PhysicsWorld::Of(world).SyncTransforms();
+        Step(2);
+        EXPECT_EQ(coin.pulled, c.pulled);
+        obj.SetActive(false);
+    }
+}
+
+// The last coin in the sky is passed with a little more than 1.5 s of flight
+// left: never later, so the runner is not coming down with coins still
+// ahead of it in the air, and not much earlier, so the flight pays to its
+// end. "A little more" is at most the spacing of three coins (one more coin,
+// or the gap where the row changes lane) at the run's speed.
+TEST_F(PowerUpsTest, TheLastSkyCoinIsPassedOneAndAHalfSecondsBeforeTheFlightEnds) {
+    StartRun();
+    auto* sky = RunnerObject().GetComponentInChildren<JetpackCoins>();
+    ASSERT_NE(sky, nullptr);
+    float lastCoinZ = -1e9f;
+    engine::Subscription shift =
+        engine::SegmentGenerator::OnOriginShift.Subscribe([&lastCoinZ](engine::Vec3 d) { lastCoinZ -= d.z; });
+    Carrier().CarryJetPack();
+    int laid = 0;
+    double passedAt = -1.0;
+    double t = 0.0;
+    for (int frame = 0; frame < 60 * 30 && Runner()._haveJet; ++frame) {
+        Step(1);
+        t += dt;
+        if (sky->CoinsLaid() != laid) {
+            laid = sky->CoinsLaid();
+            for (engine::SceneObject* root : world.ActiveScene().Roots()) {
+                const engine::Vec3 p = root->Position();
+                if (root->ActiveSelf() && std::abs(p.y - Runner().JetY_value) < 1e-3f) lastCoinZ = std::max(lastCoinZ, p.z);
+            }
+            passedAt = -1.0;
+        }
+        if (passedAt < 0.0 && laid > 0 && RunnerObject().Position().z >= lastCoinZ) passedAt = t;
+    }
+    ASSERT_FALSE(Runner()._haveJet) << "the flight ends";
+    ASSERT_GT(laid, 30);
+    ASSERT_GE(passedAt, 0.0) << "the last coin was passed in flight";
+    const double left = t - passedAt;
+    const double speed = Tarnwick::GameController::GameSpeed;
+    EXPECT_GE(left, 1.5 - dt);
+    EXPECT_LE(left, 1.5 + 3.0 * 15.0 / speed + dt);
 }
