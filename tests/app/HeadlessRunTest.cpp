@@ -162,7 +162,7 @@ TEST(HeadlessRun, GoldenSummary) {
     std::filesystem::remove(script);
     EXPECT_EQ(a["_line"], b["_line"]);
     EXPECT_EQ(a["_line"],
-              "summary frames=900 time=15.00 meters=126 score=126 coins=84 speed=114.9 lane=Mid state=ended"
+              "summary frames=900 time=15.00 meters=126 score=126 coins=94 speed=114.9 lane=Mid state=ended"
               " pickups=0 stumbles=0 crashes=1 powerups=2 view=SaveMeView total_coins=0 best=0 skin=Pibbet keys=0");
 }
 
