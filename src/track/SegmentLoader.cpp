@@ -47,34 +47,48 @@ struct Fail {
     std::string why;
 };
 
+// Collects every fault of a file, each with where it is, and reads on with
+// the field's default, so an author sees them all at once.
 struct Reader {
     std::string path;  // where in the file, for messages
     int nodes = 0;
+    bool tooManyNodes = false;
+    std::vector<std::string> faults;
 
-    [[noreturn]] void Throw(const std::string& what) const { throw Fail{path.empty() ? what : path + ": " + what}; }
+    void Fault(const std::string& what) { faults.push_back(path.empty() ? what : path + ": " + what); }
 
     float Number(const json& obj, const char* key, float fallback, float lo, float hi) {
         auto it = obj.find(key);
         if (it == obj.end()) return fallback;
-        if (!it->is_number()) Throw(std::string("'") + key + "' must be a number");
+        if (!it->is_number()) {
+            Fault(std::string("'") + key + "' must be a number");
+            return fallback;
+        }
         const double v = it->get<double>();
         if (!std::isfinite(v) || v < lo || v > hi) {
             std::ostringstream m;
             m << "'" << key << "' is " << v << ", outside " << lo << " to " << hi;
-            Throw(m.str());
+            Fault(m.str());
+            return fallback;
         }
         return static_cast<float>(v);
     }
     bool Bool(const json& obj, const char* key, bool fallback) {
         auto it = obj.find(key);
         if (it == obj.end()) return fallback;
-        if (!it->is_boolean()) Throw(std::string("'") + key + "' must be true or false");
+        if (!it->is_boolean()) {
+            Fault(std::string("'") + key + "' must be true or false");
+            return fallback;
+        }
         return it->get<bool>();
     }
     std::string String(const json& obj, const char* key, std::string fallback) {
         auto it = obj.find(key);
         if (it == obj.end()) return fallback;
-        if (!it->is_string()) Throw(std::string("'") + key + "' must be a string");
+        if (!it->is_string()) {
+            Fault(std::string("'") + key + "' must be a string");
+            return fallback;
+        }
         return it->get<std::string>();
     }
 };
@@ -86,7 +100,8 @@ NodeKind KindOf(const std::string& name, Reader& r) {
     for (NodeKind k : kAll) {
         if (name == NodeKindName(k)) return k;
     }
-    r.Throw("unknown node kind '" + name + "'");
+    r.Fault("unknown node kind '" + name + "'");
+    return NodeKind::Group;
 }
 
 ItemType ItemOf(const std::string& name, Reader& r) {
@@ -100,11 +115,15 @@ ItemType ItemOf(const std::string& name, Reader& r) {
     for (const Named& n : kAll) {
         if (name == n.name) return n.type;
     }
-    r.Throw("unknown pickup type '" + name + "'");
+    r.Fault("unknown pickup type '" + name + "'");
+    return ItemType::Magnet;
 }
 
 void ReadComponent(const json& c, SegmentNode& n, Reader& r, float segmentLength) {
-    if (!c.is_object()) r.Throw("a component must be an object");
+    if (!c.is_object()) {
+        r.Fault("a component must be an object");
+        return;
+    }
     const std::string type = r.String(c, "type", "");
     if (type == "Randomizer") {
         n.randomizer = true;
@@ -126,9 +145,13 @@ void ReadComponent(const json& c, SegmentNode& n, Reader& r, float segmentLength
         CoinLineData d;
         d.length = r.Number(c, "length", d.length, 0.f, segmentLength + 200.f);
         d.coinSpacing = r.Number(c, "coinSpacing", d.coinSpacing, -1e9f, 1e9f);
-        if (!(d.coinSpacing > 0.f)) r.Throw("CoinLine coin spacing must be above 0");
-        if (d.length / d.coinSpacing > kMaxCoinsPerSpawner) r.Throw("CoinLine would spawn more than 200 coins");
-        n.coinLine = d;
+        if (!(d.coinSpacing > 0.f)) {
+            r.Fault("CoinLine coin spacing must be above 0");
+        } else if (d.length / d.coinSpacing > kMaxCoinsPerSpawner) {
+            r.Fault("CoinLine would spawn more than 200 coins");
+        } else {
+            n.coinLine = d;
+        }
     } else if (type == "CoinJumpCurve") {
         CoinJumpCurveData d;
         d.curveOffset = r.Number(c, "curveOffset", d.curveOffset, -2.f, 2.f);
@@ -136,12 +159,14 @@ void ReadComponent(const json& c, SegmentNode& n, Reader& r, float segmentLength
         d.beginRatio = r.Number(c, "beginRatio", d.beginRatio, -1.f, 2.f);
         d.endRatio = r.Number(c, "endRatio", d.endRatio, -1.f, 2.f);
         d.superSneakers = r.Bool(c, "superSneakers", false);
-        if (!(d.coinSpacing > 0.f)) r.Throw("CoinJumpCurve coin spacing must be above 0");
-        // The longest arc: a super-sneaker jump at the top run speed, about 280.
-        if ((d.endRatio - d.beginRatio) * 300.f / d.coinSpacing > kMaxCoinsPerSpawner) {
-            r.Throw("CoinJumpCurve would spawn more than 200 coins");
+        if (!(d.coinSpacing > 0.f)) {
+            r.Fault("CoinJumpCurve coin spacing must be above 0");
+        } else if ((d.endRatio - d.beginRatio) * 300.f / d.coinSpacing > kMaxCoinsPerSpawner) {
+            // The longest arc: a super-sneaker jump at the top run speed, about 280.
+            r.Fault("CoinJumpCurve would spawn more than 200 coins");
+        } else {
+            n.coinJumpCurve = d;
         }
-        n.coinJumpCurve = d;
     } else if (type == "Items") {
         n.items = ItemOf(r.String(c, "item", "Magnet"), r);
     } else if (type == "MovingTrain") {
@@ -151,31 +176,41 @@ void ReadComponent(const json& c, SegmentNode& n, Reader& r, float segmentLength
     } else if (type == "PhyTriggerEvent") {
         TriggerZoneData d;
         d.event = r.String(c, "event", d.event);
-        if (d.event != "ActivateAutoPilot") r.Throw("unknown trigger event '" + d.event + "'");
+        if (d.event != "ActivateAutoPilot") r.Fault("unknown trigger event '" + d.event + "'");
         d.size.x = r.Number(c, "width", d.size.x, 0.1f, 2.f * kMaxSide);
         d.size.y = r.Number(c, "height", d.size.y, 0.1f, kMaxHeight);
         d.size.z = r.Number(c, "depth", d.size.z, 0.1f, kMaxLength);
         n.trigger = d;
     } else if (type.empty()) {
-        r.Throw("a component needs a 'type'");
+        r.Fault("a component needs a 'type'");
     } else {
-        r.Throw("unknown component type '" + type + "'");
+        r.Fault("unknown component type '" + type + "'");
     }
 }
 
 void ReadNode(const json& j, SegmentNode& n, Reader& r, int depth, float segmentLength) {
-    if (depth > kMaxDepth) r.Throw("nodes are nested more than 12 deep");
-    if (++r.nodes > kMaxNodes) r.Throw("more than 1500 nodes");
-    if (!j.is_object()) r.Throw("a node must be an object");
+    if (depth > kMaxDepth) {
+        r.Fault("nodes are nested more than 12 deep");
+        return;
+    }
+    if (++r.nodes > kMaxNodes) {
+        if (!r.tooManyNodes) r.Fault("more than 1500 nodes");
+        r.tooManyNodes = true;
+        return;
+    }
+    if (!j.is_object()) {
+        r.Fault("a node must be an object");
+        return;
+    }
     n.name = r.String(j, "name", "");
     n.kind = KindOf(r.String(j, "kind", "group"), r);
     if (auto lane = j.find("lane"); lane != j.end()) {
-        if (!lane->is_string()) r.Throw("'lane' must be \"left\", \"mid\" or \"right\"");
-        const std::string l = lane->get<std::string>();
-        if (l == "left") n.position.x = -20.f;
+        const std::string l = lane->is_string() ? lane->get<std::string>() : std::string();
+        if (!lane->is_string()) r.Fault("'lane' must be \"left\", \"mid\" or \"right\"");
+        else if (l == "left") n.position.x = -20.f;
         else if (l == "mid") n.position.x = 0.f;
         else if (l == "right") n.position.x = 20.f;
-        else r.Throw("'lane' must be \"left\", \"mid\" or \"right\", not '" + l + "'");
+        else r.Fault("'lane' must be \"left\", \"mid\" or \"right\", not '" + l + "'");
     }
     n.position.x = r.Number(j, "x", n.position.x, -kMaxSide, kMaxSide);
     n.position.y = r.Number(j, "y", 0.f, -kMaxHeight, kMaxHeight);
@@ -188,28 +223,28 @@ void ReadNode(const json& j, SegmentNode& n, Reader& r, int depth, float segment
     if (n.kind == NodeKind::Platform && n.size.y > 0.f) {
         const bool authored = std::any_of(std::begin(kPlatformHeights), std::end(kPlatformHeights),
                                           [&](float h) { return std::fabs(h - n.size.y) < 0.001f; });
-        if (!authored) r.Throw("a platform's height must be 8.8, 10, 29 or 35");
+        if (!authored) r.Fault("a platform's height must be 8.8, 10, 29 or 35");
     }
     const std::string here = r.path;
     if (auto comps = j.find("components"); comps != j.end()) {
-        if (!comps->is_array()) r.Throw("'components' must be an array");
-        for (std::size_t i = 0; i < comps->size(); ++i) {
+        if (!comps->is_array()) r.Fault("'components' must be an array");
+        for (std::size_t i = 0; comps->is_array() && i < comps->size(); ++i) {
             r.path = here + ".components[" + std::to_string(i) + "]";
             ReadComponent((*comps)[i], n, r, segmentLength);
         }
         r.path = here;
     }
     if (auto kids = j.find("children"); kids != j.end()) {
-        if (!kids->is_array()) r.Throw("'children' must be an array");
-        n.children.resize(kids->size());
-        for (std::size_t i = 0; i < kids->size(); ++i) {
+        if (!kids->is_array()) r.Fault("'children' must be an array");
+        n.children.resize(kids->is_array() ? kids->size() : 0);
+        for (std::size_t i = 0; i < n.children.size(); ++i) {
             r.path = here + ".children[" + std::to_string(i) + "]";
             ReadNode((*kids)[i], n.children[i], r, depth + 1, segmentLength);
         }
         r.path = here;
     }
     if (n.movingTrain && (n.children.empty() || n.children.front().kind != NodeKind::Train)) {
-        r.Throw("a MovingTrain needs a train as its first child");
+        r.Fault("a MovingTrain needs a train as its first child");
     }
 }
 
@@ -263,11 +298,11 @@ void CheckMargins(const SegmentNode& n, float baseZ, float length, bool inMoving
             std::ostringstream m;
             m << where << ": " << NodeKindName(n.kind) << " from z " << z + lo << " to " << z + hi
               << " reaches into the " << kSegmentEndMargin << " units kept clear at each end";
-            throw Fail{m.str()};
+            r.faults.push_back(m.str());
         }
     }
     if (n.movingTrain && (z < kSegmentEndMargin || z > length - kSegmentEndMargin)) {
-        throw Fail{where + ": a MovingTrain's anchor must lie inside the segment, clear of its ends"};
+        r.faults.push_back(where + ": a MovingTrain's anchor must lie inside the segment, clear of its ends");
     }
     for (std::size_t i = 0; i < n.children.size(); ++i) {
         CheckMargins(n.children[i], z, length, inMovingTrain || n.movingTrain.has_value(), r,
@@ -282,14 +317,59 @@ bool HasTrack(const SegmentNode& n) {
 
 }  // namespace
 
+namespace {
+// "line 3, column 8" of the byte just read when the parser gave up.
+std::string LineAndColumn(std::string_view text, std::size_t byte) {
+    const std::size_t upTo = std::min(text.size(), byte > 0 ? byte - 1 : 0);
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < upTo; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The parser's own reason, without its prefix and its own position.
+std::string ParseReason(const char* what) {
+    std::string reason(what);
+    if (auto at = reason.find("column "); at != std::string::npos) {
+        if (auto colon = reason.find(": ", at); colon != std::string::npos) return reason.substr(colon + 2);
+    }
+    if (auto bracket = reason.find("] "); bracket != std::string::npos) return reason.substr(bracket + 2);
+    return reason;
+}
+
+// At most this many faults are listed in full; a file with more is mostly wrong.
+constexpr std::size_t kFaultsListed = 12;
+
+std::string JoinFaults(const std::vector<std::string>& faults) {
+    std::string out;
+    for (std::size_t i = 0; i < faults.size() && i < kFaultsListed; ++i) {
+        if (i > 0) out += "; ";
+        out += faults[i];
+    }
+    if (faults.size() > kFaultsListed) out += "; and " + std::to_string(faults.size() - kFaultsListed) + " more";
+    return out;
+}
+}  // namespace
+
 bool ParseSegment(std::string_view text, std::string_view fileName, SegmentData& out, std::string& error) {
     if (!NestingWithin(text, 2 * kMaxDepth + 8)) {
         error = "nodes are nested more than 12 deep";
         return false;
     }
-    const json j = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
+    json j;
+    try {
+        j = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        error = "not valid JSON at " + LineAndColumn(text, e.byte) + ": " + ParseReason(e.what());
+        return false;
+    } catch (const std::exception& e) {
+        error = std::string("not valid JSON: ") + e.what();
         return false;
     }
     try {
@@ -301,21 +381,29 @@ bool ParseSegment(std::string_view text, std::string_view fileName, SegmentData&
         if (auto dot = stem.rfind('.'); dot != std::string::npos) stem = stem.substr(0, dot);
         data.file = std::string(fileName);
         data.name = r.String(j, "name", stem);
-        if (data.name.empty() || data.name.size() > 80) throw Fail{"'name' must be 1 to 80 characters"};
+        if (data.name.empty() || data.name.size() > 80) r.Fault("'name' must be 1 to 80 characters");
         data.length = r.Number(j, "length", data.length, 20.f, kMaxLength);
         data.difficulty = r.Number(j, "difficulty", data.difficulty, 1.f, 5.f);
         data.weight = r.Number(j, "weight", data.weight, 0.001f, 100.f);
         auto nodes = j.find("nodes");
-        if (nodes == j.end() || !nodes->is_array()) throw Fail{"'nodes' must be an array of nodes"};
-        data.root.name = data.name;
-        data.root.children.resize(nodes->size());
-        for (std::size_t i = 0; i < nodes->size(); ++i) {
-            r.path = "nodes[" + std::to_string(i) + "]";
-            ReadNode((*nodes)[i], data.root.children[i], r, 1, data.length);
+        if (nodes == j.end() || !nodes->is_array()) {
+            r.Fault("'nodes' must be an array of nodes");
+        } else {
+            data.root.name = data.name;
+            data.root.children.resize(nodes->size());
+            for (std::size_t i = 0; i < nodes->size(); ++i) {
+                r.path = "nodes[" + std::to_string(i) + "]";
+                ReadNode((*nodes)[i], data.root.children[i], r, 1, data.length);
+            }
+            r.path.clear();
+            if (!HasTrack(data.root)) r.Fault("no 'track' node: the runner would have no floor");
+            for (std::size_t i = 0; i < data.root.children.size(); ++i) {
+                CheckMargins(data.root.children[i], 0.f, data.length, false, r, "nodes[" + std::to_string(i) + "]");
+            }
         }
-        if (!HasTrack(data.root)) throw Fail{"no 'track' node: the runner would have no floor"};
-        for (std::size_t i = 0; i < data.root.children.size(); ++i) {
-            CheckMargins(data.root.children[i], 0.f, data.length, false, r, "nodes[" + std::to_string(i) + "]");
+        if (!r.faults.empty()) {
+            error = JoinFaults(r.faults);
+            return false;
         }
         out = std::move(data);
         return true;
@@ -354,7 +442,8 @@ bool LoadSegmentFile(const std::filesystem::path& path, SegmentData& out, std::s
     return ParseSegment(s, path.filename().string(), out, error);
 }
 
-std::vector<std::shared_ptr<const SegmentData>> LoadSegmentLibrary(const std::filesystem::path& dir) {
+std::vector<std::shared_ptr<const SegmentData>> LoadSegmentLibrary(const std::filesystem::path& dir,
+                                                                   std::vector<RefusedSegmentFile>* refused) {
     std::vector<std::shared_ptr<const SegmentData>> library;
     std::error_code ec;
     std::vector<std::filesystem::path> files;
@@ -371,13 +460,15 @@ std::vector<std::shared_ptr<const SegmentData>> LoadSegmentLibrary(const std::fi
         std::string error;
         if (!LoadSegmentFile(path, *data, error)) {
             engine::Log::Warning("Segment file '", path.filename().string(), "' skipped: ", error);
+            if (refused) refused->push_back({path.filename().string(), error});
             continue;
         }
         const bool duplicate = std::any_of(library.begin(), library.end(),
                                            [&](const auto& d) { return d->name == data->name; });
         if (duplicate) {
-            engine::Log::Warning("Segment file '", path.filename().string(), "' skipped: another file already names a segment '",
-                                 data->name, "'");
+            const std::string why = "another file already names a segment '" + data->name + "'";
+            engine::Log::Warning("Segment file '", path.filename().string(), "' skipped: ", why);
+            if (refused) refused->push_back({path.filename().string(), why});
             continue;
         }
         library.push_back(std::move(data));

@@ -55,6 +55,42 @@ TEST(SegmentLoader, RefusesBadFilesWithAReason) {
     }
 }
 
+// A file with several faults names every one of them, each with where it
+// is, so its author mends them in one go; a JSON syntax error says where.
+TEST(SegmentLoader, NamesEveryFaultOfAFileAndWhereTheSyntaxBreaks) {
+    const std::string text = Segment(R"(,
+        {"kind": "spaceship", "z": 100},
+        {"kind": "lowBarrier", "lane": "middle", "z": 150},
+        {"z": 160, "components": [{"type": "CoinLine", "coinSpacing": 0}, {"type": "Teleporter"}]},
+        {"kind": "bush", "z": 10})");
+    SegmentData data;
+    std::string error;
+    ASSERT_FALSE(ParseSegment(text, "many.json", data, error));
+    for (const char* fault : {"nodes[1]: unknown node kind 'spaceship'", "nodes[2]: 'lane' must be",
+                              "nodes[3].components[0]: CoinLine coin spacing must be above 0",
+                              "nodes[3].components[1]: unknown component type 'Teleporter'",
+                              "nodes[4]: bush from z 7 to 13 reaches into the 40 units kept clear"}) {
+        EXPECT_NE(error.find(fault), std::string::npos) << fault << "\n in: " << error;
+    }
+
+    struct Case {
+        const char* text;
+        const char* where;
+    };
+    const Case syntax[] = {
+        {"{ oops", "line 1, column 3"},
+        {"{\n  \"name\": \"T\",\n  \"length\": 300,\n  \"nodes\": [\n    {\"kind\": \"track\"}\n    {\"kind\": \"bush\"}\n  ]\n}",
+         "line 6, column 5"},
+        {"{\"name\": \"T\",\n\"length\": 300,\n", "line 3, column 1"},
+    };
+    for (const Case& c : syntax) {
+        SCOPED_TRACE(c.text);
+        ASSERT_FALSE(ParseSegment(c.text, "bad.json", data, error));
+        EXPECT_EQ(error.rfind("not valid JSON at ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.where), std::string::npos) << error;
+    }
+}
+
 TEST(SegmentLoader, ReadsNodesComponentsAndDefaults) {
     const std::string text = Segment(R"(,
         {"name": "Pair", "components": [{"type": "Mirror"}], "children": [

@@ -154,9 +154,13 @@ CheckSegment FromTemplate(const engine::SegmentTemplate& segment) {
     return c;
 }
 
-std::vector<CheckSegment> LoadLibrary(const std::filesystem::path& dir) {
+std::vector<CheckSegment> LoadLibrary(const std::filesystem::path& dir, std::vector<std::string>* refused) {
     std::vector<CheckSegment> out;
-    for (const auto& data : LoadSegmentLibrary(dir)) out.push_back(FromData(data));
+    std::vector<RefusedSegmentFile> files;
+    for (const auto& data : LoadSegmentLibrary(dir, &files)) out.push_back(FromData(data));
+    if (refused) {
+        for (const RefusedSegmentFile& f : files) refused->push_back(f.file + ": " + f.reason);
+    }
     return out;
 }
 

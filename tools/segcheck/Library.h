@@ -35,7 +35,8 @@ std::vector<Resolved> ResolveChoices(const SegmentData& data);
 CheckSegment FromData(std::shared_ptr<const SegmentData> data);
 // A generator template as one checked segment (it has no choices of its own).
 CheckSegment FromTemplate(const engine::SegmentTemplate& segment);
-// Every segment file in `dir` (refused files are logged by the loader).
-std::vector<CheckSegment> LoadLibrary(const std::filesystem::path& dir);
+// Every segment file in `dir`; the files the loader refuses are listed in
+// `refused` ("file: faults"), each a failure of the check.
+std::vector<CheckSegment> LoadLibrary(const std::filesystem::path& dir, std::vector<std::string>* refused = nullptr);
 
 }  // namespace Tarnwick::SegCheck

@@ -25,7 +25,8 @@ const char* kUsage =
     "  --choice N        with --png: the variant choice to draw (default 0)\n"
     "  --png FILE        draw the segment (with --segment) from above with the path found\n"
     "  --help            this text\n"
-    "Prints one line per segment, choice and speed that cannot be passed; exits 1 if any.\n";
+    "Prints one line per file that cannot be loaded and per segment, choice and speed\n"
+    "that cannot be passed; exits 1 if any.\n";
 
 bool ParseNumber(std::string_view text, float& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -69,13 +70,16 @@ int main(int argc, char** argv) {
     }
     if (speed > 0.f) options.minSpeed = options.maxSpeed = speed;
 
+    // A file the game would skip is a broken file, whatever the others do.
+    std::vector<std::string> refused;
     std::vector<CheckSegment> segments =
-        LoadLibrary(dir.empty() ? Tarnwick::DefaultSegmentsDir() : std::filesystem::path(dir));
+        LoadLibrary(dir.empty() ? Tarnwick::DefaultSegmentsDir() : std::filesystem::path(dir), &refused);
+    for (const std::string& r : refused) std::cout << "segcheck: refused " << r << "\n";
     if (!only.empty()) {
         std::erase_if(segments, [&](const CheckSegment& s) { return s.name != only; });
         if (segments.empty()) {
             std::cerr << "segcheck: no segment named \"" << only << "\"\n";
-            return 2;
+            return refused.empty() ? 2 : 1;
         }
     }
     if (segments.empty()) {
@@ -104,6 +108,6 @@ int main(int argc, char** argv) {
     CleanUp();
     for (const Result& r : failures) std::cout << ReportLine(r) << "\n";
     std::cout << "segcheck: " << segments.size() << " segments, " << checked << " checks, " << failures.size()
-              << " impassable\n";
-    return failures.empty() ? 0 : 1;
+              << " impassable, " << refused.size() << " refused\n";
+    return failures.empty() && refused.empty() ? 0 : 1;
 }
