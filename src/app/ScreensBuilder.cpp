@@ -17,6 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/pool/Pool.h"
 #include "platform/services/Advertising.h"
+#include "platform/ui/ModalScope.h"
 #include "platform/ui/UIBuild.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UITextLabel.h"
@@ -260,6 +261,9 @@ void BuildSettings(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
                                  "Keep");
     no.BindClick(Ui(&GameUIManager::SettingsViewCancelResetData));
     confirm.SetActive(false);
+    // While the question is up, the selection and the arrows stay on it,
+    // starting on the harmless answer.
+    confirm.AddComponent<engine::ModalScope>().firstSelected = no.Owner();
     manager.resetConfirmation = confirm;
 }
 

@@ -57,7 +57,10 @@ void GameUIManager::OnDisable() {
 }
 
 void GameUIManager::OnStart() {
-    HideAllViews();
+    // Nothing is on show yet: every view is put away at once.
+    for (auto* view : AllViews()) {
+        if (*view) (*view)->HideImmediately();
+    }
     Show(mainMenuView);
     UpdateToggleMusic();
     if (ToastManager) ToastManager->SetActive(true);
@@ -69,12 +72,27 @@ void GameUIManager::OnStart() {
 
 // --- Routing ---------------------------------------------------------------
 
-void GameUIManager::HideAllViews() {
-    // The screen a player leaves goes at once, so exactly one is on show.
+void GameUIManager::HideAllViews() { HideAllViewsBut(nullptr); }
+
+void GameUIManager::HideAllViewsBut(const UIView* keep) {
+    // A screen on show leaves with its hide animation (it takes no input
+    // from the moment it is asked to go); one not on show is put away at
+    // once. The view routed to next is left alone, so routing to the screen
+    // already up does not hide and show it again.
     for (auto* view : AllViews()) {
-        if (*view) (*view)->HideImmediately();
+        UIView* v = view->Get();
+        if (!v || v == keep) continue;
+        const bool onShow = v->Owner().ActiveInHierarchy() && (v->VisibilityState == VisibilityState::Visible ||
+                                                               v->VisibilityState == VisibilityState::Showing);
+        if (onShow && !v->IsHiding()) v->Hide(false);
+        else if (!v->IsHiding()) v->HideImmediately();
     }
     m_Current.Reset();
+}
+
+void GameUIManager::SwitchTo(engine::Ref<UIView>& view) {
+    HideAllViewsBut(view.Get());
+    Show(view);
 }
 
 void GameUIManager::Show(engine::Ref<UIView>& view) {
@@ -85,46 +103,41 @@ void GameUIManager::Show(engine::Ref<UIView>& view) {
 }
 
 void GameUIManager::ShowRewardView() {
-    HideAllViews();
-    Show(rewardView);
+    SwitchTo(rewardView);
 }
 
 void GameUIManager::ShowMainMenu() {
-    HideAllViews();
-    Show(mainMenuView);
+    SwitchTo(mainMenuView);
 }
 
 void GameUIManager::ShowPauseView() {
-    HideAllViews();
-    Show(pauseView);
+    SwitchTo(pauseView);
     UpdateToggleMusic();
 }
 
 void GameUIManager::HidePauseView() {
-    if (pauseView) pauseView->HideImmediately();
+    if (pauseView && pauseView->IsShown() && !pauseView->IsHiding()) pauseView->Hide(false);
     if (m_Current == pauseView) m_Current.Reset();
 }
 
 void GameUIManager::ShowGameplayView(bool instant) {
     if (!GameplayView) return;
+    HideAllViewsBut(GameplayView.Get());
     GameplayView->Owner().SetActive(true);
     GameplayView->Show(instant);
     m_Current = GameplayView;
 }
 
 void GameUIManager::ShowUI() {
-    HideAllViews();
-    Show(GameplayView);
+    SwitchTo(GameplayView);
 }
 
 void GameUIManager::ShowSaveMeView() {
-    HideAllViews();
-    Show(saveMeView);
+    SwitchTo(saveMeView);
 }
 
 void GameUIManager::ShowGameOver() {
-    HideAllViews();
-    Show(gameoverView);
+    SwitchTo(gameoverView);
 }
 
 // --- Handlers --------------------------------------------------------------
@@ -137,32 +150,27 @@ void GameUIManager::Toast(const std::string& text) {
 void GameUIManager::MainMenuViewOnClickStartGame() {
     GameController* game = GameController::Get.Get();
     if (!game || game->InGame || game->IsStarting() || game->GameEnd) return;
-    HideAllViews();
-    Show(GameplayView);
+    SwitchTo(GameplayView);
     game->StartGame(true);
 }
 
 void GameUIManager::MainMenuViewOnClickBack() {
-    HideAllViews();
-    Show(quitGameView);
+    SwitchTo(quitGameView);
 }
 
 void GameUIManager::MainMenuViewOnClickSkins() {
-    HideAllViews();
-    Show(skinsView);
+    SwitchTo(skinsView);
     if (GameController::Get) GameController::Get->SetShopCamera();
 }
 
 void GameUIManager::MainMenuViewOnClickSettings() {
-    HideAllViews();
-    Show(optionsView);
+    SwitchTo(optionsView);
     UpdateToggleMusic();
     UpdateToggle60Fps();
 }
 
 void GameUIManager::MainMenuViewOnClickShop() {
-    HideAllViews();
-    Show(shopView);
+    SwitchTo(shopView);
 }
 
 void GameUIManager::MainMenuViewOnClickRewardAds() {

@@ -1,6 +1,7 @@
 #pragma once
 // Routes between the screens: exactly one view of its table is shown at a
-// time (the one hidden goes at once, the one shown animates in), the button
+// time (the one left animates out and takes no input meanwhile, the one
+// shown animates in), the button
 // and toggle handlers of the menus, the settings toggles, the data reset,
 // and leaving a run by fading out and loading the scene "Game" afresh. The
 // back key (Escape, Android's back, pad B, the remote's back) goes back one
@@ -138,6 +139,8 @@ private:
     std::array<engine::Ref<UIView>*, kViewCount> AllViews();
     std::array<const engine::Ref<UIView>*, kViewCount> AllViews() const;
     void Show(engine::Ref<UIView>& view);
+    void SwitchTo(engine::Ref<UIView>& view);
+    void HideAllViewsBut(const UIView* keep);
     void Toast(const std::string& text);
     void LeaveRun(bool withInterstitial);
     engine::Ref<UIView> m_Current;

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/ModalScope.h"
 #include "platform/ui/UIBuild.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UITextLabel.h"
@@ -62,6 +63,9 @@ SponsorCard& SponsorCard::Install(engine::World& world) {
     });
     v.StartAction = OnStart::DoNothing;
     v.HideImmediately();
+    // While a card is up nothing under it is selected or reached by arrows,
+    // so Enter cannot press the screen it covers.
+    root.AddComponent<engine::ModalScope>().firstSelected = close.Owner();
     Get = s;
     engine::Advertising::SetPresenter([](engine::Advertising::Format format, std::function<void(bool)> finished) {
         if (SponsorCard* card = Get.Get()) card->Present(format, std::move(finished));

@@ -159,18 +159,34 @@ void EnsureEventSystem(engine::World& world) {
 
 void RegisterReticle() {
     UISelectReticleSO db;
+    // Two rings, a dark one round a white one, standing clear of the control:
+    // one of the two always stands out, on a dark panel, the light sky or an
+    // orange button.
     db.DefaultReticle = [](SceneObject* parent) -> SceneObject& {
         engine::World& world = engine::World::Current();
         SceneObject& obj = world.CreateObject("UISelectReticle", parent);
         auto& rt = obj.AddComponent<engine::RectTransform>();
         rt.Stretch();
-        auto& frame = obj.AddComponent<engine::UIImage>();
-        frame.sprite = "frame";
-        frame.type = engine::UIImage::Type::Sliced;
-        frame.sliceScale = kRadius / 22.f;
-        frame.color = Palette::Orange;
-        frame.raycastTarget = false;
-        obj.AddComponent<UISelectReticle>();
+        rt.drawOnTop = true;
+        auto& shade = obj.AddComponent<engine::UIImage>();
+        shade.sprite = "frame";
+        shade.type = engine::UIImage::Type::Sliced;
+        shade.sliceScale = kRadius / 22.f;
+        shade.color = Vec4(0.02f, 0.03f, 0.09f, 0.95f);
+        shade.edgeShift = 0.18f;
+        shade.raycastTarget = false;
+        SceneObject& lightObj = world.CreateObject("Light", &obj);
+        lightObj.AddComponent<engine::RectTransform>().Stretch();
+        auto& light = lightObj.AddComponent<engine::UIImage>();
+        light.sprite = "frame";
+        light.type = engine::UIImage::Type::Sliced;
+        light.sliceScale = kRadius / 22.f;
+        light.color = Palette::White;
+        light.raycastTarget = false;
+        UISelectReticle& reticle = obj.AddComponent<UISelectReticle>();
+        reticle.padding = 8.f;
+        // Breathes outward only: at its smallest it still clears the control.
+        reticle.amplitude = 0.03f;
         return obj;
     };
     UISelectReticleSO::Register("UISelecReticleDB", std::move(db));

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIImage.h"
+#include "uikit/UIButton.h"
 
 namespace Tarnwick {
 
@@ -65,6 +66,14 @@ UISelectReticle* UISelectReticle::CreateDefault() {
 
 void UISelectReticle::Setup() { g_Instance.Reset(); }
 
+void UISelectReticle::Mark(engine::SceneObject& selected) {
+    if (const UIButton* b = selected.GetComponent<UIButton>(); b && !b->SelectableIndicatorEnable) return;
+    engine::RectTransform* rt = selected.GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    UISelectReticle* reticle = Instance();
+    if (reticle && reticle->Parent() != rt) reticle->OnChangeParent(rt);
+}
+
 void UISelectReticle::OnCreate() {
     Live().push_back(this);
     if (_persistent && !Owner().Parent()) GetWorld().MakePersistent(Owner());
@@ -94,7 +103,7 @@ void UISelectReticle::OnChangeParent(engine::RectTransform* parent) {
             rt->pivot = engine::Vec2(0.5f);
             rt->anchorMin = engine::Vec2(0.f);
             rt->anchorMax = engine::Vec2(1.f);
-            rt->sizeDelta = engine::Vec2(0.f);
+            rt->sizeDelta = engine::Vec2(2.f * padding);
             engine::RectTransform::MarkLayoutDirty();
         }
         return;

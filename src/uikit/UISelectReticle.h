@@ -24,6 +24,9 @@ public:
     bool _persistent = true;
     float amplitude = 0.1f;  // scale units
     float speedTime = 6.f;   // radians per second
+    // Canvas units the reticle stands out from its control on every side, so
+    // it frames the control instead of lying on its edge.
+    float padding = 0.f;
     engine::Vec3 scale{1.f};
     static inline bool UseReticle = true;     // declared for configuration; nothing reads it
     static inline bool ColorReticle = false;  // declared for configuration; nothing reads it
@@ -35,6 +38,10 @@ public:
     static UISelectReticle* CreateDefault();
     // Forgets the shared reticle (program start-up).
     static void Setup();
+
+    // Puts the reticle on `selected` unless it is there already or the
+    // control asks for none (a button with its indicator off).
+    static void Mark(engine::SceneObject& selected);
 
     // Attach over `parent`'s rectangle, or detach with null.
     void OnChangeParent(engine::RectTransform* parent);

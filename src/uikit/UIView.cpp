@@ -7,6 +7,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/ModalScope.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UITweens.h"
@@ -25,6 +26,10 @@ bool UIView::IsShown() const {
     return Owner().ActiveInHierarchy() &&
            (VisibilityState == Tarnwick::VisibilityState::Visible || VisibilityState == Tarnwick::VisibilityState::Showing ||
             VisibilityState == Tarnwick::VisibilityState::Initialize);
+}
+
+bool UIView::IsHiding() const {
+    return VisibilityState == Tarnwick::VisibilityState::Hiding || HideSequence.IsActive();
 }
 
 void UIView::SetAlpha(float alpha) {
@@ -65,7 +70,9 @@ void UIView::Show(bool instant) {
         StartAction = Tarnwick::OnStart::DoNothing;
         FirstFrameSetup();
     }
-    if (VisibilityState == Tarnwick::VisibilityState::Visible) {
+    // A view asked to hide is on its way out even before its hide starts:
+    // showing it again must cut that hide short, not be refused.
+    if (VisibilityState == Tarnwick::VisibilityState::Visible && !HideSequence.IsActive()) {
         engine::Log::Info("Already Visible");
         return;
     }
@@ -83,6 +90,7 @@ void UIView::Show(bool instant) {
     if (!DisableGOOnHide) {
         if (engine::Canvas* c = ViewCanvas()) c->SetEnabled(true);
     }
+    SetInteractive(true);
     GetShowSequence(instant);
 }
 
@@ -168,7 +176,29 @@ void UIView::Hide(bool instant) {
         FirstFrameSetup();
     }
     if (ShowSequence.IsActive()) ShowSequence.Kill(false);
+    // A view on its way out is only a picture: from the call on, its
+    // controls take no pointer, key or arrow, and it keeps no selection.
+    SetInteractive(false);
+    ReleaseSelection();
     GetHideSequence(instant);
+}
+
+void UIView::SetInteractive(bool on) {
+    if (engine::CanvasGroup* g = Group()) {
+        g->interactable = on;
+        g->blocksRaycasts = on;
+    }
+}
+
+bool UIView::Holds(const engine::SceneObject* object) const {
+    return object && (object == &Owner() || object->IsChildOf(Owner()));
+}
+
+void UIView::ReleaseSelection() {
+    // Only its own: a hide never takes the selection from a control of
+    // another view the player has chosen meanwhile.
+    engine::EventSystem* es = GetEventSystem();
+    if (es && Holds(es->CurrentSelected())) es->SetSelectedGameObject(nullptr);
 }
 
 engine::Tween UIView::GetHideSequence(bool instant) {
@@ -222,7 +252,7 @@ engine::Tween UIView::GetHideSequence(bool instant) {
 void UIView::OnHideStart() {
     VisibilityState = Tarnwick::VisibilityState::Hiding;
     StopAllRoutines();
-    if (engine::EventSystem* es = GetEventSystem()) es->SetSelectedGameObject(nullptr);
+    ReleaseSelection();
 }
 
 void UIView::OnHideComplete() {
@@ -232,7 +262,7 @@ void UIView::OnHideComplete() {
     } else if (engine::Canvas* c = ViewCanvas()) {
         c->SetEnabled(false);
     }
-    if (engine::EventSystem* es = GetEventSystem()) es->SetSelectedGameObject(nullptr);
+    ReleaseSelection();
     HideSequence = {};
 }
 
@@ -254,6 +284,7 @@ void UIView::HideImmediately() {
         old.Kill(false);
     }
     StopAllRoutines();
+    ReleaseSelection();
     VisibilityState = Tarnwick::VisibilityState::NotVisible;
     if (DisableGOOnHide) {
         Owner().SetActive(false);
@@ -277,15 +308,17 @@ void UIView::SearchStep() {
             m_searchState = selected && isChild(selected) ? SearchState::End : SearchState::Search;
             break;
         case SearchState::Search:
+            // Under an open dialog only its controls are candidates.
             // The view's own first choice when it can take the selection
             // (a screen gets it back after a card over it went away).
-            if (engine::SceneObject* first = SetSelectedObject.Get(); first && first->ActiveInHierarchy() && isChild(first)) {
+            if (engine::SceneObject* first = SetSelectedObject.Get();
+                first && first->ActiveInHierarchy() && isChild(first) && engine::ModalScope::Allows(GetWorld(), first)) {
                 es->SetSelectedGameObject(first);
                 m_searchState = SearchState::End;
                 break;
             }
             for (const auto& s : SelectableChilds) {
-                if (s && s->interactable && s->Owner().ActiveInHierarchy()) {
+                if (s && s->interactable && s->Owner().ActiveInHierarchy() && engine::ModalScope::Allows(GetWorld(), &s->Owner())) {
                     es->SetSelectedGameObject(&s->Owner());
                     m_searchState = SearchState::End;
                     break;
@@ -297,6 +330,10 @@ void UIView::SearchStep() {
                 m_searchState = SearchState::Search;
             } else if (!selected->GetComponent<engine::Selectable>()) {
                 m_searchState = isChild(selected) ? SearchState::End : SearchState::Begin;
+            } else if (isChild(selected)) {
+                // The selected control is always marked, whatever kind it is
+                // and however the reticle was taken off it (another view's hide).
+                UISelectReticle::Mark(*selected);
             }
             break;
         case SearchState::NoSelectable: break;

@@ -64,6 +64,8 @@ public:
     void HideImmediately();
     // Shown or showing, and its object active.
     bool IsShown() const;
+    // Asked to hide and not yet hidden (its hide animation may not have started).
+    bool IsHiding() const;
 
 protected:
     void OnStart() override;
@@ -77,6 +79,9 @@ private:
     void OnHideComplete();
     void OnKillHideSequence();
     void SetAlpha(float alpha);
+    void SetInteractive(bool on);
+    bool Holds(const engine::SceneObject* object) const;
+    void ReleaseSelection();
     void SetAnchoredPosition(engine::Vec2 p);
     engine::Routine SelectionKeeper();
     // A show sequence was made and not yet forgotten: one cut short by a hide

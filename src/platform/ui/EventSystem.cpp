@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ModalScope.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
 
@@ -35,6 +36,8 @@ void EventSystem::SetSelectedGameObject(SceneObject* object) {
     // A deselect or select handler that selects again must not recurse.
     if (m_Selecting) return;
     if (m_Selected.Get() == object) return;
+    // Behind an open dialog nothing takes the selection.
+    if (object && !ModalScope::Allows(GetWorld(), object)) return;
     m_Selecting = true;
     SceneObject* old = m_Selected.Get();
     m_Selected = object;

@@ -44,6 +44,10 @@ public:
     Vec2 pivot{0.5f};
     Vec2 sizeDelta{100.f, 100.f};  // canvas units added to the anchored box's size
     Vec2 anchoredPosition{0.f};    // canvas units from the anchor reference point to the pivot
+    // Drawn after everything else of its root canvas, where it lies in the
+    // hierarchy notwithstanding: a focus frame stays over the neighbours of
+    // the control it marks. Layout and hits are unchanged.
+    bool drawOnTop = false;
 
     // Setters that also tell the layout to run again before the next read.
     void SetAnchors(Vec2 min, Vec2 max);

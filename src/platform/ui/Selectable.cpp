@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ModalScope.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 
@@ -70,6 +71,8 @@ Selectable* Selectable::FindSelectable(Vec2 direction) const {
     float bestScore = 0.f;
     for (Selectable* s : ui->Selectables()) {
         if (s == this || !s->navigation || !s->IsActiveAndInteractable() || UnderOffCanvas(s->Owner())) continue;
+        // An open dialog keeps the arrows to its own controls.
+        if (!ModalScope::Allows(GetWorld(), &s->Owner())) continue;
         const RectTransform* rt = s->Rect();
         if (!rt || !rt->IsLaidOut()) continue;
         const Vec2 d = rt->ScreenCenter() - from;
@@ -182,7 +185,9 @@ void Selectable::OnMove(MoveDirection direction) {
         case MoveDirection::Up: next = selectOnUp.Get(); dir = {0.f, 1.f}; break;
         case MoveDirection::Down: next = selectOnDown.Get(); dir = {0.f, -1.f}; break;
     }
-    if (!next || !next->IsActiveAndInteractable()) next = FindSelectable(dir);
+    if (!next || !next->IsActiveAndInteractable() || !ModalScope::Allows(GetWorld(), &next->Owner())) {
+        next = FindSelectable(dir);
+    }
     if (next) next->Select();
 }
 

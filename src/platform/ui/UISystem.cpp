@@ -185,6 +185,7 @@ UISystem::UISystem(World& world) : m_World(world) {
     m_Canvases.reserve(32);
     m_Roots.reserve(32);
     m_Selectables.reserve(64);
+    m_Deferred.reserve(8);
 }
 
 UISystem& UISystem::Of(World& world) {
@@ -214,6 +215,11 @@ void UISystem::Add(Selectable& s) {
     if (std::find(m_Selectables.begin(), m_Selectables.end(), &s) == m_Selectables.end()) m_Selectables.push_back(&s);
 }
 void UISystem::Remove(Selectable& s) { std::erase(m_Selectables, &s); }
+void UISystem::AddModal(ModalScope& scope) {
+    std::erase(m_Modals, &scope);
+    m_Modals.push_back(&scope);
+}
+void UISystem::RemoveModal(ModalScope& scope) { std::erase(m_Modals, &scope); }
 
 void UISystem::Layout() {
     const std::uint64_t frame = m_World.GetTime().frameCount;
@@ -269,6 +275,14 @@ void UISystem::Walk(Mode mode) {
         }
         WalkState st;
         Visit(root, rect, m, st, mode);
+        // Subtrees put off while drawing come last, over the whole canvas.
+        m_DrawingDeferred = true;
+        for (std::size_t i = 0; i < m_Deferred.size(); ++i) {
+            const Deferred d = m_Deferred[i];
+            Visit(*d.object, d.parentRect, d.parentM, d.st, mode);
+        }
+        m_Deferred.clear();
+        m_DrawingDeferred = false;
     }
     // One texture, one blend state: the whole interface, every canvas in its
     // order, is a single draw.
@@ -280,6 +294,12 @@ void UISystem::Walk(Mode mode) {
 
 void UISystem::Visit(SceneObject& o, const UIRect& parentRect, const UIMatrix& parentM, WalkState st, Mode mode) {
     if (!o.ActiveInHierarchy() || o.IsDestroying()) return;
+    if (mode == Mode::Draw && !m_DrawingDeferred) {
+        if (const RectTransform* rt = o.GetComponent<RectTransform>(); rt && rt->drawOnTop) {
+            m_Deferred.push_back({&o, parentRect, parentM, st});
+            return;
+        }
+    }
     UIRect rect = parentRect;
     UIMatrix m = parentM;
     bool isRootCanvas = false;

@@ -15,6 +15,7 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+class ModalScope;
 class SceneObject;
 class Selectable;
 class World;
@@ -48,6 +49,10 @@ public:
     void Remove(Canvas& canvas);
     void Add(Selectable& s);
     void Remove(Selectable& s);
+    void AddModal(ModalScope& scope);
+    void RemoveModal(ModalScope& scope);
+    // In the order they were enabled; the last active one is in force.
+    const std::vector<ModalScope*>& ModalScopes() const { return m_Modals; }
 
 private:
     struct WalkState {
@@ -59,11 +64,18 @@ private:
     void Walk(Mode mode);
     void Visit(SceneObject& o, const UIRect& parentRect, const UIMatrix& parentM, WalkState st, Mode mode);
     void SortCanvases();
+    struct Deferred {
+        SceneObject* object;
+        UIRect parentRect;
+        UIMatrix parentM;
+        WalkState st;
+    };
 
     World& m_World;
     std::vector<Canvas*> m_Canvases;
     std::vector<Canvas*> m_Roots;
     std::vector<Selectable*> m_Selectables;
+    std::vector<ModalScope*> m_Modals;
     std::uint64_t m_NextOrder = 1;
     std::uint64_t m_Stamp = 0;
     std::uint64_t m_LayoutFrame = ~0ull;
@@ -74,6 +86,8 @@ private:
     UIGeometry* m_Geometry = nullptr;
     Vec2 m_HitPoint{0.f};
     Graphic* m_Hit = nullptr;
+    std::vector<Deferred> m_Deferred;  // drawOnTop subtrees of the root canvas being drawn
+    bool m_DrawingDeferred = false;
 };
 
 }  // namespace engine
