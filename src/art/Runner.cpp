@@ -7,6 +7,7 @@
 #include "art/RunnerAnimator.h"
 #include "art/RunnerLook.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/ParticleBurst.h"
 
 namespace Tarnwick::Art {
 
@@ -19,6 +20,8 @@ constexpr float kDeg = 57.2957795f;
 // Feet are 4.5 below the capsule centre; the hips sit 3.8 above the feet.
 constexpr float kHipY = -0.7f;
 constexpr float kLegLength = 3.8f;
+// How far a crash throws the figure back from what it ran into.
+constexpr float kKnockBack = 3.5f;
 }  // namespace
 
 engine::SignalAnimator& BuildRunner(SceneObject& capsuleVisual) { return BuildRunner(capsuleVisual, RunnerLook{}, "Runner"); }
@@ -123,6 +126,24 @@ engine::SignalAnimator& BuildRunner(SceneObject& parent, const RunnerLook& look,
              {0.35f, 0.35f, 5.f - static_cast<float>(i % 2) * 1.5f});
     }
     anim.SetTrail(trail);
+
+    // The impact: splinters of the barrier's red and white thrown up and
+    // back from in front of the head, where a crash meets the obstacle.
+    engine::ParticleBurst* bursts[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        SceneObject& at = Group(rig, i == 0 ? "Impact" : "Impact Sparks", {0.f, 2.f, 2.5f});
+        engine::ParticleBurst& burst = at.AddComponent<engine::ParticleBurst>();
+        burst.count = i == 0 ? 22 : 14;
+        burst.speed = i == 0 ? 32.f : 44.f;
+        burst.upBias = 0.35f;
+        burst.lifetime = i == 0 ? 0.8f : 0.5f;
+        burst.size = i == 0 ? 1.1f : 0.7f;
+        burst.gravity = 50.f;
+        burst.seed = 11u + static_cast<std::uint32_t>(i);
+        burst.material = i == 0 ? Glow(0xfff6e8, 0.7f) : Glow(0xff7a2b, 0.9f);
+        bursts[i] = &burst;
+    }
+    anim.SetImpact(*bursts[0], *bursts[1]);
     return anim;
 }
 
@@ -180,25 +201,37 @@ void RunnerAnimator::Animate(float dt) {
             target[ElbowR] = {0.f, 0.f, -20.f};
             break;
         case RunnerPose::Roll:
-            m_Spin += dt * 720.f;
-            target[Spine] = {40.f, 0.f, 0.f};
-            target[Head] = {30.f, 0.f, 0.f};
-            target[HipL] = target[HipR] = {-115.f, 0.f, 0.f};
-            target[KneeL] = target[KneeR] = {140.f, 0.f, 0.f};
-            target[ShoulderL] = {-70.f, 0.f, 10.f};
-            target[ShoulderR] = {-70.f, 0.f, -10.f};
-            target[ElbowL] = target[ElbowR] = {-100.f, 0.f, 0.f};
-            // The rolled capsule is shorter; the ball sits on its floor.
-            bodyOffset.y = 0.4f;
-            bodyScale = 0.8f;
+            // A slide on the hip: leaning back, the legs stretched out
+            // ahead, one arm back for balance. The
+            // figure stays the right way up, its back to the camera, and low
+            // enough for the opening under a high barrier.
+            target[Body] = {-63.f, 0.f, 0.f};
+            target[Spine] = {6.f, 0.f, 0.f};
+            target[Head] = {38.f, 0.f, 0.f};
+            target[HipL] = {-34.f, 0.f, 6.f};
+            target[KneeL] = {8.f, 0.f, 0.f};
+            target[HipR] = {-22.f, 0.f, -10.f};
+            target[KneeR] = {30.f, 0.f, 0.f};
+            target[ShoulderL] = {35.f, 0.f, 35.f};
+            target[ElbowL] = {-20.f, 0.f, 0.f};
+            target[ShoulderR] = {-15.f, 0.f, -30.f};
+            target[ElbowR] = {-35.f, 0.f, 0.f};
+            // The rolled capsule is shorter and its centre lower: the hip
+            // comes down to its floor.
+            bodyOffset = {0.f, -0.9f, 0.f};
             break;
         case RunnerPose::Dead:
-            target[Body] = {-82.f, 0.f, 0.f};
-            target[ShoulderL] = {-160.f, 0.f, 30.f};
-            target[ShoulderR] = {-160.f, 0.f, -30.f};
-            target[HipL] = {-10.f, 0.f, 10.f};
-            target[HipR] = {-10.f, 0.f, -10.f};
-            bodyOffset = {0.f, -3.2f, -1.f};
+            // Thrown back off what it hit and down on its side, arms out: the
+            // whole figure lies across the lane where the camera sees it.
+            target[Body] = {-25.f, 0.f, 78.f};
+            target[Head] = {-15.f, 0.f, 0.f};
+            target[ShoulderL] = {-150.f, 0.f, 30.f};
+            target[ShoulderR] = {-40.f, 0.f, -70.f};
+            target[HipL] = {-35.f, 0.f, 12.f};
+            target[KneeL] = {50.f, 0.f, 0.f};
+            target[HipR] = {10.f, 0.f, -12.f};
+            target[KneeR] = {20.f, 0.f, 0.f};
+            bodyOffset = {1.f, -2.6f, -kKnockBack};
             break;
         case RunnerPose::Idle:
             m_Phase += dt * 1.5f;
@@ -207,7 +240,11 @@ void RunnerAnimator::Animate(float dt) {
             target[ElbowL] = target[ElbowR] = {-15.f, 0.f, 0.f};
             break;
     }
-    if (m_Pose != RunnerPose::Roll) m_Spin = 0.f;
+    if (m_Pose == RunnerPose::Dead && m_LastPose != RunnerPose::Dead) {
+        if (engine::ParticleBurst* burst = m_Impact.Get()) burst->Play();
+        if (engine::ParticleBurst* burst = m_ImpactSparks.Get()) burst->Play();
+    }
+    m_LastPose = m_Pose;
 
     const float k = 1.f - std::exp(-easeRate * dt);
     for (int j = 0; j < JointCount; ++j) {
@@ -216,7 +253,6 @@ void RunnerAnimator::Animate(float dt) {
         if (!joint) continue;
         engine::Quat q = glm::angleAxis(m_Angles[j].x / kDeg, Vec3(1, 0, 0)) *
                          glm::angleAxis(m_Angles[j].z / kDeg, Vec3(0, 0, 1));
-        if (j == Body && m_Spin != 0.f) q = glm::angleAxis(-m_Spin / kDeg, Vec3(1, 0, 0)) * q;
         joint->SetLocalRotation(q);
     }
     m_BodyOffset += (bodyOffset - m_BodyOffset) * k;

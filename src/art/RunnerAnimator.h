@@ -4,8 +4,8 @@
 //   idle         "onGround" without forward motion
 //   jumping      "jumping" / "velYUp"
 //   falling      "velYDown" without "onGround"
-//   rolling      "crouch" (tucked into a spinning ball)
-//   crashed      "dead" (lies on its back)
+//   rolling      "crouch" (a slide on the hip, low and the right way up)
+//   crashed      "dead" (thrown back onto its side, with an impact burst)
 // Joints ease toward the pose of the frame, so changes never snap.
 
 #include <array>
@@ -15,6 +15,7 @@
 #include "platform/render/SignalAnimator.h"
 
 namespace engine {
+class ParticleBurst;
 class SceneObject;
 }
 
@@ -35,6 +36,12 @@ public:
     void SetJoint(Joint joint, engine::SceneObject& object) { m_Joints[joint] = &object; }
     // Streaks behind the feet, drawn out along Z while running.
     void SetTrail(engine::SceneObject& object) { m_Trail = &object; }
+    // Bursts played once as a crash begins.
+    void SetImpact(engine::ParticleBurst& burst, engine::ParticleBurst& sparks) {
+        m_Impact = &burst;
+        m_ImpactSparks = &sparks;
+    }
+    engine::ParticleBurst* ImpactBurst() const { return m_Impact.Get(); }
 
 protected:
     void Animate(float deltaTime) override;
@@ -47,8 +54,10 @@ private:
     engine::Ref<engine::SceneObject> m_Trail;
     float m_TrailScale = 0.f;
     float m_Phase = 0.f;
-    float m_Spin = 0.f;
     RunnerPose m_Pose = RunnerPose::Idle;
+    RunnerPose m_LastPose = RunnerPose::Idle;
+    engine::Ref<engine::ParticleBurst> m_Impact;
+    engine::Ref<engine::ParticleBurst> m_ImpactSparks;
 };
 
 }  // namespace Tarnwick::Art

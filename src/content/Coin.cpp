@@ -20,6 +20,11 @@ namespace Tarnwick {
 
 float Coin::pullSpeed = 150.f;
 
+namespace {
+// The coin's visual rides this high over the surface it lies on.
+constexpr float kPivotHeight = 4.f;
+}  // namespace
+
 void Coin::OnCreate() {
     if (Owner().ChildCount() > 0) {
         pivot = Owner().Child(0);
@@ -97,7 +102,9 @@ void Coin::PullStep() {
     if (!playerPull || !pivot) return;
     Character* runner = Character::main.Get();
     if (!runner) return;
-    const engine::Vec3 to = runner->Owner().Position();
+    // The runner's position is its feet: the coin flies at its middle, the
+    // height it rests at, or it would sink into the track on the way.
+    const engine::Vec3 to = runner->Owner().Position() + engine::Vec3(0.f, kPivotHeight, 0.f);
     pivot->SetPosition(Compute::Lerp(pivot->Position(), to, 1.f, timeCounter));
     if (const engine::CharacterController* mover = runner->controller()) {
         const engine::Bounds b = mover->Bounds();
@@ -119,7 +126,7 @@ engine::SceneObject& BuildCoinObject(engine::SceneObject* parent) {
     // The pivot lifts the visual to the height of a runner's middle; the coin's
     // own position is the surface it rests on.
     engine::SceneObject& pivotObj = world.CreateObject("Pivot", &coin);
-    pivotObj.SetLocalPosition({0.f, 4.f, 0.f});
+    pivotObj.SetLocalPosition({0.f, kPivotHeight, 0.f});
     Art::BuildCoin(pivotObj);
     // The wave spin below turns the coin; the art's own spinner would turn it twice.
     if (auto* spinner = pivotObj.GetComponentInChildren<Art::Spinner>(true)) spinner->SetEnabled(false);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <functional>
 #include <set>
@@ -23,6 +24,7 @@
 #include "platform/render/CurvedWorld.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderSystem.h"
 #include "art/ProbeBox.h"
 #include "run/RunFixture.h"
@@ -361,6 +363,85 @@ TEST(RunnerPoses, RollTucksTheRunnerBelowItsStandingHeight) {
         world.Frame(1.f / 60.f);
     }
     EXPECT_LT(topOfRunner(), standing - 1.5f);
+}
+
+namespace {
+engine::SceneObject* FindPart(engine::SceneObject& root, std::string_view name) {
+    if (root.Name() == name) return &root;
+    for (engine::SceneObject* child : root.Children()) {
+        if (engine::SceneObject* found = FindPart(*child, name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+// A roll is a slide: every frame of it keeps the head above the hips and the
+// face ahead, away from the camera behind (a tumble turned it upside down,
+// face to the camera).
+TEST(RunnerPoses, RollIsASlideTheRightWayUp) {
+    engine::World world;
+    engine::SceneObject& capsule = world.CreateObject("Capsule");
+    Art::BuildRunner(capsule);
+    engine::SceneObject* head = FindPart(capsule, "Head Joint");
+    engine::SceneObject* hip = FindPart(capsule, "Hip");
+    ASSERT_TRUE(head && hip);
+    auto& anim = *capsule.GetComponentInChildren<Art::RunnerAnimator>();
+    for (int i = 0; i < 20; ++i) {
+        anim.SetSignal("velZForward");
+        anim.SetSignal("onGround");
+        world.Frame(1.f / 60.f);
+    }
+    for (int i = 0; i < 90; ++i) {
+        SCOPED_TRACE(testing::Message() << "frame " << i << " of the roll");
+        anim.SetSignal("velZForward");
+        anim.SetSignal("onGround");
+        anim.SetSignal("crouch");
+        world.Frame(1.f / 60.f);
+        EXPECT_GT(head->Position().y, hip->Position().y + 1.f);
+        EXPECT_GT((head->Rotation() * engine::Vec3(0.f, 0.f, 1.f)).z, 0.3f) << "the face looks ahead";
+    }
+    // The rolled capsule's floor lies 2 below its centre: the slide rests on
+    // it, and clears the 6.5 high opening under a high barrier.
+    std::vector<engine::MeshRenderer*> parts;
+    capsule.GetComponentsInChildren(parts);
+    float low = 1e9f, high = -1e9f;
+    for (engine::MeshRenderer* r : parts) {
+        if (r->Owner().Name() == "Streak") continue;
+        low = std::min(low, r->Owner().Position().y);
+        high = std::max(high, r->Owner().Position().y);
+    }
+    EXPECT_GT(low, -2.f - 0.6f) << "nothing sinks into the track";
+    EXPECT_LT(high, -2.f + 5.5f) << "the head stays under a high barrier's board";
+}
+
+// A crash throws the runner back off what it hit and down, with a burst at
+// the point of impact.
+TEST(RunnerPoses, CrashKnocksTheRunnerDownWithAnImpactBurst) {
+    engine::World world;
+    engine::SceneObject& capsule = world.CreateObject("Capsule");
+    Art::BuildRunner(capsule);
+    auto& anim = *capsule.GetComponentInChildren<Art::RunnerAnimator>();
+    engine::SceneObject* head = FindPart(capsule, "Head Joint");
+    engine::SceneObject* body = FindPart(capsule, "Body");
+    ASSERT_TRUE(head && body && anim.ImpactBurst());
+    for (int i = 0; i < 20; ++i) {
+        anim.SetSignal("velZForward");
+        anim.SetSignal("onGround");
+        world.Frame(1.f / 60.f);
+    }
+    EXPECT_FALSE(anim.ImpactBurst()->IsPlaying());
+    const float standingHead = head->Position().y;
+    anim.SetSignal("dead");
+    anim.SetSignal("onGround");
+    world.Frame(1.f / 60.f);
+    EXPECT_TRUE(anim.ImpactBurst()->IsPlaying()) << "the hit bursts at once";
+    for (int i = 0; i < 30; ++i) {
+        anim.SetSignal("dead");
+        anim.SetSignal("onGround");
+        world.Frame(1.f / 60.f);
+    }
+    EXPECT_LT(head->Position().y, standingHead - 4.f) << "down on the ground";
+    EXPECT_LT(body->Position().z, capsule.Position().z - 2.f) << "thrown back from the obstacle";
 }
 
 TEST(ArtBuilders, EveryBuilderAddsVisibleParts) {

@@ -232,8 +232,8 @@ TEST_F(ContentRun, TenHoursStayNearTheOrigin) {
     }
 }
 
-// The magnet's pull: a pulled coin reaches the runner within a second and
-// counts; coins nobody pulls do no frame work at all.
+// The magnet's pull: a pulled coin flies to the runner's middle, reaches it
+// within a second and counts; coins nobody pulls do no frame work at all.
 TEST_F(ContentRun, APulledCoinReachesTheRunnerWithinASecond) {
     StartRun();
     engine::SceneObject& holder = world.CreateObject("Holder");
@@ -248,9 +248,14 @@ TEST_F(ContentRun, APulledCoinReachesTheRunnerWithinASecond) {
     // Watched frame by frame: once back in the pool the coin may be laid
     // again by a segment built ahead.
     int frames = 0;
+    const float ground = RunnerObject().Position().y;
     while (Game().CoinGameplay == before && frames < 63) {
         world.Frame(dt);
         ++frames;
+        // A coin of radius 2.5 flies at the runner's middle, never through the track.
+        if (obj->ActiveInHierarchy()) {
+            EXPECT_GT(obj->Find("Pivot")->Position().y, ground + 2.5f) << "frame " << frames << " of the pull";
+        }
     }
     EXPECT_EQ(Game().CoinGameplay, before + 1);
     EXPECT_LT(frames, 63) << "within a second";
