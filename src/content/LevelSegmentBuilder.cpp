@@ -45,7 +45,8 @@ void LevelSegmentBuilder::Snapshot() {
     // no build after the first grows one.
     std::size_t components = 0;
     for (const ObjectState& st : m_Objects) components += st.object->Components().size();
-    for (auto* list : {&m_Randomizers}) list->reserve(components);
+    m_Chosen.reserve(components);
+    m_Randomizers.reserve(components);
     m_Mirrors.reserve(components);
     m_Offsets.reserve(components);
     m_Trains.reserve(components);
@@ -64,6 +65,7 @@ void LevelSegmentBuilder::OnSpawn(engine::Pool&) {
 
 void LevelSegmentBuilder::OnDespawn() {
     ++m_Arming;  // a build still waiting for its frames gives up
+    m_Chosen.clear();
     m_BuildStarted = false;
     m_Built = false;
     Restore();
@@ -147,7 +149,12 @@ bool LevelSegmentBuilder::Step() {
         ++s_BuildSteps;
         m_Randomizers.clear();
         Owner().GetComponentsInChildren(m_Randomizers);
-        for (Randomizer* r : m_Randomizers) r->PerformSelection();
+        m_Chosen.clear();
+        for (Randomizer* r : m_Randomizers) {
+            r->PerformSelection();
+            m_Chosen.emplace_back(r);
+        }
+        m_Randomizers.clear();
         m_Step = 1;
         return false;
     }
@@ -158,11 +165,14 @@ bool LevelSegmentBuilder::Step() {
     m_Offsets.clear();
     Owner().GetComponentsInChildren(m_Offsets);
     for (RandomizeOffset* o : m_Offsets) o->ChooseRandomOffset();
-    for (Randomizer* r : m_Randomizers) {
-        if (!r->IsDestroying()) r->PerformSelection();
+    m_Mirrors.clear();
+    m_Offsets.clear();
+    for (const engine::Ref<Randomizer>& ref : m_Chosen) {
+        Randomizer* r = ref.Get();
+        if (r && !r->IsDestroying()) r->PerformSelection();
     }
+    m_Chosen.clear();
     Fill();
-    m_Randomizers.clear();
     m_Built = true;
     return true;
 }
@@ -181,6 +191,10 @@ void LevelSegmentBuilder::Fill() {
     for (CoinPlaceholder* p : m_Placeholders) p->OnActivate();
     for (CoinLine* l : m_Lines) l->OnActivate();
     for (CoinJumpCurve* c : m_Curves) c->OnActivate();
+    m_Trains.clear();
+    m_Placeholders.clear();
+    m_Lines.clear();
+    m_Curves.clear();
 }
 
 }  // namespace Tarnwick

@@ -73,6 +73,11 @@ private:
     };
     std::vector<ObjectState> m_Objects;
     std::vector<ColliderState> m_Colliders;
+    // The variant groups chosen in the first step are chosen again in the
+    // second, a frame later: held by Ref, as a group may be gone by then.
+    std::vector<engine::Ref<Randomizer>> m_Chosen;
+    // Scratch lists of one step: filled, used and emptied within the step, so
+    // no raw pointer into the segment outlives the frame.
     std::vector<Randomizer*> m_Randomizers;
     std::vector<Mirror*> m_Mirrors;
     std::vector<RandomizeOffset*> m_Offsets;

@@ -175,6 +175,36 @@ TEST_F(Built, AParkedSegmentComesBackAsAuthored) {
     EXPECT_FALSE(seg->Find("Box")->GetComponent<Items>()->eat);
 }
 
+// A variant group destroyed between the build's first step (which chooses it)
+// and its second (which chooses again, after mirrors and offsets) is skipped,
+// not reached through a pointer to freed memory; the rest of the build goes on.
+TEST_F(Built, AGroupDestroyedBetweenTheBuildStepsIsSkipped) {
+    const SegmentData data = Parse(R"(,
+        {"name": "Doomed", "components": [{"type": "Randomizer"}], "children": [{"name": "A"}, {"name": "B"}]},
+        {"name": "Kept", "components": [{"type": "Randomizer"}], "children": [{"name": "C"}, {"name": "D"}]},
+        {"name": "Row", "lane": "right", "z": 100, "components": [{"type": "CoinLine", "length": 60}]})");
+    // A first segment tells how many frames a build takes; the second is cut
+    // into one frame before its last step.
+    engine::SceneObject& probe = Build(data, 100.f);
+    int frames = 0;
+    while (!probe.GetComponent<LevelSegmentBuilder>()->IsBuilt() && frames < 20) {
+        Step(1);
+        ++frames;
+    }
+    ASSERT_GE(frames, 2) << "a build of two steps";
+    world.DestroyNow(probe);
+    engine::SceneObject& seg = Build(data, 100.f);
+    LevelSegmentBuilder& builder = *seg.GetComponent<LevelSegmentBuilder>();
+    Step(frames - 1);
+    ASSERT_FALSE(builder.IsBuilt()) << "the second step has not run";
+    world.DestroyNow(*seg.Find("Doomed"));
+    Step(1);
+    ASSERT_TRUE(builder.IsBuilt());
+    engine::SceneObject& kept = *seg.Find("Kept");
+    EXPECT_NE(kept.Child(0)->ActiveSelf(), kept.Child(1)->ActiveSelf()) << "the other group still keeps one variant";
+    EXPECT_EQ(CoinsUnder(seg), 4) << "and the segment is filled";
+}
+
 // The track a seed gives: the same segments in the same order, different for
 // another seed; gentle ones first, the dense ones only later.
 TEST(TrackOrder, ASeedGivesTheSameTrackAndDifficultyRises) {
