@@ -10,7 +10,7 @@
 #include "platform/ui/UITextLabel.h"
 
 GestureController::GestureController() {
-    // Five fingers at most in practice; sized so a press never rehashes.
+    // Five fingers at most in practice; room for more, so a press never allocates.
     activeGestures.reserve(16);
 }
 

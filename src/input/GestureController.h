@@ -4,12 +4,11 @@
 // A gesture qualifies as a swipe while the pointer is still down, so
 // listeners can act before the release.
 
-#include <unordered_map>
-
 #include "input/ActiveGesture.h"
 #include "input/PointerInput.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/FlatMap.h"
 #include "platform/core/Ref.h"
 
 class PointerInputManager;
@@ -32,7 +31,7 @@ public:
     float swipeDirectionSamenessThreshold = 0.6f;
     engine::Ref<engine::UITextLabel> label;  // optional diagnostic text
 
-    std::unordered_map<int, ActiveGesture> activeGestures;
+    engine::FlatMap<int, ActiveGesture> activeGestures;
 
     engine::Event<const SwipeInput&> Pressed;
     engine::Event<const SwipeInput&> PotentiallySwiped;  // a drag sample after which the gesture is a swipe

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "character/CarryItems.h"
+#include "platform/core/Application.h"
+#include "platform/input/InputSystem.h"
 #include "platform/levelgen/SegmentGenerator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/pool/Pool.h"
@@ -115,3 +117,57 @@ TEST_F(RunFrameAllocation, ContactsAndPowerUpsAllocateNothing) {
     EXPECT_TRUE(Runner()._haveMagnet);
     EXPECT_GT(quietFrames, 700);
 }
+
+// Swipes in a run, as a finger makes them: down, a move past the recogniser's
+// distance, the rest of the way and up, through the input system, the
+// interface's hit tests, the gesture recogniser and the swipe controller.
+// After a few to warm up, no frame of a swipe allocates (outside the frames
+// that build or remove segments).
+TEST_F(RunFrameAllocation, SwipesAllocateNothing) {
+    StartRun();
+    auto* generator = engine::SegmentGenerator::Current.Get();
+    ASSERT_NE(generator, nullptr);
+    const float w = static_cast<float>(engine::Application::ScreenWidth());
+    const float h = static_cast<float>(engine::Application::ScreenHeight());
+    const engine::Vec2 start{w * 0.5f, h * 0.4f};
+    const engine::Vec2 moves[] = {{-140.f, 0.f}, {140.f, 0.f}, {0.f, 140.f}, {140.f, 0.f}, {-140.f, 0.f}, {0.f, -140.f}};
+    auto send = [&](engine::DeviceEvent::Type type, engine::Vec2 at) {
+        engine::DeviceEvent e = engine::DeviceEvent::Pointer(type, engine::DeviceKind::Touchscreen,
+                                                             world.GetTime().realTime, 0, at);
+        e.pressure = type == engine::DeviceEvent::Type::PointerUp ? 0.f : 1.f;
+        engine::InputSystem::Of(world).Queue(e);
+    };
+    int measured = 0, swipes = 0, laneChanges = 0;
+    auto frame = [&](bool measure) {
+        const Tarnwick::SIDE sideBefore = Runner().m_Side;
+        const int builtBefore = generator->SegmentsBuilt();
+        const int removedBefore = generator->SegmentsRemoved();
+        std::size_t allocations = 0;
+        {
+            testsupport::AllocationCounter counter;
+            world.Frame(dt);
+            allocations = counter.Count();
+        }
+        if (Runner().m_Side != sideBefore) ++laneChanges;
+        if (!measure || generator->SegmentsBuilt() != builtBefore || generator->SegmentsRemoved() != removedBefore)
+            return;
+        EXPECT_EQ(allocations, 0u) << "swipe " << swipes;
+        ++measured;
+    };
+    for (int i = 0; i < 36; ++i) {
+        const bool measure = i >= 6;  // the first ones warm the paths up
+        const engine::Vec2 delta = moves[i % 6];
+        send(engine::DeviceEvent::Type::PointerDown, start);
+        frame(measure);
+        send(engine::DeviceEvent::Type::PointerMove, start + delta * 0.6f);
+        frame(measure);
+        send(engine::DeviceEvent::Type::PointerMove, start + delta);
+        send(engine::DeviceEvent::Type::PointerUp, start + delta);
+        frame(measure);
+        ++swipes;
+        for (int k = 0; k < 20; ++k) frame(measure);  // the move plays out
+    }
+    EXPECT_GT(measured, 600);
+    EXPECT_GE(laneChanges, 20) << "the swipes reached the runner";
+}
+

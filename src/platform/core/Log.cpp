@@ -47,23 +47,74 @@ double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_Start).count();
 }
 
-void Emit(LogLevel level, std::string_view text, bool toTerminal, double now) {
+// `repeats` > 0 adds the count of the line's folded repeats. Printed in
+// place, so a count costs no allocation.
+void Emit(LogLevel level, std::string_view text, bool toTerminal, double now, int repeats = 0) {
+    char count[48] = "";
+    if (repeats > 0) std::snprintf(count, sizeof count, " (repeated %d more time%s)", repeats, repeats == 1 ? "" : "s");
     if (toTerminal && (level != LogLevel::Info || g_Verbose)) {
-        std::fprintf(stderr, "%s: %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+        std::fprintf(stderr, "%s: %.*s%s\n", Prefix(level), static_cast<int>(text.size()), text.data(), count);
     }
     if (g_File) {
-        std::fprintf(g_File, "%10.3f %s: %.*s\n", now, Prefix(level), static_cast<int>(text.size()), text.data());
+        std::fprintf(g_File, "%10.3f %s: %.*s%s\n", now, Prefix(level), static_cast<int>(text.size()), text.data(),
+                     count);
     }
 }
 
 void EmitRepeats(bool toTerminal, double now, int extra = 0) {
     const int n = g_Fold.repeats + extra;
     if (n <= 0) return;
-    const std::string line = g_Fold.text + " (repeated " + std::to_string(n) + (n == 1 ? " more time)" : " more times)");
-    Emit(g_Fold.level, line, toTerminal, now);
+    Emit(g_Fold.level, g_Fold.text, toTerminal, now, n);
     g_Fold.repeats = 0;
 }
+
+// Appends to a string whose room is kept between lines.
+class LineBuffer : public std::streambuf {
+public:
+    std::string text;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) text.push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        text.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+};
+
+struct Line {
+    LineBuffer buffer;
+    std::ostream out{&buffer};
+    bool busy = false;
+};
+
+Line& ThisThreadsLine() {
+    thread_local Line line;
+    return line;
+}
 }  // namespace
+
+std::ostream* Log::detail::BeginLine() {
+    Line& line = ThisThreadsLine();
+    if (line.busy) return nullptr;
+    line.busy = true;
+    line.buffer.text.clear();
+    // Each line starts from the stream defaults, as a fresh stream would.
+    line.out.clear();
+    line.out.flags(std::ios_base::skipws | std::ios_base::dec);
+    line.out.precision(6);
+    line.out.width(0);
+    line.out.fill(' ');
+    return &line.out;
+}
+
+void Log::detail::EndLine(LogLevel level) {
+    Line& line = ThisThreadsLine();
+    Write(level, line.buffer.text);
+    line.busy = false;
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     bool echo = !g_Quiet;

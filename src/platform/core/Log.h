@@ -34,12 +34,32 @@ std::string Concat(const Args&... args) {
     return out.str();
 }
 
+namespace detail {
+// The line being put together: one text per thread, kept from line to line,
+// so a log call allocates nothing once a line as long has been written (a
+// line repeated every frame costs no allocation). BeginLine is null while a
+// line is under way on this thread (a part whose printing logs itself).
+std::ostream* BeginLine();
+void EndLine(LogLevel level);
+}  // namespace detail
+
 template <class... Args>
-void Info(const Args&... args) { Write(LogLevel::Info, Concat(args...)); }
+void WriteParts(LogLevel level, const Args&... args) {
+    std::ostream* out = detail::BeginLine();
+    if (!out) {
+        Write(level, Concat(args...));
+        return;
+    }
+    (*out << ... << args);
+    detail::EndLine(level);
+}
+
 template <class... Args>
-void Warning(const Args&... args) { Write(LogLevel::Warning, Concat(args...)); }
+void Info(const Args&... args) { WriteParts(LogLevel::Info, args...); }
 template <class... Args>
-void Error(const Args&... args) { Write(LogLevel::Error, Concat(args...)); }
+void Warning(const Args&... args) { WriteParts(LogLevel::Warning, args...); }
+template <class... Args>
+void Error(const Args&... args) { WriteParts(LogLevel::Error, args...); }
 
 // Silences standard error (tests and benchmarks that expect noisy input).
 void SetQuiet(bool quiet);

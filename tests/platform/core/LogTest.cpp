@@ -5,6 +5,7 @@
 
 #include "platform/core/DataFolderFixture.h"
 #include "platform/core/Log.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 namespace Log = engine::Log;
@@ -88,6 +89,45 @@ TEST_F(LogTest, RepeatsWithinASecondAreFoldedIntoOneLineWithACount) {
               "warning: once more, then the end (repeated 1 more time)\n");
     Log::CloseFile();
     EXPECT_NE(FileText().find("info: Cannot save coins\nwarning: stuck\n"), std::string::npos) << FileText();
+}
+
+// A line logged every frame costs no allocation once a line as long has been
+// written: putting it together from its parts, folding its repeats, the line
+// with the count each second, and another line ending the fold. Each line
+// starts from the default number format, whatever the one before set.
+TEST_F(LogTest, RepeatedLinesAllocateNothingOnceWarm) {
+    ASSERT_TRUE(Log::OpenFile(Logs()));
+    testing::internal::CaptureStderr();
+    const std::string segment = "Oncoming Through Yard(Clone)";
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            Log::Warning("Segment '", segment, "' has no floor at ", 12.5f, " units after ", 16, " frames");
+            m_Now += 1.0 / 64.0;
+        }
+    };
+    auto other = [&] {
+        Log::Error("Pool 'GlobalPool' is empty: ", 0, " of ", 256, " coins parked (", std::hex, 255, ")");
+        m_Now += 1.0 / 64.0;
+    };
+    frames(200);  // warm: the line, its count lines
+    other();
+    std::size_t allocations = 0;
+    {
+        testsupport::AllocationCounter counter;
+        frames(200);
+        other();
+        frames(1);
+        allocations = counter.Count();
+    }
+    Log::Flush();
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(allocations, 0u);
+    const std::string line = "warning: Segment 'Oncoming Through Yard(Clone)' has no floor at 12.5 units after 16 frames";
+    EXPECT_EQ(terminal.substr(0, terminal.find('\n') + 1), line + "\n");
+    EXPECT_NE(terminal.find(line + " (repeated 64 more times)\n"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("error: Pool 'GlobalPool' is empty: 0 of 256 coins parked (ff)\n" + line + "\n"),
+              std::string::npos)
+        << "the line after the hex one prints 16 in decimal: " << terminal;
 }
 
 TEST_F(LogTest, CapturesStillSeeEveryRepeat) {
