@@ -412,6 +412,8 @@ public:
     // The summary, the last saves, the shutdown; the exit code.
     int Finish();
     bool Windowed() const { return m_Window != nullptr; }
+    // Frames run so far.
+    unsigned long long FrameCount() const { return m_World ? m_World->GetTime().frameCount : 0; }
 
 private:
     Options m_Options;
@@ -679,6 +681,19 @@ void PageFrame(void*) {
         interval = wanted;
         emscripten_set_main_loop_timing(EM_TIMING_RAF, wanted);
     }
+    // The page's tests steer by game frames, not by the clock: the page shows
+    // the frame reached (Module.frame), and a test may hold the game before
+    // a frame (Module.holdAt) while it swipes or hides the page, so what it
+    // does lands on that frame however slowly the page draws. Held, the
+    // game neither steps nor reads its events; they wait for the next frame.
+    const bool held = EM_ASM_INT(
+        {
+            Module['frame'] = $0;
+            var at = Module['holdAt'];
+            return typeof at === 'number' && $0 >= at ? 1 : 0;
+        },
+        static_cast<double>(session.FrameCount()));
+    if (held) return;
     if (session.Frame()) return;
     emscripten_cancel_main_loop();
     // The session stays: its window keeps the last picture on the page.

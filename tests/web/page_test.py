@@ -28,9 +28,10 @@ import time
 import zlib
 
 WIDTH, HEIGHT = 540, 960
-# Generous: SwiftShader compiles the shaders on the first frames, and CI
-# machines are shared. The checks wait for events, never for a fixed time.
-TIMEOUT = 90.0
+# Only a guard against a page that never gets there: what the checks see
+# depends on game frames alone, and a loaded two-core machine drawing
+# through SwiftShader is slow to compile the page and its shaders.
+TIMEOUT = 240.0
 
 
 class Browser:
@@ -145,13 +146,22 @@ class Browser:
             self.call("Input.dispatchMouseEvent",
                       {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
 
-    def swipe(self, x0, y0, x1, y1, steps=6):
-        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x0, "y": y0}]})
+    def swipe(self, x0, y0, x1, y1, steps=3):
+        # Sent at once and answered after: a swipe is a quick gesture, and on
+        # a busy machine a round trip for each touch could stretch it into a
+        # slow drag.
+        events = [("touchStart", [{"x": x0, "y": y0}])]
         for i in range(1, steps + 1):
-            x = x0 + (x1 - x0) * i / steps
-            y = y0 + (y1 - y0) * i / steps
-            self.call("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x, "y": y}]})
-        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            events.append(("touchMove", [{"x": x0 + (x1 - x0) * i / steps, "y": y0 + (y1 - y0) * i / steps}]))
+        events.append(("touchEnd", []))
+        wanted = [self._send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+                  for kind, points in events]
+        while wanted:
+            message = self._read()
+            if message.get("id") in wanted:
+                if "error" in message:
+                    raise RuntimeError(f"Input.dispatchTouchEvent: {message['error'].get('message')}")
+                wanted.remove(message["id"])
 
     def screenshot(self):
         return base64.b64decode(self.call("Page.captureScreenshot", {"format": "png"})["data"])
@@ -252,14 +262,26 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def load_and_start(browser, url):
+def load_and_start(browser, url, hold_at=None):
+    """Loads the page and taps its start; hold_at holds the game before that frame."""
     browser.navigate(url)
     browser.wait_for("document.getElementById('cover').className === 'ready'", "the page to load")
+    if hold_at is not None:
+        browser.evaluate(f"Module.holdAt = {int(hold_at)}")
     # The tap that starts the game, where the button is.
     box = browser.evaluate("(() => { const r = document.getElementById('start').getBoundingClientRect();"
                            " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
     browser.tap(box[0], box[1])
     browser.wait_for("document.getElementById('cover').hidden", "the tap to start the game")
+
+
+def wait_for_frame(browser, frame):
+    """Waits until the game stands held before `frame` (see load_and_start)."""
+    browser.wait_for(f"Module.frame === {int(frame)}", f"the game to reach frame {frame}")
+
+
+def release(browser):
+    browser.evaluate("delete Module.holdAt")
 
 
 def wait_for_summary(browser, frames):
@@ -294,10 +316,11 @@ def main():
         browser.open()
 
         # A run drawn by the page: the summary comes once its frames are done,
-        # and the picture is still on the canvas then. Thirty frames stay
-        # short of the first obstacle even at a few frames a second.
-        load_and_start(browser, server.url + "index.html?autostart&seed=7&frames=30")
-        summary = wait_for_summary(browser, 30)
+        # and the picture is still on the canvas then. Every run here takes a
+        # fixed frame time (?dt=), so a slow machine changes how long it
+        # takes, not what it sees: 1.5 s of running, short of the first obstacle.
+        load_and_start(browser, server.url + "index.html?autostart&seed=7&dt=0.016667&frames=90")
+        summary = wait_for_summary(browser, 90)
         shot = browser.screenshot()
         if options.keep:
             os.makedirs(options.keep, exist_ok=True)
@@ -319,10 +342,13 @@ def main():
             failures.append(f"the canvas is {canvas}, not the window's {WIDTH}x{HEIGHT}")
 
         # A swipe on the canvas steers the runner, and the page does not scroll.
-        load_and_start(browser, server.url + "index.html?autostart&seed=7&frames=90")
-        browser.wait_for("document.getElementById('canvas').width > 0 && performance.now() > 1500",
-                         "the run to be going")
+        # The game stands held at 0.75 s into the run while the finger moves,
+        # so the swipe meets the same moment of the same run on any machine;
+        # the run goes on to 1.5 s, short of anything in the left lane.
+        load_and_start(browser, server.url + "index.html?autostart&seed=7&dt=0.016667&frames=90", hold_at=45)
+        wait_for_frame(browser, 45)
         browser.swipe(WIDTH * 0.6, HEIGHT * 0.6, WIDTH * 0.2, HEIGHT * 0.6)
+        release(browser)
         swiped = wait_for_summary(browser, 90)
         if "lane=Left" not in swiped:
             failures.append(f"a swipe to the left did not move the runner to the left lane: {swiped}")
@@ -332,17 +358,17 @@ def main():
 
         # Leaving the page pauses the run: another tab comes to the front, the
         # page is hidden, and once back the run stands paused.
-        load_and_start(browser, server.url + "index.html?autostart&seed=7&dt=0.016667&frames=100")
-        # The game draws once per display frame: sixty of them are a second
-        # into the run, past its start and short of the barrier.
-        browser.evaluate("window.shown = 0; (function count() { shown++; requestAnimationFrame(count); })()")
-        browser.wait_for("window.shown > 60", "the run to be going")
+        # Held a second into the run (past its start, short of the barrier)
+        # while the page goes out of sight and comes back.
+        load_and_start(browser, server.url + "index.html?autostart&seed=7&dt=0.016667&frames=100", hold_at=60)
+        wait_for_frame(browser, 60)
         other = browser.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
         browser.call("Target.activateTarget", {"targetId": other}, session=False)
         browser.wait_for("document.visibilityState === 'hidden'", "the page to be hidden")
         browser.call("Target.closeTarget", {"targetId": other}, session=False)
         browser.call("Target.activateTarget", {"targetId": browser.target}, session=False)
         browser.wait_for("document.visibilityState === 'visible'", "the page to be shown again")
+        release(browser)
         left = wait_for_summary(browser, 100)
         if "state=paused" not in left:
             failures.append(f"hiding the page did not pause the run: {left}")
