@@ -7,7 +7,7 @@
 #include "art/ArtPalette.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/AccessSettings.h"
+#include "preferences/AccessSettings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Devices.h"
@@ -21,7 +21,7 @@
 namespace Tarnwick {
 
 void AccessApplier::OnCreate() {
-    m_Changed = engine::Access::Changed().Subscribe([this] { Apply(); });
+    m_Changed = Access::Changed().Subscribe([this] { Apply(); });
 }
 
 void AccessApplier::OnStart() { Apply(); }
@@ -29,7 +29,7 @@ void AccessApplier::OnStart() { Apply(); }
 void AccessApplier::OnDestroy() { m_Changed.Reset(); }
 
 void AccessApplier::Apply() {
-    const engine::AccessValues& v = engine::Access::Get();
+    const AccessValues& v = Access::Get();
     // Linear volume to decibels; silent at zero.
     const float db = v.masterVolume <= 0.001f ? engine::AudioMixer::kSilenceDb : 20.f * std::log10(v.masterVolume);
     engine::AudioSystem::Get().Mixer().SetFloat("MasterPrivateVolume", db);
@@ -64,8 +64,8 @@ void AccessApplier::OnUpdate() {
     const engine::InputSystem* input = engine::InputSystem::Find(GetWorld());
     GameController* game = GameController::Get.Get();
     if (!input || !game) return;
-    const engine::AccessValues& v = engine::Access::Get();
-    const auto pause = static_cast<std::size_t>(engine::Move::Pause);
+    const AccessValues& v = Access::Get();
+    const auto pause = static_cast<std::size_t>(Move::Pause);
     bool pressed = false;
     for (const std::string& key : v.keys[pause]) {
         const engine::Key k = engine::KeyFromName(key);

@@ -20,7 +20,6 @@
 
 namespace Tarnwick {
 
-using engine::AccessValues;
 using engine::Place;
 using engine::SceneObject;
 using engine::Vec2;
@@ -152,13 +151,13 @@ AccessPage& BuildAccessPage(engine::World& world, SceneObject& ui, int sortOrder
     // Keys: two per move, side by side.
     b.Tab(root, "KeysPage", tabButtons[0]);
     for (int m = 0; m < 5; ++m) {
-        for (int s = 0; s < engine::kKeysPerMove; ++s) {
+        for (int s = 0; s < kKeysPerMove; ++s) {
             const std::string title = kMoveTitles[m];
             b.Row("Key" + title + std::to_string(s + 1), 240.f, s == 0 ? -125.f : 125.f,
                   [m, s, title](const AccessValues& v) {
                       return title + " " + std::to_string(s + 1) + ": " + KeyText(v.keys[m][s]);
                   },
-                  nullptr, m, s, s == engine::kKeysPerMove - 1);
+                  nullptr, m, s, s == kKeysPerMove - 1);
         }
     }
     // Pad buttons, swipe distance, tap zones.
@@ -171,7 +170,7 @@ AccessPage& BuildAccessPage(engine::World& world, SceneObject& ui, int sortOrder
     b.Row("SwipeDistance", 490.f, 0.f,
           [](const AccessValues& v) { return "Swipe distance: " + Percent(v.swipeSensitivity); },
           [](AccessValues& v) {
-              v.swipeSensitivity = StepFloat(v.swipeSensitivity, engine::Access::kMinSwipe, engine::Access::kMaxSwipe, 0.25f);
+              v.swipeSensitivity = StepFloat(v.swipeSensitivity, Access::kMinSwipe, Access::kMaxSwipe, 0.25f);
           });
     b.Row("TapZones", 490.f, 0.f, [](const AccessValues& v) { return "Tap zones: " + OnOff(v.tapZones); },
           [](AccessValues& v) { v.tapZones = !v.tapZones; });
@@ -185,8 +184,8 @@ AccessPage& BuildAccessPage(engine::World& world, SceneObject& ui, int sortOrder
               return std::string("Colours: ") + names[static_cast<int>(v.palette)];
           },
           [](AccessValues& v) {
-              v.palette = static_cast<engine::ColourPalette>((static_cast<int>(v.palette) + 1) %
-                                                             static_cast<int>(engine::ColourPalette::Count));
+              v.palette = static_cast<ColourPalette>((static_cast<int>(v.palette) + 1) %
+                                                             static_cast<int>(ColourPalette::Count));
           });
     b.Row("InterfaceScale", 490.f, 0.f,
           [](const AccessValues& v) { return "Interface scale: " + std::to_string(v.interfaceScale) + "%"; },
@@ -203,7 +202,7 @@ AccessPage& BuildAccessPage(engine::World& world, SceneObject& ui, int sortOrder
     b.Row("AssistSpeed", 490.f, 0.f,
           [](const AccessValues& v) { return "Assist top speed: " + Percent(v.assistShare); },
           [](AccessValues& v) {
-              v.assistShare = StepFloat(v.assistShare, engine::Access::kMinAssist, engine::Access::kMaxAssist, 0.1f);
+              v.assistShare = StepFloat(v.assistShare, Access::kMinAssist, Access::kMaxAssist, 0.1f);
           });
     b.Row("Fullscreen", 490.f, 0.f, [](const AccessValues& v) { return "Fullscreen: " + OnOff(v.fullscreen); },
           [](AccessValues& v) { v.fullscreen = !v.fullscreen; });

@@ -16,7 +16,7 @@ namespace Tarnwick {
 
 void AccessPage::OnCreate() {
     Get = this;
-    m_Changed = engine::Access::Changed().Subscribe([this] { Refresh(); });
+    m_Changed = Access::Changed().Subscribe([this] { Refresh(); });
     m_Listener = engine::InputSystem::Of(GetWorld()).AddListener([this](const engine::DeviceEvent& e) { OnDevice(e); });
 }
 
@@ -61,7 +61,7 @@ void AccessPage::ShowTab(int tab) {
 }
 
 void AccessPage::Refresh() {
-    const engine::AccessValues& v = engine::Access::Get();
+    const AccessValues& v = Access::Get();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Row& r = rows[i];
         if (!r.label || !r.text) continue;
@@ -73,9 +73,9 @@ void AccessPage::Activate(std::size_t index) {
     if (index >= rows.size()) return;
     Row& r = rows[index];
     if (r.step) {
-        engine::AccessValues v = engine::Access::Get();
+        AccessValues v = Access::Get();
         r.step(v);
-        engine::Access::Set(v);
+        Access::Set(v);
         return;
     }
     // A key row: the next key is the new binding. The key that opened the
@@ -101,7 +101,7 @@ void AccessPage::OnDevice(const engine::DeviceEvent& e) {
         StopListening();
         return;
     }
-    engine::AccessValues v = engine::Access::Get();
+    AccessValues v = Access::Get();
     auto& keys = v.keys;
     const std::string name = e.key == engine::Key::Backspace ? std::string() : std::string(engine::KeyName(e.key));
     if (!name.empty()) {
@@ -115,7 +115,7 @@ void AccessPage::OnDevice(const engine::DeviceEvent& e) {
     keys[static_cast<std::size_t>(r.listenMove)][static_cast<std::size_t>(r.listenSlot)] = name;
     m_ListenRow = -1;
     if (engine::EventSystem* es = engine::EventSystem::current.Get()) es->sendNavigationEvents = true;
-    engine::Access::Set(v);
+    Access::Set(v);
 }
 
 void AccessPage::OnUpdate() {

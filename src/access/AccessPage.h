@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/AccessSettings.h"
+#include "preferences/AccessSettings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -34,8 +34,8 @@ public:
     struct Row {
         engine::Ref<engine::SceneObject> object;
         engine::Ref<engine::UITextLabel> label;
-        std::function<std::string(const engine::AccessValues&)> text;
-        std::function<void(engine::AccessValues&)> step;  // empty: a key or pad row that listens
+        std::function<std::string(const AccessValues&)> text;
+        std::function<void(AccessValues&)> step;  // empty: a key or pad row that listens
         int listenMove = -1, listenSlot = -1;               // slot -1: the pad's button
     };
 

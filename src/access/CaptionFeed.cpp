@@ -3,7 +3,7 @@
 #include "character/CarryItems.h"
 #include "character/Character.h"
 #include "content/MovingTrain.h"
-#include "platform/core/AccessSettings.h"
+#include "preferences/AccessSettings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/UITextLabel.h"
@@ -78,7 +78,7 @@ void CaptionFeed::OnUpdate() {
         Layout();
     }
 
-    const bool on = engine::Access::Get().captions;
+    const bool on = Access::Get().captions;
     const Character* runner = Character::main.Get();
     const GameController* game = GameController::Get.Get();
     const bool running = game && game->InGame && !game->GameEnd;

@@ -22,7 +22,8 @@
 #include "platform/backend/sdl/OpenAlAudio.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlInput.h"
-#include "platform/core/AccessSettings.h"
+#include "platform/core/DisplaySettings.h"
+#include "preferences/AccessSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
@@ -327,7 +328,7 @@ bool g_AskDesktop = false;
 // PIBBET_REDUCE_MOTION ("1"/"0") speaks for desktops without a setting of their own.
 int DesktopReducedMotion() {
     if (const char* env = std::getenv("PIBBET_REDUCE_MOTION"); env && *env) {
-        return engine::Access::ReduceMotionFromAnimations(std::string_view(env) == "1" ? "1" : "0");
+        return engine::Display::ReduceMotionFromAnimations(std::string_view(env) == "1" ? "1" : "0");
     }
 #if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
     if (!g_AskDesktop) return -1;
@@ -338,7 +339,7 @@ int DesktopReducedMotion() {
     char buffer[32] = {};
     const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, pipe);
     pclose(pipe);
-    return engine::Access::ReduceMotionFromAnimations(std::string_view(buffer, n));
+    return engine::Display::ReduceMotionFromAnimations(std::string_view(buffer, n));
 #else
     return -1;
 #endif
@@ -352,8 +353,8 @@ void StartUp(const std::filesystem::path& dataFolder, std::uint32_t seed) {
     engine::DataFolder::Set(dataFolder);
     engine::DataFolder::RemoveStaleTemporaries();
     engine::Settings::Load();
-    engine::Access::SeedReduceMotion(DesktopReducedMotion());
-    engine::Access::Load();
+    engine::Display::SeedReduceMotion(DesktopReducedMotion());
+    Access::Load();
     engine::RemoteConfig::Load();
     GameStats::Setup();
     engine::Random::Seed(seed);
@@ -590,7 +591,7 @@ int Session::Start() {
         window.width = screenWidth;
         window.height = screenHeight;
         window.offscreen = options.offscreen;
-        window.fullscreen = !options.offscreen && engine::Access::Get().fullscreen;
+        window.fullscreen = !options.offscreen && engine::Display::Get().fullscreen;
         window.screenshotPath = options.screenshot;
         window.screenshotFrame = static_cast<int>(options.screenshotFrame);
         window.frames = m_Limit;

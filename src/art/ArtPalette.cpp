@@ -8,18 +8,18 @@ namespace {
 constexpr std::uint32_t kStripeBlack = 0x1a1a1a;
 }
 
-std::vector<engine::Materials::ColourSwap> PaletteSwaps(engine::ColourPalette palette) {
+std::vector<engine::Materials::ColourSwap> PaletteSwaps(ColourPalette palette) {
     switch (palette) {
-        case engine::ColourPalette::RedGreen:
+        case ColourPalette::RedGreen:
             return {{Palette::BarrierRed, kStripeBlack}, {Palette::Ramp, 0x30e0e0},
                     {Palette::RampSide, 0x1c7f8a}};
-        case engine::ColourPalette::BlueYellow:
+        case ColourPalette::BlueYellow:
             return {{Palette::BarrierRed, kStripeBlack}, {Palette::TrainB, 0xff8c00}, {Palette::Ramp, 0xf8f8f8},
                     {Palette::RampSide, 0x9a9a9a}};
         default: return {};
     }
 }
 
-void ApplyColourPalette(engine::ColourPalette palette) { engine::Materials::SetColourSwaps(PaletteSwaps(palette)); }
+void ApplyColourPalette(ColourPalette palette) { engine::Materials::SetColourSwaps(PaletteSwaps(palette)); }
 
 }  // namespace Tarnwick::Art

@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/AccessSettings.h"
+#include "preferences/AccessSettings.h"
 #include "platform/render/Material.h"
 
 namespace Tarnwick::Art {
 
-std::vector<engine::Materials::ColourSwap> PaletteSwaps(engine::ColourPalette palette);
+std::vector<engine::Materials::ColourSwap> PaletteSwaps(ColourPalette palette);
 // Draws every material, made or to be made, in the palette's colours.
-void ApplyColourPalette(engine::ColourPalette palette);
+void ApplyColourPalette(ColourPalette palette);
 
 }  // namespace Tarnwick::Art

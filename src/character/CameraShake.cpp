@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/camera/CameraNoise.h"
-#include "platform/core/AccessSettings.h"
+#include "platform/core/DisplaySettings.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Application.h"
@@ -44,7 +44,7 @@ engine::CameraNoise* CameraShake::ShakenNoise() const { return m_Shaken ? m_Shak
 
 void CameraShake::ShakeCamera(float shakeTime) {
     // Reduced motion: the crash is told by sound and the runner's fall alone.
-    if (engine::Access::Get().reduceMotion) return;
+    if (engine::Display::Get().reduceMotion) return;
     engine::CameraNoise* noise = Noise();
     // The live camera changed since the last shake: calm the old one too,
     // with a fade, since a blend may still show it.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/AccessSettings.h"
+#include "platform/core/DisplaySettings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
@@ -35,7 +35,7 @@ void StumbleFlash::OnUpdate() {
         return;
     }
     // Reduced motion: a steady tint for the whole time, never a blink.
-    Apply(engine::Access::Get().reduceMotion || static_cast<int>(std::floor(m_Clock / blinkInterval)) % 2 == 0);
+    Apply(engine::Display::Get().reduceMotion || static_cast<int>(std::floor(m_Clock / blinkInterval)) % 2 == 0);
 }
 
 void StumbleFlash::OnDisable() {

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "input/PointerInputManager.h"
-#include "platform/core/AccessSettings.h"
+#include "preferences/AccessSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -28,14 +28,14 @@ void GestureController::OnCreate() {
 
 void GestureController::OnStart() {
     ApplySwipeDistance();
-    m_AccessSub = engine::Access::Changed().Subscribe([this] { ApplySwipeDistance(); });
+    m_AccessSub = Tarnwick::Access::Changed().Subscribe([this] { ApplySwipeDistance(); });
 }
 
 void GestureController::ApplySwipeDistance() {
     // Pixels mean different things on different screens; a tenth of the
     // width feels the same everywhere. The player may ask for half to twice that.
     minSwipeDistance = static_cast<float>(engine::Application::ScreenWidth()) * kSwipeShare *
-                       engine::Access::Get().swipeSensitivity;
+                       Tarnwick::Access::Get().swipeSensitivity;
 }
 
 void GestureController::OnDestroy() {

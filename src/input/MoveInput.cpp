@@ -1,7 +1,7 @@
 #include "input/MoveInput.h"
 
 #include "character/Character.h"
-#include "platform/core/AccessSettings.h"
+#include "preferences/AccessSettings.h"
 #include "platform/core/Log.h"
 #include "platform/input/Devices.h"
 #include "platform/input/InputActionAsset.h"
@@ -47,7 +47,7 @@ void Binding(std::string& out, std::string_view device, std::string_view control
 
 }  // namespace
 
-std::string MoveInput::DescriptionFor(const engine::AccessValues& values) {
+std::string MoveInput::DescriptionFor(const AccessValues& values) {
     std::string out = kHead;
     for (std::size_t m = 0; m < 4; ++m) {
         for (const std::string& key : values.keys[m]) {
@@ -63,7 +63,7 @@ std::string MoveInput::DescriptionFor(const engine::AccessValues& values) {
     return out;
 }
 
-std::string MoveInput::Description() { return DescriptionFor(engine::Access::Defaults()); }
+std::string MoveInput::Description() { return DescriptionFor(Access::Defaults()); }
 
 MoveInput::MoveInput() = default;
 MoveInput::~MoveInput() = default;
@@ -71,11 +71,11 @@ MoveInput::~MoveInput() = default;
 void MoveInput::OnCreate() {
     Rebuild();
     // A remap steers from the next frame on, without a restart.
-    m_AccessChanged = engine::Access::Changed().Subscribe([this] { Rebuild(); });
+    m_AccessChanged = Access::Changed().Subscribe([this] { Rebuild(); });
 }
 
 void MoveInput::Rebuild() {
-    const std::string description = DescriptionFor(engine::Access::Get());
+    const std::string description = DescriptionFor(Access::Get());
     if (description == m_Description && m_Controls) return;
     const bool wasEnabled = m_Controls && m_Controls->Enabled();
     m_Performed.Reset();

@@ -14,7 +14,6 @@
 #include "platform/core/Ref.h"
 
 namespace engine {
-struct AccessValues;
 class InputAction;
 class InputActionAsset;
 struct InputActionContext;
@@ -23,6 +22,7 @@ struct InputActionContext;
 namespace Tarnwick {
 
 class Character;
+struct AccessValues;
 
 class MoveInput : public engine::Component {
 public:
@@ -34,7 +34,7 @@ public:
     // The action description (JSON) for the default bindings, and for a
     // player's own; unknown key or button names are left out.
     static std::string Description();
-    static std::string DescriptionFor(const engine::AccessValues& values);
+    static std::string DescriptionFor(const AccessValues& values);
     engine::InputAction* MoveAction() const { return m_Move; }
 
 protected:

@@ -1,6 +1,6 @@
 #include "input/SwipeController.h"
 
-#include "platform/core/AccessSettings.h"
+#include "preferences/AccessSettings.h"
 #include "platform/core/Application.h"
 
 #include "character/Character.h"
@@ -55,7 +55,7 @@ void SwipeController::OnSwiped(const SwipeInput&) {}
 // swipe (or tap quickly) steers by where the finger lands: the left or right
 // third changes lane, the upper or lower half of the middle jumps or rolls.
 void SwipeController::OnPressed(const SwipeInput& input) {
-    if (!engine::Access::Get().tapZones) return;
+    if (!Access::Get().tapZones) return;
     Character* runner = character ? character.Get() : Character::main.Get();
     if (!runner) return;
     switch (TapZoneAt(input.StartPosition, engine::Vec2(static_cast<float>(engine::Application::ScreenWidth()),

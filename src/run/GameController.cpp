@@ -5,7 +5,8 @@
 
 #include "platform/audio/MusicManager.h"
 #include "platform/camera/VirtualCamera.h"
-#include "platform/core/AccessSettings.h"
+#include "platform/core/DisplaySettings.h"
+#include "preferences/AccessSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -58,7 +59,7 @@ void GameController::OnUpdate() {
         s.CalculateScore();
         const float elapsed = static_cast<float>(engine::Time::GameTime()) - startTime;
         GameSpeed = Speed(elapsed);
-        if (engine::Access::Get().assist) assistRun = true;
+        if (Access::Get().assist) assistRun = true;
         if (s.score() != lastScore) OnScoreChanged.Invoke(s.score());
         lastScore = s.score();
     }
@@ -68,9 +69,9 @@ void GameController::OnUpdate() {
 float GameController::Speed(float t) const {
     const float ramp =
         speed.rampUpDuration > t ? speed.min + (speed.max - speed.min) * t / speed.rampUpDuration : speed.max;
-    if (!engine::Access::Get().assist) return ramp;
+    if (!Access::Get().assist) return ramp;
     // Assist: the ramp stops at the chosen share of the top speed, never below the start.
-    return std::min(ramp, std::max(speed.min, speed.max * engine::Access::Get().assistShare));
+    return std::min(ramp, std::max(speed.min, speed.max * Access::Get().assistShare));
 }
 
 float GameController::SpeedAhead(float ahead) const {
@@ -109,7 +110,7 @@ void GameController::UpdateCurveWorld() {
         bend.bendVerticalSize = verticalBendSize;
         bend.bendVerticalOffset = bendVerticalOffset;
         // Reduced motion: the track still falls away, but never swings sideways.
-        bend.bendHorizontalSize = engine::Access::Get().reduceMotion ? 0.f : horizontalBendSize;
+        bend.bendHorizontalSize = engine::Display::Get().reduceMotion ? 0.f : horizontalBendSize;
         bend.bendHorizontalOffset = bendHorizontalOffset;
     }
     bend.ManualUpdate();
@@ -132,7 +133,7 @@ engine::Routine GameController::StartGameRoutine(bool isFirstTime) {
         startTime = static_cast<float>(engine::Time::GameTime());
         m_RunStarted = true;
         // A run is an assist run once assist was on at any moment of it.
-        assistRun = engine::Access::Get().assist;
+        assistRun = Access::Get().assist;
     }
     // A revived run carries its music on from where the crash stopped it.
     engine::MusicManager::Get().PlayInGameMusic(true, !isFirstTime);

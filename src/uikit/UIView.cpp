@@ -1,6 +1,6 @@
 #include "uikit/UIView.h"
 
-#include "platform/core/AccessSettings.h"
+#include "platform/core/DisplaySettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -105,7 +105,7 @@ engine::Tween UIView::GetShowSequence(bool instant) {
     if (!instant) {
         engine::SceneObject& self = Owner();
         // Reduced motion: nothing slides, turns or grows; the view fades in where it ends.
-        const bool calm = engine::Access::Get().reduceMotion;
+        const bool calm = engine::Display::Get().reduceMotion;
         if (calm) {
             if (ShowMove.Enable) SetAnchoredPosition(GetMovePosition(ShowMove.MoveEnd));
             if (engine::CanvasGroup* g = Group(); g && !ShowFade.Enable) {
@@ -210,7 +210,7 @@ engine::Tween UIView::GetHideSequence(bool instant) {
     HideSequence = engine::Tweens::Sequence();
     if (!instant) {
         engine::SceneObject& self = Owner();
-        const bool calm = engine::Access::Get().reduceMotion;
+        const bool calm = engine::Display::Get().reduceMotion;
         if (calm && !HideFade.Enable) {
             if (engine::CanvasGroup* g = Group()) HideSequence.Append(engine::UITweens::Fade(*g, 0.f, kCalmFade));
         }

@@ -11,14 +11,15 @@
 #include "input/SwipeController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraNoise.h"
-#include "platform/core/AccessSettings.h"
 #include "platform/core/Application.h"
+#include "platform/core/DisplaySettings.h"
 #include "platform/core/Settings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "preferences/AccessSettings.h"
 #include "run/GameController.h"
 #include "run/GameUIManager.h"
 #include "run/RunFixture.h"
@@ -27,9 +28,9 @@
 
 namespace {
 
-using engine::AccessValues;
+using Tarnwick::AccessValues;
 using engine::Key;
-namespace Access = engine::Access;
+namespace Access = Tarnwick::Access;
 
 struct AccessRun : testsupport::RunFixture {
     void Press(Key key) {
@@ -48,7 +49,7 @@ struct AccessRun : testsupport::RunFixture {
         v.swipeSensitivity = 1.5f;
         v.tapZones = true;
         v.reduceMotion = true;
-        v.palette = engine::ColourPalette::BlueYellow;
+        v.palette = Tarnwick::ColourPalette::BlueYellow;
         v.interfaceScale = 125;
         v.highContrastHud = true;
         v.captions = true;
@@ -84,9 +85,9 @@ void ExpectSame(const AccessValues& a, const AccessValues& b) {
 TEST_F(AccessRun, EverySettingIsStoredUnderItsOwnKeyAndReadBackAfterARestart) {
     const AccessValues changed = Changed();
     Access::Set(changed);
-    for (std::string_view key : {Access::kSwipeSensitivity, Access::kTapZones, Access::kReduceMotion, Access::kPalette,
+    for (std::string_view key : {Access::kSwipeSensitivity, Access::kTapZones, engine::Display::kReduceMotion, Access::kPalette,
                                  Access::kInterfaceScale, Access::kHighContrastHud, Access::kCaptions, Access::kAssist,
-                                 Access::kAssistShare, Access::kFullscreen, Access::kVsync, Access::kMasterVolume}) {
+                                 Access::kAssistShare, engine::Display::kFullscreen, engine::Display::kVsync, Access::kMasterVolume}) {
         EXPECT_TRUE(engine::Settings::HasKey(key)) << key;
     }
     EXPECT_EQ(engine::Settings::GetString("key_left_1"), "J");
@@ -95,6 +96,34 @@ TEST_F(AccessRun, EverySettingIsStoredUnderItsOwnKeyAndReadBackAfterARestart) {
     engine::Settings::Load();
     Access::Load();
     ExpectSame(Access::Get(), changed);
+}
+
+// The display values are the engine's: a change made in the window (F11)
+// shows in the player's settings and tells their listeners, and one made on
+// the settings page reaches the window's listeners; each side hears it once.
+TEST_F(AccessRun, DisplayChangesShowOnBothSidesOnce) {
+    int accessChanges = 0, displayChanges = 0;
+    auto a = Access::Changed().Subscribe([&] { ++accessChanges; });
+    auto d = engine::Display::Changed().Subscribe([&] { ++displayChanges; });
+    engine::DisplayValues window = engine::Display::Get();
+    window.fullscreen = !window.fullscreen;
+    engine::Display::Set(window);
+    EXPECT_EQ(Access::Get().fullscreen, window.fullscreen);
+    EXPECT_EQ(accessChanges, 1);
+    EXPECT_EQ(displayChanges, 1);
+
+    AccessValues page = Access::Get();
+    page.vsync = !page.vsync;
+    page.reduceMotion = !page.reduceMotion;
+    page.captions = !page.captions;
+    Access::Set(page);
+    EXPECT_EQ(engine::Display::Get().vsync, page.vsync);
+    EXPECT_EQ(engine::Display::Get().reduceMotion, page.reduceMotion);
+    EXPECT_EQ(accessChanges, 2);
+    EXPECT_EQ(displayChanges, 2);
+    engine::Settings::Load();
+    Access::Load();
+    ExpectSame(Access::Get(), page);
 }
 
 // Hand-edited or damaged values fall back one by one, each with one warning.
@@ -115,17 +144,17 @@ TEST_F(AccessRun, ValuesOutOfRangeFallBackToTheirDefaultsWithAWarning) {
 
 // The reduce-motion default follows the desktop only while the player has not chosen.
 TEST(AccessDesktop, ReduceMotionFollowsTheDesktopOnlyAtTheFirstStart) {
-    EXPECT_EQ(Access::ReduceMotionFromAnimations("false\n"), 1);
-    EXPECT_EQ(Access::ReduceMotionFromAnimations("true\n"), 0);
-    EXPECT_EQ(Access::ReduceMotionFromAnimations("No such schema"), -1);
+    EXPECT_EQ(engine::Display::ReduceMotionFromAnimations("false\n"), 1);
+    EXPECT_EQ(engine::Display::ReduceMotionFromAnimations("true\n"), 0);
+    EXPECT_EQ(engine::Display::ReduceMotionFromAnimations("No such schema"), -1);
     ASSERT_TRUE(engine::Settings::LoadFromText("{}"));
-    Access::SeedReduceMotion(-1);
-    EXPECT_FALSE(engine::Settings::HasKey(Access::kReduceMotion));
-    Access::SeedReduceMotion(1);
-    EXPECT_EQ(engine::Settings::GetInt(Access::kReduceMotion), 1);
-    engine::Settings::SetInt(Access::kReduceMotion, 0);  // the player's own choice
-    Access::SeedReduceMotion(1);
-    EXPECT_EQ(engine::Settings::GetInt(Access::kReduceMotion), 0);
+    engine::Display::SeedReduceMotion(-1);
+    EXPECT_FALSE(engine::Settings::HasKey(engine::Display::kReduceMotion));
+    engine::Display::SeedReduceMotion(1);
+    EXPECT_EQ(engine::Settings::GetInt(engine::Display::kReduceMotion), 1);
+    engine::Settings::SetInt(engine::Display::kReduceMotion, 0);  // the player's own choice
+    engine::Display::SeedReduceMotion(1);
+    EXPECT_EQ(engine::Settings::GetInt(engine::Display::kReduceMotion), 0);
     engine::Settings::DeleteAll();
 }
 
@@ -133,7 +162,7 @@ TEST(AccessDesktop, ReduceMotionFollowsTheDesktopOnlyAtTheFirstStart) {
 TEST_F(AccessRun, ARemappedKeySteersAtOnceAndTheOldOneNoLonger) {
     StartRun();
     AccessValues v = Access::Get();
-    v.keys[static_cast<int>(engine::Move::Left)] = {"J", ""};
+    v.keys[static_cast<int>(Tarnwick::Move::Left)] = {"J", ""};
     Access::Set(v);
     Press(Key::A);  // was the second left key
     StepSeconds(0.5f);

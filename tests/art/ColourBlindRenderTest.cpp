@@ -23,7 +23,7 @@
 #include "art/ArtPalette.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/backend/sdl/SdlBackend.h"
-#include "platform/core/AccessSettings.h"
+#include "preferences/AccessSettings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/CurvedWorld.h"
 #include "platform/render/RenderSystem.h"
@@ -82,7 +82,7 @@ struct ColourBlindRender : testsupport::RunFixture {
         if (!gpu->Ok()) GTEST_SKIP() << "no GL ES 3 context in this environment";
     }
     void TearDown() override {
-        Art::ApplyColourPalette(engine::ColourPalette::Standard);
+        Art::ApplyColourPalette(Tarnwick::ColourPalette::Standard);
         RunFixture::TearDown();
     }
     engine::Vec3 Origin() { return {0.f, 0.f, Runner().Owner().Position().z}; }
@@ -147,15 +147,15 @@ TEST_F(ColourBlindRender, TheSafePalettesKeepEveryObstacleKindApartThroughTheSim
          {"ramp", "ramp", 1, 40, 8.f, {4.f, 4.f}, [](engine::SceneObject& o) { Art::BuildRamp(o); }}},
     };
     struct Case {
-        engine::ColourPalette palette;
+        Tarnwick::ColourPalette palette;
         const char* name;
         std::vector<const Vision*> visions;  // the eyes it is made for
         bool safe;                           // false: measured for comparison only
     };
     const Case cases[] = {
-        {engine::ColourPalette::Standard, "standard", {&kNormal, &kProtan, &kDeutan, &kTritan}, false},
-        {engine::ColourPalette::RedGreen, "red-green", {&kNormal, &kProtan, &kDeutan}, true},
-        {engine::ColourPalette::BlueYellow, "blue-yellow", {&kNormal, &kTritan}, true},
+        {Tarnwick::ColourPalette::Standard, "standard", {&kNormal, &kProtan, &kDeutan, &kTritan}, false},
+        {Tarnwick::ColourPalette::RedGreen, "red-green", {&kNormal, &kProtan, &kDeutan}, true},
+        {Tarnwick::ColourPalette::BlueYellow, "blue-yellow", {&kNormal, &kTritan}, true},
     };
     // Clearly apart: several times the couple of units an eye just notices.
     constexpr float kApart = 10.f;

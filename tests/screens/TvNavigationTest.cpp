@@ -12,7 +12,7 @@
 
 #include "access/AccessPage.h"
 #include "persistence/WorldFloat.h"
-#include "platform/core/AccessSettings.h"
+#include "preferences/AccessSettings.h"
 #include "platform/core/Application.h"
 #include "platform/input/InputSystem.h"
 #include "platform/services/Advertising.h"
@@ -222,9 +222,9 @@ TEST_F(TvNavigation, TheNewBestBannersHideLeavesTheSelectionWhereThePlayerPutIt)
 TEST_F(TvNavigation, AScreenLeavesAnimatedAndTakesNoInputOnItsWayOut) {
     for (bool calm : {false, true}) {
         SCOPED_TRACE(calm ? "reduced motion" : "full motion");
-        engine::AccessValues values = engine::Access::Get();
+        Tarnwick::AccessValues values = Tarnwick::Access::Get();
         values.reduceMotion = calm;
-        engine::Access::Set(values);
+        Tarnwick::Access::Set(values);
         Ui().ShowMainMenu();
         StepSeconds(0.5f);
         UIView& menu = *Ui().mainMenuView;

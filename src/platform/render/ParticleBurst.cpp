@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/AccessSettings.h"
+#include "platform/core/DisplaySettings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -25,7 +25,7 @@ float ParticleBurst::Random01() {
 void ParticleBurst::Play() {
     const Vec3 origin = Owner().Position();
     // Reduced motion keeps a quarter of each burst: the event still reads, the screen stays calm.
-    const int played = Access::Get().reduceMotion ? std::max(count / 4, count > 0 ? 1 : 0) : count;
+    const int played = Display::Get().reduceMotion ? std::max(count / 4, count > 0 ? 1 : 0) : count;
     const std::size_t burst = static_cast<std::size_t>(std::max(played, 0));
     // Bursts played in quick succession (a row of coins) share a buffer
     // sized once for kOverlappingBursts of them; past that the oldest

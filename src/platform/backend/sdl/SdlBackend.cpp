@@ -13,7 +13,7 @@
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/backend/sdl/SdlEvents.h"
 #include "platform/backend/sdl/SdlWindow.h"
-#include "platform/core/AccessSettings.h"
+#include "platform/core/DisplaySettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -102,14 +102,14 @@ struct WindowLoop::Impl {
     int appliedVsync = -1;
     void ApplyDisplaySettings() {
         if (options.offscreen || !window) return;
-        const AccessValues& v = Access::Get();
+        const DisplayValues& v = Display::Get();
         if (v.fullscreen != window->IsFullscreen()) {
             window->ToggleFullscreen();
             // Refused: the setting follows what the window is, so this is tried once.
             if (v.fullscreen != window->IsFullscreen()) {
-                AccessValues now = v;
+                DisplayValues now = v;
                 now.fullscreen = window->IsFullscreen();
-                Access::Set(now);
+                Display::Set(now);
             }
         }
         if (appliedVsync != (v.vsync ? 1 : 0)) {
@@ -133,9 +133,9 @@ struct WindowLoop::Impl {
                 case SDL_KEYDOWN:
                     if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
                         // F11 is the same choice as the settings' switch, and is remembered as one.
-                        AccessValues v = Access::Get();
+                        DisplayValues v = Display::Get();
                         v.fullscreen = !v.fullscreen;
-                        Access::Set(v);
+                        Display::Set(v);
                     }
                     break;
                 case SDL_WINDOWEVENT:

@@ -1,14 +1,20 @@
-#include "platform/core/AccessSettings.h"
+#include "preferences/AccessSettings.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/DisplaySettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 
-namespace engine::Access {
+namespace Tarnwick::Access {
+
+namespace Log = engine::Log;
+namespace Settings = engine::Settings;
 
 namespace {
+
+bool s_Setting = false;  // inside Set: the engine's Changed is ours, raised once at the end
 
 AccessValues MakeDefaults() {
     AccessValues v;
@@ -17,8 +23,25 @@ AccessValues MakeDefaults() {
     return v;
 }
 
+void MirrorDisplay(AccessValues& v) {
+    const engine::DisplayValues& d = engine::Display::Get();
+    v.reduceMotion = d.reduceMotion;
+    v.fullscreen = d.fullscreen;
+    v.vsync = d.vsync;
+}
+
 AccessValues& Current() {
-    static AccessValues values = MakeDefaults();
+    static AccessValues values = [] {
+        AccessValues v = MakeDefaults();
+        MirrorDisplay(v);
+        return v;
+    }();
+    // A display change made elsewhere (F11 in the window) shows here too.
+    static const engine::Subscription follow = engine::Display::Changed().Subscribe([] {
+        if (s_Setting) return;
+        MirrorDisplay(values);
+        Changed().Invoke();
+    });
     return values;
 }
 
@@ -60,8 +83,8 @@ const AccessValues& Defaults() {
     return defaults;
 }
 
-Event<>& Changed() {
-    static Event<> changed;
+engine::Event<>& Changed() {
+    static engine::Event<> changed;
     return changed;
 }
 
@@ -76,7 +99,6 @@ void Load() {
     }
     v.swipeSensitivity = ReadFloat(kSwipeSensitivity, d.swipeSensitivity, kMinSwipe, kMaxSwipe);
     v.tapZones = ReadBool(kTapZones, d.tapZones);
-    v.reduceMotion = ReadBool(kReduceMotion, d.reduceMotion);
     const int palette = Settings::GetInt(kPalette, 0);
     if (palette < 0 || palette >= static_cast<int>(ColourPalette::Count)) {
         Log::Warning("Setting ", kPalette, " is not a palette (", palette, "); using the standard one");
@@ -93,9 +115,11 @@ void Load() {
     v.captions = ReadBool(kCaptions, d.captions);
     v.assist = ReadBool(kAssist, d.assist);
     v.assistShare = ReadFloat(kAssistShare, d.assistShare, kMinAssist, kMaxAssist);
-    v.fullscreen = ReadBool(kFullscreen, d.fullscreen);
-    v.vsync = ReadBool(kVsync, d.vsync);
     v.masterVolume = ReadFloat(kMasterVolume, d.masterVolume, 0.f, 1.f);
+    s_Setting = true;
+    engine::Display::Load();
+    s_Setting = false;
+    MirrorDisplay(v);
     Current() = std::move(v);
     Changed().Invoke();
 }
@@ -117,33 +141,21 @@ void Set(const AccessValues& in) {
     }
     WriteFloat(kSwipeSensitivity, v.swipeSensitivity, old.swipeSensitivity);
     WriteInt(kTapZones, v.tapZones, old.tapZones);
-    WriteInt(kReduceMotion, v.reduceMotion, old.reduceMotion);
     WriteInt(kPalette, static_cast<int>(v.palette), static_cast<int>(old.palette));
     WriteInt(kInterfaceScale, v.interfaceScale, old.interfaceScale);
     WriteInt(kHighContrastHud, v.highContrastHud, old.highContrastHud);
     WriteInt(kCaptions, v.captions, old.captions);
     WriteInt(kAssist, v.assist, old.assist);
     WriteFloat(kAssistShare, v.assistShare, old.assistShare);
-    WriteInt(kFullscreen, v.fullscreen, old.fullscreen);
-    WriteInt(kVsync, v.vsync, old.vsync);
     WriteFloat(kMasterVolume, v.masterVolume, old.masterVolume);
+    const engine::DisplayValues display{v.reduceMotion, v.fullscreen, v.vsync};
     Current() = std::move(v);
-    if (!Settings::Save()) Log::Warning("The settings could not be saved; they hold until the game closes");
+    // The engine saves the store (once for both halves) and raises its own
+    // Changed, which the window follows.
+    s_Setting = true;
+    engine::Display::Set(display);
+    s_Setting = false;
     Changed().Invoke();
 }
 
-int ReduceMotionFromAnimations(std::string_view text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    if (text == "false" || text == "1") return 1;  // animations off, or "reduce" asked for
-    if (text == "true" || text == "0") return 0;
-    return -1;
-}
-
-void SeedReduceMotion(int desktop) {
-    if (Settings::HasKey(kReduceMotion) || desktop < 0) return;
-    Log::Info("Reduce motion follows the desktop: ", desktop ? "on" : "off");
-    Settings::SetInt(kReduceMotion, desktop);
-}
-
-}  // namespace engine::Access
+}  // namespace Tarnwick::Access
