@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "track/SegmentBudget.h"
 
 #ifndef PIBBET_ASSETS_DIR
 #define PIBBET_ASSETS_DIR "assets"
@@ -405,6 +406,7 @@ bool ParseSegment(std::string_view text, std::string_view fileName, SegmentData&
             error = JoinFaults(r.faults);
             return false;
         }
+        if (std::string over = SpawnBudgetError(data); !over.empty()) throw Fail{std::move(over)};
         out = std::move(data);
         return true;
     } catch (const Fail& f) {

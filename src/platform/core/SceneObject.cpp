@@ -21,9 +21,11 @@ SceneObject::~SceneObject() {
 
 // --- Hierarchy -------------------------------------------------------------
 
+// From the back: the child leaving is most often the one added last (a
+// pooled coin going back), so a parent of thousands finds it at once.
 static void EraseOne(std::vector<SceneObject*>& list, SceneObject* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
+    auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {

@@ -23,6 +23,12 @@ const std::string& PoolDespawner::TemplateName() const {
     return pool->m_Entries[static_cast<std::size_t>(m_Template)].name;
 }
 
+PoolDespawner::~PoolDespawner() {
+    // The pool, when it still exists, is whole here: objects are freed one at
+    // a time, never in the middle of another object's destructor.
+    if (Pool* pool = m_Pool.Get()) pool->Unlist(*this);
+}
+
 void PoolDespawner::Despawn() {
     if (Pool* pool = m_Pool.Get()) {
         pool->Despawn(Owner());
@@ -86,16 +92,14 @@ void Pool::AddTemplate(std::string name, Template build, int prewarm) {
 
 bool Pool::PrewarmStep(int budget) {
     for (std::size_t i = 0; i < m_Entries.size(); ++i) {
-        Entry& e = m_Entries[i];
-        Forget(e);
-        while (static_cast<int>(e.instances.size()) < e.prewarm) {
+        while (static_cast<int>(m_Entries[i].instances.size()) < m_Entries[i].prewarm) {
             if (budget-- <= 0) return false;
             if (PoolDespawner* d = Build(static_cast<int>(i))) {
                 if (createOnPrewarm) {
                     d->Owner().SetActive(true);
                     d->Owner().SetActive(false);
                 }
-                e.parked.emplace_back(*d);
+                Park(m_Entries[i], *d);
             }
         }
     }
@@ -110,11 +114,10 @@ void Pool::Prewarm(std::string_view name, int count) {
     }
     Entry& e = m_Entries[static_cast<std::size_t>(index)];
     e.prewarm = std::max(e.prewarm, count);
-    Forget(e);
     while (static_cast<int>(e.instances.size()) < count) {
         PoolDespawner* d = Build(index);
         if (!d) break;
-        e.parked.emplace_back(*d);
+        Park(e, *d);
     }
 }
 
@@ -143,15 +146,40 @@ PoolDespawner* Pool::Build(int index) {
         }
         for (SceneObject* child : o->Children()) stack.push_back(child);
     }
-    e.instances.emplace_back(d);
+    d.m_Slot = static_cast<int>(e.instances.size());
+    e.instances.push_back(&d);
     ++m_TotalBuilt;
     return &d;
 }
 
-void Pool::Forget(Entry& e) {
-    auto dead = [](const Ref<PoolDespawner>& r) { return !r || r->Owner().IsDestroying(); };
-    e.instances.erase(std::remove_if(e.instances.begin(), e.instances.end(), dead), e.instances.end());
-    e.parked.erase(std::remove_if(e.parked.begin(), e.parked.end(), dead), e.parked.end());
+void Pool::Park(Entry& e, PoolDespawner& d) {
+    d.m_ParkedSlot = static_cast<int>(e.parked.size());
+    e.parked.push_back(&d);
+}
+
+// Order in the parked list is not kept: the last one moves into the gap.
+void Pool::Unpark(Entry& e, PoolDespawner& d) {
+    const auto slot = static_cast<std::size_t>(d.m_ParkedSlot);
+    d.m_ParkedSlot = -1;
+    if (slot + 1 != e.parked.size()) {
+        e.parked[slot] = e.parked.back();
+        e.parked[slot]->m_ParkedSlot = static_cast<int>(slot);
+    }
+    e.parked.pop_back();
+}
+
+void Pool::Unlist(PoolDespawner& d) {
+    if (d.m_Template < 0 || static_cast<std::size_t>(d.m_Template) >= m_Entries.size()) return;
+    Entry& e = m_Entries[static_cast<std::size_t>(d.m_Template)];
+    if (d.m_ParkedSlot >= 0) Unpark(e, d);
+    const auto slot = static_cast<std::size_t>(d.m_Slot);
+    if (d.m_Slot < 0 || slot >= e.instances.size() || e.instances[slot] != &d) return;
+    if (slot + 1 != e.instances.size()) {
+        e.instances[slot] = e.instances.back();
+        e.instances[slot]->m_Slot = static_cast<int>(slot);
+    }
+    e.instances.pop_back();
+    d.m_Slot = -1;
 }
 
 SceneObject* Pool::Spawn(std::string_view name, SceneObject* parent) {
@@ -166,13 +194,14 @@ SceneObject* Pool::Spawn(std::string_view name, SceneObject* parent, Vec3 localP
     }
     Entry& e = m_Entries[static_cast<std::size_t>(index)];
     PoolDespawner* d = nullptr;
+    // One destroyed while parked stays listed until it is freed at the end of
+    // the frame; it is passed over (and off the list) here.
     while (!e.parked.empty() && !d) {
-        d = e.parked.back().Get();
-        e.parked.pop_back();
-        if (d && d->Owner().IsDestroying()) d = nullptr;
+        d = e.parked.back();
+        Unpark(e, *d);
+        if (d->Owner().IsDestroying()) d = nullptr;
     }
     if (!d) {
-        Forget(e);
         if (static_cast<int>(e.instances.size()) >= e.prewarm && !e.warnedGrowth) {
             e.warnedGrowth = true;
             Log::Info("Pool '", Name(), "' ran out of '", e.name, "' after ", e.instances.size(),
@@ -200,15 +229,16 @@ bool Pool::Despawn(SceneObject& object) {
     if (object.IsDestroying()) return true;
     object.SetParent(&Owner(), false);
     object.SetLocalPosition(Vec3(0.f));
-    m_Entries[static_cast<std::size_t>(d->m_Template)].parked.emplace_back(*d);
+    Park(m_Entries[static_cast<std::size_t>(d->m_Template)], *d);
     return true;
 }
 
 void Pool::DespawnAll() {
     for (Entry& e : m_Entries) {
+        // Despawning never frees, so the list holds still during the walk.
         for (std::size_t i = 0; i < e.instances.size(); ++i) {
-            PoolDespawner* d = e.instances[i].Get();
-            if (d && d->m_Spawned) Despawn(d->Owner());
+            PoolDespawner* d = e.instances[i];
+            if (d->m_Spawned) Despawn(d->Owner());
         }
     }
 }
@@ -217,7 +247,7 @@ int Pool::CreatedCount(std::string_view name) const {
     const int i = IndexOf(name);
     if (i < 0) return 0;
     int n = 0;
-    for (const auto& r : m_Entries[static_cast<std::size_t>(i)].instances) n += r && !r->Owner().IsDestroying();
+    for (const PoolDespawner* d : m_Entries[static_cast<std::size_t>(i)].instances) n += !d->Owner().IsDestroying();
     return n;
 }
 
@@ -225,12 +255,18 @@ int Pool::SpawnedCount(std::string_view name) const {
     const int i = IndexOf(name);
     if (i < 0) return 0;
     int n = 0;
-    for (const auto& r : m_Entries[static_cast<std::size_t>(i)].instances) {
-        n += r && !r->Owner().IsDestroying() && r->m_Spawned;
+    for (const PoolDespawner* d : m_Entries[static_cast<std::size_t>(i)].instances) {
+        n += !d->Owner().IsDestroying() && d->m_Spawned;
     }
     return n;
 }
 
-int Pool::ParkedCount(std::string_view name) const { return CreatedCount(name) - SpawnedCount(name); }
+int Pool::ParkedCount(std::string_view name) const {
+    const int i = IndexOf(name);
+    if (i < 0) return 0;
+    int n = 0;
+    for (const PoolDespawner* d : m_Entries[static_cast<std::size_t>(i)].parked) n += !d->Owner().IsDestroying();
+    return n;
+}
 
 }  // namespace engine

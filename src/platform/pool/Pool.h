@@ -14,7 +14,13 @@
 //     hook when it is first spawned, like any object that becomes active
 //     (or while parked, with createOnPrewarm).
 //   - An instance destroyed from outside (with the segment it lay in, say) is
-//     forgotten; an instance whose pool is gone is destroyed on despawn.
+//     forgotten when it is freed; an instance whose pool is gone is destroyed
+//     on despawn.
+//   - Spawn and Despawn take constant time whatever the number of instances:
+//     every instance knows its slot in its template's lists, so nothing is
+//     searched (a segment may lay thousands of coins in one frame). The
+//     counts below walk one template's instances and are meant for checks
+//     and warm-up decisions, not for every spawn.
 // After warm-up neither spawning nor despawning allocates.
 
 #include <string>
@@ -41,6 +47,7 @@ public:
 // On the root of every pooled instance: where it belongs and whether it is out.
 class PoolDespawner : public Component {
 public:
+    ~PoolDespawner() override;
     Pool* GetPool() const { return m_Pool.Get(); }
     const std::string& TemplateName() const;
     bool IsSpawned() const { return m_Spawned; }
@@ -51,6 +58,8 @@ private:
     friend class Pool;
     Ref<Pool> m_Pool;
     int m_Template = -1;
+    int m_Slot = -1;        // index in the template's instances
+    int m_ParkedSlot = -1;  // index in the template's parked list; -1 while out
     bool m_Spawned = false;
     std::vector<PoolListener*> m_Listeners;  // taken once, when the instance is built
 };
@@ -100,13 +109,17 @@ private:
         std::string name;
         Template build;
         int prewarm = 0;
-        std::vector<Ref<PoolDespawner>> instances;
-        std::vector<Ref<PoolDespawner>> parked;
+        // Raw pointers are safe here: a despawner takes itself off both lists
+        // when it is freed, whatever freed it.
+        std::vector<PoolDespawner*> instances;
+        std::vector<PoolDespawner*> parked;
         bool warnedGrowth = false;
     };
     int IndexOf(std::string_view name) const;
     PoolDespawner* Build(int index);
-    void Forget(Entry& entry);
+    void Park(Entry& entry, PoolDespawner& d);
+    void Unpark(Entry& entry, PoolDespawner& d);
+    void Unlist(PoolDespawner& d);
     bool PrewarmStep(int budget);
 
     std::vector<Entry> m_Entries;

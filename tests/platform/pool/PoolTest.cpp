@@ -137,3 +137,59 @@ TEST_F(PoolFixture, CreateOnPrewarmRunsCreationWhileParked) {
     pool->Spawn("Coin", segment);
     EXPECT_EQ(events, (std::vector<std::string>{"enable", "spawn:GlobalPool"}));
 }
+
+// Instances freed from anywhere (parked ones with the pool's own children,
+// spawned ones with their segment, any order) leave the template's lists
+// whole: counts stay right, what is parked is handed out again and nothing
+// freed is ever handed out.
+TEST_F(PoolFixture, InstancesFreedInAnyOrderLeaveTheListsWhole) {
+    recording = false;
+    pool->AddTemplate("Coin", Coin(), 8);
+    pool->Prewarm("Coin", 8);
+    std::vector<SceneObject*> parked;
+    for (SceneObject* child : pool->Owner().Children()) parked.push_back(child);
+    ASSERT_EQ(parked.size(), 8u);
+    // Freed while parked: the first, a middle one and the last of the list.
+    world.Destroy(*parked[0]);
+    world.Destroy(*parked[3]);
+    world.Destroy(*parked[7]);
+    EXPECT_EQ(pool->ParkedCount("Coin"), 5) << "one being destroyed is no longer counted";
+    // Spawned the same frame: none of the three is handed out.
+    std::vector<Ref<SceneObject>> out;
+    for (int i = 0; i < 5; ++i) {
+        SceneObject* o = pool->Spawn("Coin", segment);
+        ASSERT_NE(o, nullptr);
+        EXPECT_FALSE(o->IsDestroying());
+        out.emplace_back(*o);
+    }
+    world.Frame(1.f / 60);
+    EXPECT_EQ(pool->CreatedCount("Coin"), 5);
+    EXPECT_EQ(pool->SpawnedCount("Coin"), 5);
+    EXPECT_EQ(pool->ParkedCount("Coin"), 0);
+    EXPECT_EQ(pool->TotalBuilt(), 8);
+
+    // Two spawned ones go with their segment, one is despawned first.
+    pool->Despawn(*out[2]);
+    world.Destroy(*segment);
+    world.Frame(1.f / 60);
+    EXPECT_EQ(pool->CreatedCount("Coin"), 1);
+    EXPECT_EQ(pool->ParkedCount("Coin"), 1);
+    SceneObject* again = pool->Spawn("Coin", nullptr);
+    EXPECT_EQ(again, out[2].Get()) << "the parked survivor comes back before anything is built";
+    EXPECT_NE(pool->Spawn("Coin", nullptr), nullptr);
+    EXPECT_EQ(pool->TotalBuilt(), 9);
+    EXPECT_EQ(pool->SpawnedCount("Coin"), 2);
+}
+
+// Tens of thousands out at once, then all back: the lists hold every one.
+TEST_F(PoolFixture, ManyThousandsOutAtOnceComeBackWhole) {
+    recording = false;
+    pool->AddTemplate("Coin", Coin());
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) ASSERT_NE(pool->Spawn("Coin", segment), nullptr);
+    EXPECT_EQ(pool->SpawnedCount("Coin"), n);
+    pool->DespawnAll();
+    EXPECT_EQ(pool->ParkedCount("Coin"), n);
+    for (int i = 0; i < n; ++i) pool->Spawn("Coin", segment);
+    EXPECT_EQ(pool->TotalBuilt(), n);
+}
