@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/core/Script.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/PlainFile.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
@@ -30,6 +32,17 @@ namespace {
 constexpr int kFormat = 1;
 // Flat objects, a script event's fields one level down: anything deeper is no record line.
 constexpr int kMaxLineDepth = 4;
+
+// A frame time as the game keeps it, a float: a double that rounds to zero or
+// to a subnormal is refused, as the --dt option refuses it. `zeroOk` for the
+// per-frame lines (a paused frame may take no time).
+bool FrameTimeFits(const json& dt, bool zeroOk) {
+    if (!dt.is_number()) return false;
+    const double d = dt.get<double>();
+    if (!(d >= 0.0) || d > 1.0) return false;
+    const float f = static_cast<float>(d);
+    return f == 0.f ? zeroOk && d == 0.0 : std::isnormal(f);
+}
 
 struct Fnv {
     std::uint64_t h = 1469598103934665603ull;
@@ -221,9 +234,10 @@ Recorder::Recorder() : m_Impl(std::make_unique<Impl>()) {}
 Recorder::~Recorder() = default;
 
 bool Recorder::Open(const std::filesystem::path& file, const RecordHeader& header, std::string& error) {
-    m_Impl->file = std::fopen(file.c_str(), "w");
+    std::string why;
+    m_Impl->file = engine::OpenPlainFileForWriting(file, why);
     if (!m_Impl->file) {
-        error = "cannot write the record " + file.string() + ": " + std::strerror(errno);
+        error = "cannot write the record " + file.string() + ": " + why;
         return false;
     }
     m_Impl->path = file;
@@ -352,9 +366,12 @@ struct Replayer::Impl {
             if (!engine::DeviceKindFromName(name, out.device) || out.device == engine::DeviceKind::Keyboard ||
                 out.device == engine::DeviceKind::Gamepad)
                 return "has an unknown pointer \"device\"";
+            // The window gives the mouse and pen id -1 and touches their finger
+            // ids, which may be any non-negative int.
             const auto id = j.find("id");
-            if (id == j.end() || !id->is_number_integer() || id->get<long long>() < 0 || id->get<long long>() > 1000)
-                return "needs a whole number \"id\" from 0 to 1000";
+            if (id == j.end() || !id->is_number_integer() || id->get<long long>() < -1 ||
+                id->get<long long>() > std::numeric_limits<int>::max())
+                return "needs a whole number \"id\" from -1 to " + std::to_string(std::numeric_limits<int>::max());
             out.pointerId = id->get<int>();
             if (!(why = number("x", out.position.x, true)).empty()) return why;
             if (!(why = number("y", out.position.y, true)).empty()) return why;
@@ -453,8 +470,7 @@ bool Replayer::Load(const std::filesystem::path& file, const std::string& versio
             if (v == j.end() || !v->is_string()) return fail("needs a text \"version\"");
             if (seed == j.end() || !seed->is_number_unsigned() || seed->get<std::uint64_t>() > 0xffffffffull)
                 return fail("needs a whole number \"seed\" from 0 to 4294967295");
-            if (dt == j.end() || !dt->is_number() || !(dt->get<double>() > 0.0) || dt->get<double>() > 1.0)
-                return fail("needs a frame time \"dt\" between 0 and 1");
+            if (dt == j.end() || !FrameTimeFits(*dt, false)) return fail("needs a frame time \"dt\" between 0 and 1");
             if (tv == j.end() || !tv->is_boolean()) return fail("needs true or false \"tv\"");
             if (dev == j.end() || !dev->is_boolean()) return fail("needs true or false \"dev\"");
             if (autostart == j.end() || !autostart->is_boolean()) return fail("needs true or false \"autostart\"");
@@ -473,8 +489,8 @@ bool Replayer::Load(const std::filesystem::path& file, const std::string& versio
             continue;
         }
         const auto frame = j.find("frame");
-        if (frame == j.end() || !frame->is_number_unsigned() || frame->get<std::uint64_t>() > 1000000000ull)
-            return fail("needs a whole number \"frame\"");
+        if (frame == j.end() || !frame->is_number_unsigned() || frame->get<std::uint64_t>() > kMaxRecordFrames)
+            return fail("needs a whole number \"frame\" from 0 to " + std::to_string(kMaxRecordFrames));
         const std::uint64_t f = frame->get<std::uint64_t>();
         if (f < lastFrame) return fail("goes back to frame " + std::to_string(f) + " after " + std::to_string(lastFrame));
         lastFrame = f;
@@ -487,8 +503,7 @@ bool Replayer::Load(const std::filesystem::path& file, const std::string& versio
             if (std::string why = engine::Script::Check(*s); !why.empty()) return fail("script event " + why);
             d.entries.push_back({f, true, {}, *s});
         } else if (const auto dt = j.find("dt"); dt != j.end()) {
-            if (j.size() != 2 || !dt->is_number() || !(dt->get<double>() >= 0.0) || dt->get<double>() > 1.0)
-                return fail("needs a frame time \"dt\" between 0 and 1");
+            if (j.size() != 2 || !FrameTimeFits(*dt, true)) return fail("needs a frame time \"dt\" between 0 and 1");
             d.times.emplace_back(f, dt->get<float>());
         } else if (const auto h = j.find("hash"); h != j.end()) {
             if (j.size() != 2 || !h->is_string() || h->get_ref<const std::string&>().size() != 16)

@@ -25,6 +25,9 @@ namespace Tarnwick::App {
 inline constexpr std::size_t kMaxRecordBytes = 64u << 20;  // 64 MiB
 inline constexpr std::size_t kMaxRecordLines = 2000000;
 inline constexpr std::size_t kMaxRecordLineBytes = 4096;
+// Five hours at 60 frames a second: no record runs longer, so a damaged end
+// frame cannot keep a replay idling at the menu for days.
+inline constexpr std::uint64_t kMaxRecordFrames = 5ull * 3600 * 60;
 
 struct RecordHeader {
     std::string version;

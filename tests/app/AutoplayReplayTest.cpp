@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +16,7 @@
 #include "app/Program.h"
 #include "platform/core/Script.h"
 #include "app/ProgramRun.h"
+#include "platform/core/DataFolderFixture.h"
 #include "run/RunFixture.h"
 
 using namespace Tarnwick::App;
@@ -122,6 +126,52 @@ TEST_F(Recorded, TheBotSurvivesAMinuteAndItsRunReplaysToTheSameState) {
     EXPECT_NE(diverged.err.find("the replay diverges at frame "), std::string::npos) << diverged.err;
 }
 
+// The window gives the mouse the pointer id -1 and touches their finger ids
+// (any non-negative int): a record holding them replays.
+TEST_F(Recorded, PointerIdsTheWindowGivesReplay) {
+    ASSERT_EQ(RunProgram({"--headless", "--seed", "3", "--frames", "120", "--data-dir", (data / "play").string(), "--record",
+                          record.string()})
+                  .code,
+              0);
+    std::vector<std::string> lines = ReadLines(record);
+    ASSERT_GE(lines.size(), 2u);
+    lines.insert(lines.begin() + 1,
+                 {R"({"device":"mouse","event":"pointer_move","frame":1,"id":-1,"time":0.5,"x":270.0,"y":480.0})",
+                  R"({"device":"touch","event":"pointer_move","frame":2,"id":2147483647,"time":0.5,"x":270.0,"y":480.0})"});
+    WriteLines(record, lines);
+    const Outcome o = RunProgram({"--headless", "--replay", record.string(), "--data-dir", (data / "replay").string()});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.Summary(), "");
+}
+
+// A record of a run in a real window (a virtual display stands in for the
+// screen) replays headless to the same summary.
+TEST_F(Recorded, AWindowedRunReplaysHeadlessToTheSameSummary) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::filesystem::path out = data / "window.out";
+    const std::string command = "ALSOFT_DRIVERS=null xvfb-run -a env SDL_VIDEODRIVER=x11 '" + std::string(PIBBET_PROGRAM) +
+                                "' --frames 90 --data-dir '" + (data / "play").string() + "' --record '" + record.string() +
+                                "' > '" + out.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << testsupport::ReadAll(out);
+    const std::string windowed = testsupport::SummaryLine(testsupport::ReadAll(out));
+    ASSERT_NE(windowed, "") << testsupport::ReadAll(out);
+    const Outcome o = RunProgram({"--headless", "--replay", record.string(), "--data-dir", (data / "replay").string()});
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.Summary(), windowed);
+}
+
+// A FIFO (or any file that is not a plain one) named for the record is
+// refused at once rather than blocking the start until a reader comes.
+TEST_F(Recorded, ARecordIsWrittenOnlyToAPlainFile) {
+    const std::filesystem::path fifo = data / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& target : {fifo, data}) {
+        const Outcome o = RunProgram({"--headless", "--frames", "10", "--data-dir", (data / "play").string(), "--record", target.string()});
+        EXPECT_EQ(o.code, 1) << target;
+        EXPECT_NE(o.err.find("cannot write the record"), std::string::npos) << o.err;
+    }
+}
+
 // A record made by another version, a damaged one, or no record at all is
 // refused before the run with one line and status 2.
 TEST_F(Recorded, RecordsThatCannotBeTrustedAreRefused) {
@@ -138,6 +188,10 @@ TEST_F(Recorded, RecordsThatCannotBeTrustedAreRefused) {
         return all;
     };
     const std::string end = good.back();
+    auto withFrameTime = [&](const std::string& dt) {
+        const std::size_t at = header.find("\"dt\":") + 5;
+        return std::string(header).replace(at, header.find(',', at) - at, dt);
+    };
     std::string otherVersion = header;
     otherVersion.replace(otherVersion.find("\"version\":\"") + 11, 0, "9.");
     struct Case {
@@ -160,6 +214,13 @@ TEST_F(Recorded, RecordsThatCannotBeTrustedAreRefused) {
         {"nested deep", with({std::string(200, '[') + std::string(200, ']'), end}), "nests too deep"},
         {"a line too long", with({"{\"frame\":3,\"end\":\"" + std::string(5000, 'x') + "\"}"}), "longer than 4096 bytes"},
         {"after the end", with({end, end}), "follows the end line"},
+        // A frame time the game's float cannot hold is no frame time, as --dt says.
+        {"a frame time that rounds to nothing", {withFrameTime("1e-50"), end}, "needs a frame time \"dt\" between 0 and 1"},
+        {"a frame time line of a subnormal", with({"{\"frame\":3,\"dt\":1e-40}", end}), "needs a frame time \"dt\" between 0 and 1"},
+        // An end frame past the longest record would idle at the menu for days.
+        {"an end at frame 1e9", with({"{\"frame\":1000000000,\"end\":\"summary\"}"}), "from 0 to 1080000"},
+        {"a pointer id below the mouse's", with({"{\"frame\":3,\"event\":\"pointer_move\",\"time\":0.1,\"device\":\"mouse\",\"id\":-2,\"x\":1,\"y\":1}", end}),
+         "needs a whole number \"id\" from -1 to 2147483647"},
     };
     for (const Case& c : cases) {
         const auto file = data / "bad.jsonl";
