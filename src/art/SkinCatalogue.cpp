@@ -20,6 +20,34 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 constexpr std::size_t kMaxSkins = 256;
 constexpr int kMaxCost = 100000000;
+// Names are shown on a shop label and in the run's summary line.
+constexpr std::size_t kMaxNameBytes = 40;
+// A catalogue of thousands of broken entries gets this many lines, then one
+// that counts the rest.
+constexpr int kMostProblemLines = 20;
+
+bool PlainName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxNameBytes) return false;
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7f) return false;
+    }
+    return true;
+}
+
+// Counts every problem of one catalogue and logs the first few.
+struct Problems {
+    std::string_view source;
+    int count = 0;
+    template <class... Args>
+    void Warn(const Args&... args) {
+        if (++count <= kMostProblemLines) engine::Log::Warning("Skin catalogue ", source, ": ", args...);
+    }
+    ~Problems() {
+        if (count > kMostProblemLines)
+            engine::Log::Warning("Skin catalogue ", source, ": ", count - kMostProblemLines, " more problems of the same kinds");
+    }
+};
 
 // "#rrggbb" or "rrggbb"; false for anything else.
 bool ParseColour(const json& value, std::uint32_t& out) {
@@ -40,11 +68,9 @@ bool ParseColour(const json& value, std::uint32_t& out) {
     return true;
 }
 
-void ReadLook(const json& look, RunnerLook& out, std::string_view source, std::size_t index) {
+void ReadLook(const json& look, RunnerLook& out, Problems& problems, std::size_t index) {
     if (!look.is_object()) return;
-    auto warn = [&](const char* key) {
-        engine::Log::Warning("Skin catalogue ", source, ": skin ", index, " \"", key, "\" is not usable; the default is kept");
-    };
+    auto warn = [&](const char* key) { problems.Warn("skin ", index, " \"", key, "\" is not usable; the default is kept"); };
     struct ColourKey {
         const char* key;
         std::uint32_t RunnerLook::*field;
@@ -101,11 +127,17 @@ std::vector<SkinEntry> ParseSkinCatalogue(std::string_view jsonText, std::string
         return FallbackSkinCatalogue();
     }
     std::vector<SkinEntry> skins;
+    Problems problems{source};
     for (std::size_t i = 0; i < list->size() && skins.size() < kMaxSkins; ++i) {
         const json& s = (*list)[i];
         const auto name = s.is_object() ? s.find("name") : s.end();
         if (!s.is_object() || name == s.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
-            engine::Log::Warning("Skin catalogue ", source, ": skin ", i, " has no name and is skipped");
+            problems.Warn("skin ", i, " has no name and is skipped");
+            continue;
+        }
+        if (!PlainName(name->get_ref<const std::string&>())) {
+            problems.Warn("skin ", i, "'s name is longer than ", kMaxNameBytes,
+                          " bytes or holds control characters; the skin is skipped");
             continue;
         }
         SkinEntry entry;
@@ -113,7 +145,7 @@ std::vector<SkinEntry> ParseSkinCatalogue(std::string_view jsonText, std::string
         bool taken = false;
         for (const SkinEntry& e : skins) taken = taken || e.name == entry.name;
         if (taken) {
-            engine::Log::Warning("Skin catalogue ", source, ": skin ", i, " repeats the name \"", entry.name, "\" and is skipped");
+            problems.Warn("skin ", i, " repeats the name \"", entry.name, "\" and is skipped");
             continue;
         }
         if (auto it = s.find("owned"); it != s.end() && it->is_boolean()) entry.owned = it->get<bool>();
@@ -121,10 +153,10 @@ std::vector<SkinEntry> ParseSkinCatalogue(std::string_view jsonText, std::string
             if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= kMaxCost) {
                 entry.cost = static_cast<int>(it->get<long long>());
             } else {
-                engine::Log::Warning("Skin catalogue ", source, ": skin ", i, " \"cost\" is not a whole number of coins; it is free");
+                problems.Warn("skin ", i, " \"cost\" is not a whole number of coins; it is free");
             }
         }
-        if (auto it = s.find("look"); it != s.end()) ReadLook(*it, entry.look, source, i);
+        if (auto it = s.find("look"); it != s.end()) ReadLook(*it, entry.look, problems, i);
         skins.push_back(std::move(entry));
     }
     if (skins.empty()) {

@@ -602,7 +602,9 @@ void Character::OnSegmentEntered(engine::SceneObject& segment) {
 
 engine::Routine Character::TunnelCamera() {
     if (GameController::Get) GameController::Get->SetTunnelCamera();
-    co_await engine::WallClock{2.f, LifetimeToken()};
+    // Unscaled frame time, not the wall clock: the hold ignores pausing, and
+    // a replay, which feeds the recorded frame times, ends it on the same frame.
+    co_await engine::RealSeconds{2.f};
     if (GameController::Get) GameController::Get->SetGameplayCamera();
 }
 

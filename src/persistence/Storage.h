@@ -26,6 +26,10 @@ public:
     static inline bool encrypt = false;
 
     static std::string path() { return VoskGames::detail::StorePath(RootName); }
+    // How log lines name the file of a record.
+    static std::string Describe(std::string_view folder, std::string_view key) {
+        return VoskGames::detail::Describe(RootName, folder, key);
+    }
 
     template <class T>
     static void Save(const T& data, std::string_view folder, std::string_view key) {

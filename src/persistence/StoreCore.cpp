@@ -16,14 +16,6 @@ constexpr std::uint16_t kScrambleKey = 0x6B2D;
 // A record is a few dozen bytes; anything this large is damage.
 constexpr std::size_t kMaxRecordBytes = 1u << 20;
 
-std::string Describe(std::string_view root, std::string_view folder, std::string_view key) {
-    std::string name(root);
-    name += '/';
-    name += folder;
-    name += '/';
-    name += key;
-    return name;
-}
 
 // UTF-8 to 16-bit units. Encoded surrogates (which scrambling produces) are
 // taken as they are, so scrambled text unscrambles exactly; other bytes
@@ -113,6 +105,15 @@ std::string FromUnits(const std::vector<std::uint16_t>& units) {
 }
 }  // namespace
 
+std::string Describe(std::string_view root, std::string_view folder, std::string_view key) {
+    std::string name(root);
+    name += '/';
+    name += folder;
+    name += '/';
+    name += key;
+    return name;
+}
+
 std::string StorePath(std::string_view root) { return (engine::DataFolder::Path() / root).string(); }
 
 std::string FilePath(std::string_view root, std::string_view folder, std::string_view key) {
@@ -145,7 +146,8 @@ void SaveText(std::string_view root, bool encrypt, const std::string& json, std:
 
 bool LoadText(std::string_view root, std::string_view folder, std::string_view key, std::string& text) {
     std::string reason;
-    switch (engine::DataFolder::ReadFile(FilePath(root, folder, key), kMaxRecordBytes, text, reason)) {
+    switch (engine::DataFolder::ReadFile(FilePath(root, folder, key), kMaxRecordBytes, text, reason,
+                                         engine::DataFolder::Links::Refuse)) {
         case engine::DataFolder::ReadStatus::Missing: return false;
         case engine::DataFolder::ReadStatus::Failed:
             engine::Log::Warning("Record ", Describe(root, folder, key), " cannot be read (", reason,

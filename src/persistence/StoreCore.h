@@ -14,6 +14,8 @@ namespace VoskGames::detail {
 
 // <data folder>/<root>
 std::string StorePath(std::string_view root);
+// "<root>/<folder>/<key>": how log lines name a record's file.
+std::string Describe(std::string_view root, std::string_view folder, std::string_view key);
 // Folder and key are joined as path components exactly as passed; a key that
 // starts with '/' stays below the store rather than naming a system file.
 std::string FilePath(std::string_view root, std::string_view folder, std::string_view key);

@@ -1,8 +1,11 @@
 #include "persistence/WorldFloat.h"
 
+#include <cstdio>
+
 #include "persistence/ItemEvent.h"
 #include "persistence/Storage.h"
 #include "persistence/WorldFloatSO.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
 namespace Tarnwick {
@@ -11,10 +14,17 @@ namespace {
 constexpr std::string_view kFolder = "Pibbet";
 
 // Mathf-style clamp: defined even when the bounds are crossed.
-float ClampTo(float v, float lo, float hi) {
+double ClampTo(double v, double lo, double hi) {
     if (v < lo) return lo;
     if (v > hi) return hi;
     return v;
+}
+
+// Whole numbers in full, others in ten digits: "1000000000", "1e+30".
+std::string Shown(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
 }
 }  // namespace
 
@@ -23,34 +33,34 @@ ImpactData& WorldFloat::impact() {
     return shared;
 }
 
-void WorldFloat::SetValue(float value) {
+void WorldFloat::SetValue(double value) {
     currentValue = ClampTo(value, minValue, maxValue);
     Push();
 }
 
-void WorldFloat::SetValueAndSave(float value) {
+void WorldFloat::SetValueAndSave(double value) {
     SetValue(value);
     SaveNow();
 }
 
 void WorldFloat::SetTrue() {
-    currentValue = 1.f;
+    currentValue = 1.0;
     Push();
 }
 
 void WorldFloat::SetFalse() {
-    currentValue = 0.f;
+    currentValue = 0.0;
     Push();
 }
 
-void WorldFloat::Increment(float value) { IncrementValue(nullptr, value, engine::Vec2(0.f)); }
+void WorldFloat::Increment(double value) { IncrementValue(nullptr, value, engine::Vec2(0.f)); }
 
 void WorldFloat::Increment(ItemEvent& itemEvent) {
     const bool result = IncrementValue(nullptr, itemEvent.number, engine::Vec2(0.f));
     if (itemEvent.success) *itemEvent.success = result;
 }
 
-void WorldFloat::IncreaseTempValue(float value) {
+void WorldFloat::IncreaseTempValue(double value) {
     if (!m_CantIncrement) tempValue += value;
 }
 
@@ -59,8 +69,8 @@ void WorldFloat::IncreaseTempValue(const ItemEvent& itemEvent) { IncreaseTempVal
 void WorldFloat::SaveTempValue() {
     // Folded in even while increments are refused: this commits what the
     // player was already shown.
-    const float t = tempValue;
-    tempValue = 0.f;
+    const double t = tempValue;
+    tempValue = 0.0;
     currentValue = ClampTo(currentValue + t, minValue, maxValue);
     Push();
     SaveNow();
@@ -74,6 +84,15 @@ void WorldFloat::SetRefreshValue() {
 void WorldFloat::RestoreValue() {
     saveFloat.value = currentValue;
     saveFloat = Storage::Load(saveFloat, kFolder, variableName);
+    // A file holds whatever was put in it; a value past the variable's bounds
+    // would reach every reader (and the int each counter is shown as).
+    const double stored = saveFloat.value;
+    if (stored < minValue || stored > maxValue) {
+        saveFloat.value = ClampTo(stored, minValue, maxValue);
+        engine::Log::Warning("Record ", Storage::Describe(kFolder, variableName), " holds ", Shown(stored),
+                             ", outside ", Shown(minValue), " to ", Shown(maxValue),
+                             "; using ", Shown(saveFloat.value));
+    }
     currentValue = saveFloat.value;
     refreshValue = saveFloat.value;
     Push();
@@ -89,7 +108,7 @@ void WorldFloat::Register() {
     if (register_()) soReference->Register(this);
 }
 
-void WorldFloat::FillImpact(engine::SceneObject* attacker, float amount, engine::Vec2 direction) {
+void WorldFloat::FillImpact(engine::SceneObject* attacker, double amount, engine::Vec2 direction) {
     // The engine has no 2D colliders, so the lookup finds nothing; the field
     // stays for listeners that read it.
     ImpactData& record = impact();
@@ -100,13 +119,13 @@ void WorldFloat::FillImpact(engine::SceneObject* attacker, float amount, engine:
     record.position = engine::Vec2(p.x, p.y);
     record.attacker = attacker;
     record.direction = direction;
-    record.amount = amount;
+    record.amount = static_cast<float>(amount);
 }
 
-bool WorldFloat::IncrementValue(engine::SceneObject* attacker, float value, engine::Vec2 direction) {
+bool WorldFloat::IncrementValue(engine::SceneObject* attacker, double value, engine::Vec2 direction) {
     if (m_CantIncrement) return false;
-    const float old = currentValue;
-    const float sum = old + value;
+    const double old = currentValue;
+    const double sum = old + value;
     FillImpact(attacker, value, direction);
     const ImpactData& record = impact();
 
@@ -133,16 +152,16 @@ bool WorldFloat::IncrementValue(engine::SceneObject* attacker, float value, engi
 }
 
 const ImpactData& WorldFloat::BasicImpact(engine::SceneObject* attacker, engine::Vec2 direction) {
-    FillImpact(attacker, 0.f, direction);
+    FillImpact(attacker, 0.0, direction);
     return impact();
 }
 
 void WorldFloat::OnStart() {
-    tempValue = 0.f;
+    tempValue = 0.0;
     Push();
     if (save) RestoreValue();
-    if (currentValue > 0.f) onLoadConditionTrue.Invoke(currentValue);
-    else onLoadConditionFalse.Invoke(currentValue);
+    if (currentValue > 0.0) onLoadConditionTrue.Invoke(static_cast<float>(currentValue));
+    else onLoadConditionFalse.Invoke(static_cast<float>(currentValue));
 }
 
 void WorldFloat::Push() {
@@ -153,7 +172,7 @@ void WorldFloat::Push() {
 void WorldFloat::BroadcastValue() {
     if (!broadcastValue) return;
     auto& registry = variables();
-    const float value = currentValue;
+    const double value = currentValue;
     for (std::size_t i = 0; i < registry.size(); ++i) {
         WorldVariable* v = registry[i].Get();
         if (v && v->Name() == variableName) v->InternalSet(value);

@@ -24,9 +24,10 @@ class WorldFloat : public WorldVariable {
 public:
     // --- Set in the scene ----------------------------------------------------
     std::string variableName = "name";  // also the key of its file
-    float currentValue = 10.f;
-    float minValue = 0.f;
-    float maxValue = 100.f;
+    // Doubles, so whole numbers stay exact far past a float's 16,777,216.
+    double currentValue = 10.0;
+    double minValue = 0.0;
+    double maxValue = 100.0;
     bool save = false;             // restore at start, and let Save() write
     bool broadcastValue = false;   // copy into same-named variables after each change
     bool isSharedAsset = false;    // mirror into soReference
@@ -45,8 +46,8 @@ public:
     SaveFloat saveFloat;  // the one record saved from and loaded into
 
     // --- Run-time state ------------------------------------------------------
-    float refreshValue = 0.f;  // the value last saved or restored
-    float tempValue = 0.f;     // pending delta, never saved
+    double refreshValue = 0.0;  // the value last saved or restored
+    double tempValue = 0.0;     // pending delta, never saved
     engine::Ref<engine::Collider> colliderRef;
 
     // The record every increment fills and every event hands out.
@@ -57,17 +58,17 @@ public:
     bool register_() const { return isSharedAsset && soReference != nullptr; }
     bool cantIncrement() const { return m_CantIncrement; }
 
-    float GetValue() const { return currentValue + tempValue; }
-    bool IsTrue() const { return currentValue > 0.f; }
-    void SetValue(float value);
-    void SetValueAndSave(float value);
+    double GetValue() const { return currentValue + tempValue; }
+    bool IsTrue() const { return currentValue > 0.0; }
+    void SetValue(double value);
+    void SetValueAndSave(double value);
     void SetTrue();
     void SetFalse();
-    void Increment(float value);
+    void Increment(double value);
     void Increment(ItemEvent& itemEvent);
-    void IncreaseTempValue(float value);
+    void IncreaseTempValue(double value);
     void IncreaseTempValue(const ItemEvent& itemEvent);
-    void ClearTempValue() override { tempValue = 0.f; }
+    void ClearTempValue() override { tempValue = 0.0; }
     void SaveTempValue();
     void CantIncrement(bool value) { m_CantIncrement = value; }
     void SetRefreshValue();
@@ -76,10 +77,10 @@ public:
     void Save() override;
     void SaveManually() { SaveNow(); }
     void DeleteSavedData() override;
-    void InternalSet(float newValue) override { currentValue = newValue; }
+    void InternalSet(double newValue) override { currentValue = newValue; }
     std::string Name() const override { return variableName; }
     void Register() override;
-    bool IncrementValue(engine::SceneObject* attacker, float value, engine::Vec2 direction) override;
+    bool IncrementValue(engine::SceneObject* attacker, double value, engine::Vec2 direction) override;
     const ImpactData& BasicImpact(engine::SceneObject* attacker, engine::Vec2 direction);
 
 protected:
@@ -90,7 +91,7 @@ private:
     void Push();
     void BroadcastValue();
     void SaveNow();
-    void FillImpact(engine::SceneObject* attacker, float amount, engine::Vec2 direction);
+    void FillImpact(engine::SceneObject* attacker, double amount, engine::Vec2 direction);
 
     bool m_CantIncrement = false;
 };

@@ -6,26 +6,26 @@ namespace Tarnwick {
 
 namespace {
 // Mathf-style clamp: defined even when the bounds are crossed.
-float ClampTo(float v, float lo, float hi) {
+double ClampTo(double v, double lo, double hi) {
     if (v < lo) return lo;
     if (v > hi) return hi;
     return v;
 }
 }  // namespace
 
-float WorldFloatSO::GetValue() const {
+double WorldFloatSO::GetValue() const {
     if (WorldFloat* r = reference.Get()) return r->currentValue + r->tempValue;
     return value;
 }
 
-void WorldFloatSO::SetValue(float newValue) {
+void WorldFloatSO::SetValue(double newValue) {
     if (WorldFloat* r = reference.Get()) {
         r->currentValue = ClampTo(newValue, r->minValue, r->maxValue);
         r->Push();
     }
 }
 
-void WorldFloatSO::IncrementValue(float newValue) {
+void WorldFloatSO::IncrementValue(double newValue) {
     if (WorldFloat* r = reference.Get()) r->Increment(newValue);
 }
 

@@ -12,17 +12,17 @@ class WorldFloat;
 
 class WorldFloatSO {
 public:
-    float value = 0.f;
+    double value = 0.0;
     engine::Ref<WorldFloat> reference;  // not saved with the asset
 
     bool IsLinked() const { return static_cast<bool>(reference); }
 
-    float GetValue() const;
-    void SetValue(float newValue);
-    void IncrementValue(float newValue);
+    double GetValue() const;
+    void SetValue(double newValue);
+    void IncrementValue(double newValue);
     void Save();
     void SaveManually();
-    void SetWorldValue(float newValue) { value = newValue; }
+    void SetWorldValue(double newValue) { value = newValue; }
     void Register(WorldFloat* worldFloat);
 };
 

@@ -29,7 +29,7 @@ void WorldVariable::ResetAndClear() {
 
 void WorldVariable::CleatTempChildren() { variables().clear(); }
 
-bool WorldVariable::IncrementValue(engine::SceneObject* /*aggresor*/, float /*floatValue*/,
+bool WorldVariable::IncrementValue(engine::SceneObject* /*aggresor*/, double /*floatValue*/,
                                    engine::Vec2 /*direction*/) {
     return false;
 }

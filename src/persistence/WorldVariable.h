@@ -47,8 +47,8 @@ public:
     virtual void Reset() {}
     virtual void ClearTempValue() {}
     virtual void Register() {}
-    virtual bool IncrementValue(engine::SceneObject* aggresor, float floatValue, engine::Vec2 direction);
-    virtual void InternalSet(float /*newValue*/) {}
+    virtual bool IncrementValue(engine::SceneObject* aggresor, double floatValue, engine::Vec2 direction);
+    virtual void InternalSet(double /*newValue*/) {}
     virtual void DeleteSavedData() {}
     // Hides Object::Name on purpose: a variable is known by its variable name.
     virtual std::string Name() const { return {}; }

@@ -48,7 +48,7 @@ AccessValues& Current() {
 float ReadFloat(std::string_view key, float fallback, float lo, float hi) {
     const float v = Settings::GetFloat(key, fallback);
     if (!std::isfinite(v) || v < lo - 1e-4f || v > hi + 1e-4f) {
-        Log::Warning("Setting ", key, " is out of range (", v, "); using ", fallback);
+        Log::Warning("Setting ", key, " in ", Settings::FileName, " is out of range (", v, "); using ", fallback);
         return fallback;
     }
     return std::clamp(v, lo, hi);
@@ -101,13 +101,13 @@ void Load() {
     v.tapZones = ReadBool(kTapZones, d.tapZones);
     const int palette = Settings::GetInt(kPalette, 0);
     if (palette < 0 || palette >= static_cast<int>(ColourPalette::Count)) {
-        Log::Warning("Setting ", kPalette, " is not a palette (", palette, "); using the standard one");
+        Log::Warning("Setting ", kPalette, " in ", Settings::FileName, " is not a palette (", palette, "); using the standard one");
     } else {
         v.palette = static_cast<ColourPalette>(palette);
     }
     const int scale = Settings::GetInt(kInterfaceScale, d.interfaceScale);
     if (std::find(kScales.begin(), kScales.end(), scale) == kScales.end()) {
-        Log::Warning("Setting ", kInterfaceScale, " is not 100, 125 or 150 (", scale, "); using 100");
+        Log::Warning("Setting ", kInterfaceScale, " in ", Settings::FileName, " is not 100, 125 or 150 (", scale, "); using 100");
     } else {
         v.interfaceScale = scale;
     }

@@ -29,7 +29,8 @@ void GameController::ResetStatics() {
     multiple = 1;
 }
 
-int GameController::PlayTimes() { return engine::Settings::GetInt("playTimes", 0); }
+// A count below zero (an edited file) counts as none.
+int GameController::PlayTimes() { return std::max(0, engine::Settings::GetInt("playTimes", 0)); }
 void GameController::SetPlayTimes(int value) { engine::Settings::SetInt("playTimes", value); }
 
 void GameController::OnCreate() {

@@ -2,6 +2,8 @@
 
 #include "run/Constants.h"
 
+#include <algorithm>
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
@@ -30,7 +32,9 @@ void AdsDisplayer::OnDestroy() {
 
 engine::Clock::TimePoint AdsDisplayer::LastInterstitial() {
     const std::string text = engine::Settings::GetString(LastInterstitialKey);
-    if (auto t = engine::Clock::FromText(text)) return *t;
+    // A time ahead of now (a clock put back, an edited file) counts as now,
+    // so the wait is never longer than the one configured.
+    if (auto t = engine::Clock::FromText(text)) return std::min(*t, engine::Clock::Now());
     return engine::Clock::TimePoint{};  // the epoch: long ago
 }
 
@@ -43,13 +47,15 @@ std::string_view AdsDisplayer::RemoteWaitMinInterstitialKey(engine::Clock::TimeP
 }
 
 bool AdsDisplayer::HasTimePassed(engine::Clock::TimePoint savedTime, std::chrono::minutes timeSpan) {
-    return engine::Clock::Now() - savedTime >= timeSpan;
+    // Compared in whole minutes: a span of millions of minutes has no
+    // nanosecond count, and converting it would wrap round to a past time.
+    return std::chrono::floor<std::chrono::minutes>(engine::Clock::Now() - savedTime) >= timeSpan;
 }
 
 bool AdsDisplayer::ShowInterstitial() {
     const int plays = GameController::PlayTimes();
-    const int minutes = engine::RemoteConfig::GetInt(RemoteWaitMinInterstitialKey(engine::Clock::Now()),
-                                                     kDefaultWaitMinutes);
+    const int minutes = std::max(0, engine::RemoteConfig::GetInt(RemoteWaitMinInterstitialKey(engine::Clock::Now()),
+                                                                 kDefaultWaitMinutes));
     const bool elapsed = HasTimePassed(LastInterstitial(), std::chrono::minutes(minutes));
     if ((plays > 3 || elapsed) && engine::Advertising::IsInterstitialAvailable()) {
         engine::Advertising::ShowInterstitial(&OnInterstitialClosed);

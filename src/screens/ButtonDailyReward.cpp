@@ -45,7 +45,8 @@ void ButtonDailyReward::LoadData() {
         StartNoLaterThanNow();
     } else {
         // No record yet (a first start), or one whose date cannot be read.
-        if (!rewardData.SaveDate.empty()) engine::Log::Warning("Error saved Date Time");
+        if (!rewardData.SaveDate.empty())
+            engine::Log::Warning("Error saved Date Time (", Storage::Describe(kFolder, kKey), " holds no date from 1970 to 2199)");
         rewardData = fresh;
     }
     ShowLeft();

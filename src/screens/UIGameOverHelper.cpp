@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "persistence/WorldFloat.h"
 #include "platform/core/Application.h"
@@ -65,7 +66,9 @@ void UIGameOverHelper::OnDestroy() {
 }
 
 void UIGameOverHelper::OnShowStart() {
-    GameController::SetPlayTimes(GameController::PlayTimes() + 1);
+    // Held at the largest int rather than wrapping round to a negative count.
+    const int plays = GameController::PlayTimes();
+    GameController::SetPlayTimes(plays == std::numeric_limits<int>::max() ? plays : plays + 1);
     m_Banked = false;
     m_TargetsSet = false;
     m_Counting = true;  // from here on a departure banks

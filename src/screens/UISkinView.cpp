@@ -17,7 +17,7 @@
 #include "uikit/UIView.h"
 
 PIBBET_JSON_RECORD(Tarnwick::SkinInventory, name, cost, owned);
-PIBBET_JSON_RECORD(Tarnwick::SaveData, shopList);
+PIBBET_JSON_RECORD(Tarnwick::SaveData, shopList, selected);
 
 namespace Tarnwick {
 
@@ -65,6 +65,13 @@ void UISkinView::LoadSkinData() {
     if (!m_CatalogueMade) return;
     skinsData = Storage::Load(skinsData, kFolder, kKey);
     std::vector<SkinInventory>& list = skinsData.shopList;
+    // The selection by name, before the list is brought in line with the
+    // catalogue: the record's own, or (older files) the name the saved index
+    // had in the list as it was stored.
+    std::string selectedName = skinsData.selected;
+    if (const int saved = SkinSelect ? SkinSelect->SavedIndex() : -1;
+        selectedName.empty() && saved >= 0 && saved < static_cast<int>(list.size()))
+        selectedName = list[static_cast<std::size_t>(saved)].name;
     const auto byName = [&list](const std::string& name) {
         return std::find_if(list.begin(), list.end(), [&](const SkinInventory& e) { return e.name == name; });
     };
@@ -99,19 +106,30 @@ void UISkinView::LoadSkinData() {
     bool mended = false;
     for (std::size_t i = 0; i < defaultSkinInventory.size() && i < list.size(); ++i) {
         if (defaultSkinInventory[i].owned && !list[i].owned) list[i].owned = mended = true;
+        if (list[i].cost != defaultSkinInventory[i].cost) {
+            list[i].cost = defaultSkinInventory[i].cost;
+            mended = true;
+        }
     }
     if (!changed) {
         if (mended) SaveList();
         return;
     }
-    SaveList();
     if (SkinSelect && SkinSelect->currentCharacterWF) {
-        SkinSelect->currentCharacterWF->SetValueAndSave(0.f);
+        const auto kept = byName(selectedName);
+        const int index = kept == list.end() ? 0 : static_cast<int>(kept - list.begin());
+        if (kept == list.end() && !selectedName.empty())
+            engine::Log::Info("Skin '", selectedName.substr(0, 40), "' is no longer in the catalogue; the first skin is selected");
+        SkinSelect->currentCharacterWF->SetValueAndSave(index);
         SkinSelect->RefreshSkin();
     }
+    SaveList();
 }
 
-void UISkinView::SaveList() { Storage::Save(skinsData, kFolder, kKey); }
+void UISkinView::SaveList() {
+    if (SkinSelect) skinsData.selected = SkinSelect->SkinName(SkinSelect->SavedIndex());
+    Storage::Save(skinsData, kFolder, kKey);
+}
 
 int UISkinView::Displayed() const { return SkinSelect ? SkinSelect->DisplayedIndex() : 0; }
 
@@ -156,21 +174,22 @@ void UISkinView::OnClickSelect() {
         selected.SetValueAndSave(static_cast<float>(i));
         selected.ClearTempValue();
         SkinSelect->RefreshSkin();
+        SaveList();  // the record names the selection too
         OnClickClose();
         return;
     }
-    const float coins = coinsWorlFloat ? coinsWorlFloat->GetValue() : 0.f;
-    if (coins < static_cast<float>(entry.cost)) {
+    const double coins = coinsWorlFloat ? coinsWorlFloat->GetValue() : 0.0;
+    if (coins < static_cast<double>(entry.cost)) {
         ToastManager::Show("Need more coins");
         return;
     }
-    coinsWorlFloat->SetValueAndSave(coins - static_cast<float>(entry.cost));
+    coinsWorlFloat->SetValueAndSave(coins - static_cast<double>(entry.cost));
     entry.owned = true;
-    SaveList();
     // The temporary value is the browse offset: clearing it first and then
     // saving the index keeps the display on the skin just bought.
     selected.ClearTempValue();
     selected.SetValueAndSave(static_cast<float>(i));
+    SaveList();
     RefreshUI();
     engine::Analytics::LogEvent("Purchase Character", {{"Skin", entry.name}});
 }
@@ -184,6 +203,7 @@ void UISkinView::OnLongClickSelect() {
         SkinSelect->currentCharacterWF->ClearTempValue();
         SkinSelect->currentCharacterWF->SetValueAndSave(static_cast<float>(i));
         SkinSelect->RefreshSkin();
+        SaveList();
         RefreshUI();
         return;
     }

@@ -4,7 +4,11 @@
 // owned one. The inventory ("Pibbet"/"Skins") is reloaded and reconciled
 // with the catalogue each time the view starts to show: it then holds
 // exactly the catalogue's names in catalogue order, keeping the owned flags
-// and prices of the entries it already had.
+// of the entries it already had. Prices always come from the catalogue: the
+// file's "cost" is written for people reading it and ignored on load, so no
+// edited save can set what a skin costs. The record also names the selected
+// skin, so a catalogue that gains, loses or reorders skins keeps the
+// player's selection (when that skin still exists) instead of resetting it.
 
 #include <functional>
 #include <string>
@@ -40,6 +44,7 @@ struct SkinInventory {
 
 struct SaveData {
     std::vector<SkinInventory> shopList;
+    std::string selected;  // name of the selected skin; empty in older files
 };
 
 class UISkinView : public engine::Component {

@@ -16,17 +16,25 @@ namespace {
 constexpr std::string_view kFolder = "Pibbet";
 
 // Truncation toward zero that saturates instead of overflowing.
-int TruncateToInt(float v) {
+int TruncateToInt(double v) {
     if (std::isnan(v)) return 0;
-    if (v >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (v <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(v);
+}
+
+// A float for the bar and the redraw check, saturating rather than
+// overflowing (a double past a float's range has no float).
+float ToFloat(double v) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (std::isnan(v)) return 0.f;
+    return static_cast<float>(std::fmin(std::fmax(v, -kLargest), kLargest));
 }
 }  // namespace
 
 float WorldFloatHUD::Value() const {
-    if (const WorldFloat* w = worldFloat.Get()) return w->currentValue + w->tempValue;
-    if (worldFloatSO) return worldFloatSO->GetValue();
+    if (const WorldFloat* w = worldFloat.Get()) return ToFloat(w->currentValue + w->tempValue);
+    if (worldFloatSO) return ToFloat(worldFloatSO->GetValue());
     return 0.f;
 }
 
@@ -39,7 +47,7 @@ void WorldFloatHUD::IncreaseDiscreteValue() {
 }
 
 void WorldFloatHUD::SaveDiscrete() {
-    saveFloat.value = static_cast<float>(tempStartValue);
+    saveFloat.value = tempStartValue;
     Storage::Save(saveFloat, kFolder, discreteSaveKey);
 }
 
@@ -52,15 +60,15 @@ void WorldFloatHUD::ResetTempValue() {
 void WorldFloatHUD::IncreaseWorldFloat(int value) {
     if (Value() + static_cast<float>(value) > static_cast<float>(tempStartValue)) return;
     if (WorldFloat* w = worldFloat.Get()) {
-        w->Increment(static_cast<float>(value));
+        w->Increment(value);
     } else if (worldFloatSO) {
-        worldFloatSO->IncrementValue(static_cast<float>(value));
+        worldFloatSO->IncrementValue(value);
     }
 }
 
 void WorldFloatHUD::OnEnable() {
     if (canIncrease) {
-        saveFloat.value = static_cast<float>(startValue);
+        saveFloat.value = startValue;
         saveFloat = Storage::Load(saveFloat, kFolder, discreteSaveKey);
         startValue = TruncateToInt(saveFloat.value);
         tempStartValue = startValue;

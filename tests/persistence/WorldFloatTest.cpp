@@ -25,9 +25,9 @@ using testsupport::ReadAll;
 
 struct Settings {
     std::string name = "coins";
-    float current = 10.f;
-    float min = 0.f;
-    float max = 100.f;
+    double current = 10.0;
+    double min = 0.0;
+    double max = 100.0;
     bool save = false;
     bool broadcast = false;
     bool saveManually = false;
@@ -76,7 +76,7 @@ protected:
     void Frame() { m_World->Frame(testsupport::kFrame); }
     std::filesystem::path File(const std::string& key) const { return Root() / "Pibbet" / "Pibbet" / key; }
     // What a fresh start of the game would read.
-    float Saved(const std::string& key) const { return Storage::Load(SaveFloat(-999.f), "Pibbet", key).value; }
+    double Saved(const std::string& key) const { return Storage::Load(SaveFloat(-999.0), "Pibbet", key).value; }
 
     std::unique_ptr<engine::World> m_World;
     std::vector<engine::Subscription> m_Subscriptions;
@@ -208,7 +208,7 @@ TEST_F(WorldFloatTest, WhichOperationsWrite) {
     }
 }
 
-TEST_F(WorldFloatTest, StartRestoresUnclampedAndReportsTheLoadCondition) {
+TEST_F(WorldFloatTest, StartRestoresTheSavedValueAndReportsTheLoadCondition) {
     Storage::Save(SaveFloat(250.f), "Pibbet", "over");
     Storage::Save(SaveFloat(0.f), "Pibbet", "zero");
     testsupport::WriteAll(File("broken"), "{\"value\":");
@@ -220,7 +220,7 @@ TEST_F(WorldFloatTest, StartRestoresUnclampedAndReportsTheLoadCondition) {
         int logLines;
     };
     const Case cases[] = {
-        {"over", true, 250.f, "true 250", 0},   // files are trusted past the bounds
+        {"over", true, 100.f, "true 100", 1},  // held at the bound, with a line naming the file
         {"zero", true, 0.f, "false 0", 0},
         {"missing", true, 10.f, "true 10", 0},  // the scene's value stays
         {"broken", true, 10.f, "true 10", 1},
@@ -236,6 +236,49 @@ TEST_F(WorldFloatTest, StartRestoresUnclampedAndReportsTheLoadCondition) {
         EXPECT_EQ(events, Events{c.event});
         EXPECT_EQ(static_cast<int>(log.Lines().size()), c.logLines);
     }
+}
+
+// A save file holds whatever was put in it. Every value comes back within
+// its variable's bounds (one warning naming the file when it was not), and
+// every whole number up to the counters' cap of 1e9 comes back exactly.
+TEST_F(WorldFloatTest, RestoredValuesAreHeldWithinTheBoundsAndWholeNumbersStayExact) {
+    struct Case {
+        const char* name;
+        const char* file;
+        double expected;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"huge", R"({"value":1e30})", 1e9, true},
+        {"lowest float", R"({"value":-3.4e38})", 0.0, true},
+        {"past a double's floats", R"({"value":1e300})", 1e9, true},
+        {"one past a float's whole numbers", R"({"value":16777217})", 16777217.0, false},
+        {"the cap", R"({"value":1000000000})", 1e9, false},
+        {"just under the cap", R"({"value":999999999})", 999999999.0, false},
+        {"a hair below the floor", R"({"value":-0.5})", 0.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteAll(File("Coins"), c.file);
+        WorldVariable::CleatTempChildren();
+        m_World = std::make_unique<engine::World>();
+        LogCapture log;
+        auto& v = Make({.name = "Coins", .current = 0.0, .max = 1e9, .save = true});
+        Frame();
+        EXPECT_EQ(v.currentValue, c.expected);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Pibbet/Pibbet/Coins"), c.warned ? 1 : 0);
+        EXPECT_EQ(static_cast<int>(log.Lines().size()), c.warned ? 1 : 0);
+        // What is saved again reads back as the same number.
+        v.SaveManually();
+        EXPECT_EQ(Saved("Coins"), c.expected);
+    }
+    // Counting up one coin at a time past 2^24 loses none of them.
+    auto& v = Make({.name = "Big", .current = 16777215.0, .max = 1e9});
+    Frame();
+    for (int i = 0; i < 4; ++i) v.Increment(1.0);
+    v.SaveManually();
+    EXPECT_EQ(Saved("Big"), 16777219.0);
+    EXPECT_EQ(ReadAll(File("Big")), R"({"value":16777219.0})");
 }
 
 TEST_F(WorldFloatTest, BroadcastCopiesIntoSameNamedVariablesWithoutClampingEventsOrSaving) {
@@ -262,7 +305,7 @@ public:
     void Save() override { m_Calls.push_back(m_Name + ".save"); }
     void ClearTempValue() override { m_Calls.push_back(m_Name + ".clear"); }
     void Reset() override { m_Calls.push_back(m_Name + ".reset"); }
-    void InternalSet(float) override { m_Calls.push_back(m_Name + ".set"); }
+    void InternalSet(double) override { m_Calls.push_back(m_Name + ".set"); }
     std::string Name() const override { return "coins"; }
 
 private:

@@ -107,6 +107,40 @@ TEST_F(Pacing, AnUnreadableStoredDateCountsAsLongAgo) {
     }
 }
 
+// Numbers at the far ends of their kinds: a wait of the longest int means
+// never (it once wrapped round to "at once"), a date past what the clock can
+// count reads as no date, a date ahead of now counts as now, and a play
+// count at the largest int stays there.
+TEST_F(Pacing, ExtremeStoredNumbersNeitherOverflowNorWrap) {
+    struct Case {
+        const char* name;
+        const char* remote;
+        const char* last;
+        int plays;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"a wait of the longest int", R"({"wait_interstitial_minutes": 2147483647})", "2026-12-21 11:00:00", 0, false},
+        {"a wait beyond any int", R"({"wait_interstitial_minutes": 18446744073709551615})", "2026-12-21 11:00:00", 0, false},
+        {"a negative wait", R"({"wait_interstitial_minutes": -5})", "2026-12-21 12:00:00", 0, true},
+        {"a last show in 2262", "{}", "2262-06-01 00:00:00", 0, true},
+        {"a last show in 9999", "{}", "9999-12-31 23:59:59", 0, true},
+        {"a last show ahead of now", "{}", "2150-01-01 00:00:00", 0, false},
+        {"plays at the largest int", R"({"wait_interstitial_minutes": 2147483647})", "2026-12-21 11:00:00", 2147483647, true},
+        {"plays below zero", R"({"wait_interstitial_minutes": 2147483647})", "2026-12-21 11:00:00", -2147483647 - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRemote(c.remote);
+        engine::Settings::SetString(AdsDisplayer::LastInterstitialKey, c.last);
+        GameController::SetPlayTimes(c.plays);
+        EXPECT_EQ(AdsDisplayer::Get->ShowInterstitial(), c.shows);
+        if (c.shows) CloseIt();
+    }
+    EXPECT_FALSE(engine::Clock::FromText("2262-04-12 00:00:00"));
+    EXPECT_TRUE(engine::Clock::FromText("2199-12-31 23:59:59"));
+}
+
 TEST_F(Pacing, NothingReadyMeansNothingShownAndNothingReset) {
     for (const Ads::Mode mode : {Ads::Mode::NoFill, Ads::Mode::Fail}) {
         Ads::Initialize(world, "", mode);
@@ -145,19 +179,23 @@ TEST_F(Pacing, ABadRemoteFileIsOneLogLineAndTheDefaults) {
     struct Case {
         const char* text;
         int logged;
+        int minutes;
     };
     const Case cases[] = {
-        {"{not json", 1},
-        {"[1, 2, 3]", 1},
-        {R"({"wait_interstitial_minutes": "ten"})", 0},  // a value of the wrong kind keeps its default
-        {R"({"wait_interstitial_minutes": 99999999999})", 0},
+        {"{not json", 1, 5},
+        {"[1, 2, 3]", 1, 5},
+        {R"({"wait_interstitial_minutes": "ten"})", 0, 5},  // a value of the wrong kind keeps its default
+        // Beyond an int: the longest wait there is, not a default nor a wrapped number.
+        {R"({"wait_interstitial_minutes": 99999999999})", 0, 2147483647},
+        {R"({"wait_interstitial_minutes": 18446744073709551615})", 0, 2147483647},
+        {R"({"wait_interstitial_minutes": -99999999999})", 0, -2147483647 - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         engine::LogCapture log;
         WriteRemote(c.text);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Remote configuration"), c.logged);
-        EXPECT_EQ(engine::RemoteConfig::GetInt("wait_interstitial_minutes", 5), 5);
+        EXPECT_EQ(engine::RemoteConfig::GetInt("wait_interstitial_minutes", 5), c.minutes);
     }
     std::filesystem::remove(engine::DataFolder::Path() / engine::RemoteConfig::kFileName);
     engine::RemoteConfig::Load();

@@ -357,6 +357,16 @@ TEST_F(ScreenFlow, CoinsAreBankedOnceWhetherTheCountUpRunsOrIsLeftEarly) {
     EXPECT_EQ(Coins().GetValue(), 112.f);
 }
 
+// Each game over counts a play; a count already at the largest int stays
+// there instead of wrapping round to a negative one (which would hold the
+// interstitial back for good).
+TEST_F(ScreenFlow, ThePlayCountStopsAtTheLargestInt) {
+    GameController::SetPlayTimes(2147483647);
+    ToTheCountedGameOver();
+    EXPECT_EQ(GameController::PlayTimes(), 2147483647);
+    EXPECT_EQ(engine::Settings::GetInt("playTimes"), 2147483647);
+}
+
 TEST_F(ScreenFlow, TheBestScoreIsSavedAndShownOnlyWhenBeaten) {
     struct Case {
         const char* name;

@@ -168,6 +168,7 @@ TEST_F(SkinShop, BrowsingStopsAtTheEndsAndClosingShowsTheSelectedSkinAgain) {
 TEST_F(SkinShop, StoredInventoryIsReconciledWithTheCatalogue) {
     // The file knows a skin the catalogue dropped, lacks one it added, holds
     // its entries out of order with a price of its own, and names one twice.
+    // The selection (index 2 of the stored list) is kept by name.
     testsupport::WriteAll(std::filesystem::path(Storage::path()) / "Pibbet" / "Skins",
                           R"({"shopList":[{"name":"Nova","cost":999,"owned":false},)"
                           R"({"name":"Gone","cost":5,"owned":true},)"
@@ -180,21 +181,96 @@ TEST_F(SkinShop, StoredInventoryIsReconciledWithTheCatalogue) {
     ASSERT_EQ(stored.shopList.size(), 3u);
     EXPECT_EQ(stored.shopList[0], SkinInventory("Pibbet", true, 0));
     EXPECT_EQ(stored.shopList[1], SkinInventory("Sunny", false, 400));
-    EXPECT_EQ(stored.shopList[2], SkinInventory("Nova", false, 999));  // the stored price holds
-    // A changed catalogue sends the player back to the first skin.
+    EXPECT_EQ(stored.shopList[2], SkinInventory("Nova", false, 800));  // the catalogue's price
+    EXPECT_EQ(stored.selected, "Pibbet");
     EXPECT_EQ(StoredFloat("SelectedSkin"), 0.f);
     EXPECT_EQ(Shown(), "Pibbet");
     shop->OnClickRightSkin();
     shop->OnClickRightSkin();
-    EXPECT_EQ(Label(), "999");
+    EXPECT_EQ(Label(), "800");
     shop->OnClickSelect();
-    EXPECT_EQ(coins->GetValue(), 4001.f);
+    EXPECT_EQ(coins->GetValue(), 4200.f);
 
     // Once it matches, showing the view again changes nothing and keeps the selection.
     const std::string before = testsupport::ReadAll(std::filesystem::path(Storage::path()) / "Pibbet" / "Skins");
     shop->OnShowStart();
     EXPECT_EQ(StoredFloat("SelectedSkin"), 2.f);
     EXPECT_EQ(testsupport::ReadAll(std::filesystem::path(Storage::path()) / "Pibbet" / "Skins"), before);
+}
+
+// Prices are the catalogue's: a save that sets its own (negative, zero, a
+// fortune) changes neither what a skin costs nor what is left after buying.
+TEST_F(SkinShop, StoredPricesNeverSetWhatASkinCosts) {
+    for (const char* cost : {"-1000000000", "0", "2147483647"}) {
+        SCOPED_TRACE(cost);
+        testsupport::WriteAll(std::filesystem::path(Storage::path()) / "Pibbet" / "Skins",
+                              std::string(R"({"shopList":[{"name":"Pibbet","cost":0,"owned":true},)") +
+                                  R"({"name":"Sunny","cost":)" + cost + R"(,"owned":false},)" +
+                                  R"({"name":"Nova","cost":800,"owned":false}]})");
+        Build(kThree, 1000.f);
+        EXPECT_EQ(Stored().shopList[1].cost, 400) << "the file is mended at once";
+        shop->OnClickRightSkin();
+        EXPECT_EQ(Label(), "400");
+        shop->OnClickSelect();
+        EXPECT_EQ(coins->GetValue(), 600.f);
+        EXPECT_TRUE(Stored().shopList[1].owned);
+        world.reset();
+        std::filesystem::remove_all(std::filesystem::path(Storage::path()) / "Pibbet");
+    }
+}
+
+// A new skin in the catalogue (at the front, say) keeps the player on the
+// skin they chose; one that is gone falls back to the first skin.
+TEST_F(SkinShop, ASelectionIsKeptByNameWhenTheCatalogueChanges) {
+    Build(kThree, 5000.f);
+    shop->OnClickRightSkin();
+    shop->OnClickRightSkin();
+    shop->OnClickSelect();  // buys Nova, index 2
+    ASSERT_EQ(StoredFloat("SelectedSkin"), 2.f);
+    EXPECT_EQ(Stored().selected, "Nova");
+
+    const std::vector<Skin> grown = {{"Comet", false, 100}, {"Pibbet", true, 0}, {"Sunny", false, 400}, {"Nova", false, 800}};
+    Build(grown, 0.f);
+    EXPECT_EQ(StoredFloat("SelectedSkin"), 3.f);
+    EXPECT_EQ(Shown(), "Nova");
+    EXPECT_TRUE(Stored().shopList[3].owned);
+
+    // Older files name no selection: the saved index in the stored list does.
+    testsupport::WriteAll(std::filesystem::path(Storage::path()) / "Pibbet" / "Skins",
+                          R"({"shopList":[{"name":"Pibbet","cost":0,"owned":true},{"name":"Sunny","cost":400,"owned":true}]})");
+    Storage::Save(SaveFloat{1.f}, "Pibbet", "SelectedSkin");
+    Build(grown, 0.f);
+    EXPECT_EQ(StoredFloat("SelectedSkin"), 2.f);
+    EXPECT_EQ(Shown(), "Sunny");
+
+    const std::vector<Skin> shrunk = {{"Pibbet", true, 0}, {"Comet", false, 100}};
+    Build(shrunk, 0.f);
+    EXPECT_EQ(StoredFloat("SelectedSkin"), 0.f);
+    EXPECT_EQ(Shown(), "Pibbet");
+}
+
+// A catalogue of tens of thousands of broken entries costs a couple of
+// dozen lines, not one each; names too long for a label or holding control
+// characters are skipped, so they never reach the screen or the summary.
+TEST(SkinCatalogue, BrokenEntriesCostAFewLinesAndOddNamesAreSkipped) {
+    std::string nameless = R"({"skins":[)";
+    for (int i = 0; i < 60000; ++i) nameless += "{},";
+    nameless += R"({"name":"Last"}]})";
+    LogCapture log;
+    const auto skins = Art::ParseSkinCatalogue(nameless, "big.json");
+    ASSERT_EQ(skins.size(), 1u);
+    EXPECT_EQ(skins[0].name, "Last");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 21);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "big.json: 59980 more problems"), 1);
+
+    log.Clear();
+    const std::string longName(900 * 1024, 'x');
+    const auto odd = Art::ParseSkinCatalogue(
+        R"({"skins":[{"name":")" + longName + R"("},{"name":"Bell\u0007"},{"name":"Tab\tbed"},{"name":"Kept \u00e9"}]})", "odd.json");
+    ASSERT_EQ(odd.size(), 1u);
+    EXPECT_EQ(odd[0].name, "Kept \xc3\xa9");
+    EXPECT_EQ(log.Count(LogLevel::Warning, "control characters; the skin is skipped"), 3);
+    for (const auto& line : log.Lines()) EXPECT_LT(line.text.size(), 200u);
 }
 
 TEST_F(SkinShop, ASavedIndexOutsideTheCatalogueFallsBackToTheFirstSkin) {

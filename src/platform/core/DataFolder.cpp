@@ -244,14 +244,16 @@ bool MoveAside(const std::filesystem::path& file, std::string& shown) {
 
 namespace engine::DataFolder {
 
-ReadStatus ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out, std::string& reason) {
+ReadStatus ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out, std::string& reason,
+                    Links links) {
     out.clear();
     // Opened without waiting (a FIFO or a device would block the open), then
     // checked on the open descriptor, so what is read is what was checked.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | noFollow);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
-        reason = Describe(errno);
+        reason = noFollow && errno == ELOOP ? "it is a symbolic link" : Describe(errno);
         return ReadStatus::Failed;
     }
     struct stat info {};

@@ -51,5 +51,11 @@ inline constexpr std::string_view kTooLarge = "it is too large";
 // is there. Failed: something is there but it is not a readable file of an
 // acceptable size (a folder, a FIFO or device, no permission, too large); `reason` says why in
 // a few words. Logs nothing, so each caller can word its own single line.
-ReadStatus ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out, std::string& reason);
+// With Links::Refuse a symbolic link at `file` itself fails ("it is a
+// symbolic link"), as saves never write through one: the data folder's own
+// files are read that way, so a link planted at a save's name cannot feed it
+// another file's content.
+enum class Links { Follow, Refuse };
+ReadStatus ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out, std::string& reason,
+                    Links links = Links::Follow);
 }  // namespace engine::DataFolder

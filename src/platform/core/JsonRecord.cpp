@@ -49,10 +49,12 @@ struct Limits {
     std::size_t members = 0;
     int depth = 0;
     bool exceeded = false;
+    const char* why = "not valid JSON";
 
     bool Value() { return true; }
     bool Open() {
         exceeded = ++depth > kMaxDepth;
+        if (exceeded) why = "nested more than 64 deep";
         return !exceeded;
     }
     bool null() { return true; }
@@ -65,6 +67,7 @@ struct Limits {
     bool start_object(std::size_t) { return Open(); }
     bool key(ojson::string_t&) {
         exceeded = ++members > kMaxMembers;
+        if (exceeded) why = "more than 10000 members";
         return !exceeded;
     }
     bool end_object() {
@@ -83,10 +86,12 @@ struct Limits {
 bool Parse(std::string_view text, ojson& out) {
     Limits limits;
     if (!ojson::sax_parse(text.begin(), text.end(), &limits) || limits.exceeded) {
+        SetLastError(limits.why);
         out = ojson::value_t::discarded;
         return false;
     }
     out = ojson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (out.is_discarded()) SetLastError("not valid JSON");
     return !out.is_discarded();
 }
 

@@ -183,7 +183,8 @@ bool ReadMember(const ojson& object, const char* name, T& field) {
     return Read(*it, field);
 }
 
-// Parses without exceptions; false on text that is not one JSON value.
+// Parses without exceptions; false on text that is not one JSON value, or
+// past the limits of a record (the last error then says which).
 bool Parse(std::string_view text, ojson& out);
 std::string Dump(const ojson& j);
 }  // namespace detail
@@ -204,10 +205,7 @@ template <class T>
 bool FromStringImpl(std::string_view text, T& out) {
     try {
         detail::ojson j;
-        if (!detail::Parse(text, j)) {
-            detail::SetLastError("not valid JSON");
-            return false;
-        }
+        if (!detail::Parse(text, j)) return false;  // Parse says why
         if (!j.is_object()) {
             detail::SetLastError("not a JSON object");
             return false;

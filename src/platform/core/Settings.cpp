@@ -338,7 +338,7 @@ void Load() {
         std::string text;
         std::string reason;
         const auto file = DataFolder::Path() / FileName;
-        switch (DataFolder::ReadFile(file, kMaxFileBytes, text, reason)) {
+        switch (DataFolder::ReadFile(file, kMaxFileBytes, text, reason, DataFolder::Links::Refuse)) {
             case DataFolder::ReadStatus::Missing: return;
             case DataFolder::ReadStatus::Failed: StartEmpty("cannot be read (" + reason + ")", false); return;
             case DataFolder::ReadStatus::Ok: break;

@@ -6,6 +6,8 @@
 namespace engine::Clock {
 
 namespace {
+constexpr int kLastYear = 2199;
+
 std::function<TimePoint()>& Injected() {
     static std::function<TimePoint()> now;
     return now;
@@ -60,7 +62,9 @@ std::optional<TimePoint> FromText(std::string_view text) {
         !digits(17, 2, s)) {
         return std::nullopt;
     }
-    if (y < 1970 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60) return std::nullopt;
+    // The clock counts nanoseconds in 64 bits, which run out in 2262: a later
+    // date has no time point, so a stored one is no date.
+    if (y < 1970 || y > kLastYear || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60) return std::nullopt;
     const TimePoint t = Local(y, mo, d, h, mi, s);
     // mktime rolls 31 February over into March: such a text is no date.
     const std::tm back = LocalTm(t);

@@ -1,9 +1,9 @@
 #include "platform/services/RemoteConfig.h"
 
-#include <fstream>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "platform/core/DataFolder.h"
@@ -21,30 +21,35 @@ bool& Loaded() {
     return loaded;
 }
 // Remote files are small; anything larger is not ours.
-constexpr std::uintmax_t kMaxBytes = 64 * 1024;
+constexpr std::size_t kMaxBytes = 64 * 1024;
 }  // namespace
 
 void Load() {
     Loaded() = true;
     Values().clear();
     const std::filesystem::path file = DataFolder::Path() / kFileName;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxBytes) {
-        Log::Warning("Remote configuration: ", file.string(), " is unreadable or too large; using the defaults");
-        return;
+    std::string text, reason;
+    switch (DataFolder::ReadFile(file, kMaxBytes, text, reason, DataFolder::Links::Refuse)) {
+        case DataFolder::ReadStatus::Missing: return;
+        case DataFolder::ReadStatus::Failed:
+            Log::Warning("Remote configuration ", kFileName, " cannot be read (", reason, "); using the defaults");
+            return;
+        case DataFolder::ReadStatus::Ok: break;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        Log::Warning("Remote configuration: ", file.string(), " is not a JSON object; using the defaults");
+        Log::Warning("Remote configuration ", kFileName, " is not a JSON object; using the defaults");
         return;
     }
     for (const auto& [key, value] : j.items()) {
-        if (value.is_number_integer()) Values()[key] = value.get<long long>();
+        // A whole number past what a long long holds is held at its largest,
+        // not wrapped round to a negative one.
+        if (value.is_number_unsigned()) {
+            const auto v = value.get<unsigned long long>();
+            Values()[key] = v > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(v);
+        } else if (value.is_number_integer()) {
+            Values()[key] = value.get<long long>();
+        }
     }
 }
 
@@ -52,7 +57,10 @@ int GetInt(std::string_view key, int defaultValue) {
     if (!Loaded()) Load();
     const auto it = Values().find(key);
     if (it == Values().end()) return defaultValue;
-    if (it->second > INT32_MAX || it->second < INT32_MIN) return defaultValue;
+    // Held at the ends of an int rather than dropped: a wait of "forever"
+    // stays the longest wait there is.
+    if (it->second > INT32_MAX) return INT32_MAX;
+    if (it->second < INT32_MIN) return INT32_MIN;
     return static_cast<int>(it->second);
 }
 

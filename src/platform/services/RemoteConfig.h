@@ -4,7 +4,7 @@
 // numbers ({"wait_interstitial_minutes": 5}). No file: every key has its
 // default. A file that is not such an object is reported in one log line
 // and the defaults apply; a key whose value is no whole number keeps its
-// default too.
+// default too. A whole number beyond an int reads as the nearest int.
 
 #include <string_view>
 

@@ -204,3 +204,27 @@ TEST(JsonRecord, ValuesWithoutJsonFormAreNotWritten) {
 }
 
 }  // namespace
+
+// Past a record's limits the reason says which limit, not "not valid JSON":
+// a log line must tell a huge but well-formed file from a broken one.
+TEST(JsonRecord, TextPastTheLimitsSaysWhichLimit) {
+    std::string many = R"({"list":[)";
+    for (int i = 0; i < 10001; ++i) many += std::string(i ? "," : "") + "{\"k\":1}";
+    many += "]}";
+    const std::string deep = "{\"inner\":" + std::string(70, '[') + std::string(70, ']') + "}";
+    struct Case {
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {many, "more than 10000 members"},
+        {deep, "nested more than 64 deep"},
+        {"{\"count\":", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Sample out = Changed();
+        EXPECT_FALSE(FromString(c.text, out));
+        EXPECT_STREQ(engine::Json::LastError(), c.why);
+    }
+}

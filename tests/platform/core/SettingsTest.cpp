@@ -398,3 +398,23 @@ TEST_F(SettingsStore, LoadFromTextAcceptsStoresAndRejectsTheRest) {
 }
 
 }  // namespace
+
+namespace {
+// A link planted at the store's name, pointing at another program's JSON:
+// none of its keys are read, the next save puts a file of the store's own
+// in the link's place, and the file it pointed at is left as it was.
+TEST_F(SettingsStore, ALinkAtTheFileNameIsNeverReadThrough) {
+    const std::filesystem::path outside = Root() / "elsewhere" / "other.json";
+    WriteAll(outside, R"({"token":"secret","volume":0.5})");
+    std::filesystem::create_symlink(outside, File());
+    LogCapture log;
+    Settings::Load();
+    EXPECT_FALSE(Settings::HasKey("token"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "symbolic link"), 1);
+    Settings::SetInt("playTimes", 2);
+    ASSERT_TRUE(Settings::Save());
+    EXPECT_FALSE(std::filesystem::is_symlink(File()));
+    EXPECT_EQ(ReadAll(File()), R"({"playTimes":2})");
+    EXPECT_EQ(ReadAll(outside), R"({"token":"secret","volume":0.5})");
+}
+}  // namespace
