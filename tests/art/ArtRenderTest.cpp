@@ -228,7 +228,7 @@ TEST_F(ShowcaseTest, EveryKindReadsByShapeAndColour) {
           {
               {"jetpack", -1, 40, 6.f, {1.2f, 1.5f}, pickup(0), {{0xe8383d, 0.3f}}},
               {"sneaker", 0, 40, 6.f, {1.2f, 1.2f}, pickup(1), {{0x1fd17a, 0.3f}}},
-              {"magnet", 1, 40, 5.f, {1.5f, 1.f}, pickup(3), {{0xe8383d, 0.3f}}},
+              {"magnet", 1, 40, 5.f, {1.5f, 1.f}, pickup(3), {{0xe8383d, 0.25f}}},  // a small probe: its blended edges count for less
           });
     Check("pickups two",
           {

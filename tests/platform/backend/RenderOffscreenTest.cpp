@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/backend/sdl/SdlBackend.h"
@@ -95,6 +97,29 @@ TEST_F(RenderOffscreenTest, PositiveXIsOnTheRightAndUpIsUp) {
     }
     ASSERT_GT(blueCount, 0);
     EXPECT_LT(blueRowSum / blueCount, gpu->Height() / 2);
+}
+
+// What a screenshot reads is the picture the window shows: a slanted edge
+// comes out with in-between shades, the samples of each pixel resolved, not
+// one sample's hard steps.
+TEST_F(RenderOffscreenTest, ReadPixelsResolvesTheSamplesAlongEdges) {
+    SceneObject& slab = Box({0.f, 10.f, 0.f}, Vec3(18.f, 18.f, 1.f), 0xffffff);
+    slab.SetRotation(glm::angleAxis(glm::radians(23.f), Vec3(0.f, 0.f, 1.f)));
+    Box({0.f, 10.f, 6.f}, Vec3(60.f, 60.f, 1.f), 0x101010);  // a dark wall behind it
+    Draw();
+    const auto distance = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); };
+    int steps = 0, blended = 0;
+    for (int y = 0; y < gpu->Height(); ++y) {
+        for (int x = 1; x + 2 < gpu->Width(); ++x) {
+            const Rgb a = At(x - 1, y), b = At(x, y), c = At(x + 1, y), d = At(x + 2, y);
+            if (distance(a, d) < 300) continue;  // not the slab's edge
+            ++steps;
+            // Somewhere between the two sides, far from both.
+            blended += (distance(a, b) > 40 && distance(b, d) > 40) || (distance(a, c) > 40 && distance(c, d) > 40) ? 1 : 0;
+        }
+    }
+    ASSERT_GT(steps, 50) << "the slab's edges are in the picture";
+    EXPECT_GT(blended, steps / 2) << blended << " of " << steps << " edge crossings show an in-between shade";
 }
 
 TEST_F(RenderOffscreenTest, SameMeshAndMaterialIsOneDrawCall) {

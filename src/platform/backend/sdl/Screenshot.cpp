@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -34,15 +35,54 @@ bool WritePng(const std::string& path, int width, int height, const unsigned cha
     return true;
 }
 
-bool WriteScreenshot(const std::string& path, int width, int height) {
-    if (width <= 0 || height <= 0) return WritePng(path, width, height, nullptr);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+bool ReadFrame(int width, int height, std::vector<unsigned char>& rgbaBottomUp) {
+    rgbaBottomUp.assign(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4, 0);
+    if (width <= 0 || height <= 0) return false;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+    GLint readBound = 0, drawBound = 0, sampleBuffers = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBound);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBound);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    GLuint fbo = 0, colour = 0;
+    if (sampleBuffers > 0) {
+        // Read straight from a multisampled framebuffer, some drivers hand back
+        // one sample per pixel: hard steps the window never shows. The samples
+        // are resolved into a plain buffer of our own first and read from it.
+        GLint alphaBits = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, width, height);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+            static bool warned = false;
+            if (!warned) Log::Warning("Could not resolve the frame's samples for the screenshot (GL error ", err, "); reading them as they are");
+            warned = true;
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBound));
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        }
+    }
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgbaBottomUp.data());
+    const GLenum err = glGetError();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBound));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBound));
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (colour) glDeleteRenderbuffers(1, &colour);
+    if (err != GL_NO_ERROR) {
         Log::Error("Could not read the frame for the screenshot (GL error ", err, ")");
         return false;
     }
+    return true;
+}
+
+bool WriteScreenshot(const std::string& path, int width, int height) {
+    if (width <= 0 || height <= 0) return WritePng(path, width, height, nullptr);
+    std::vector<unsigned char> pixels;
+    if (!ReadFrame(width, height, pixels)) return false;
     return WritePng(path, width, height, pixels.data());
 }
 

@@ -293,9 +293,8 @@ int OffscreenRenderer::Render(World& world) {
 void OffscreenRenderer::ReadPixels(std::vector<unsigned char>& rgba) const {
     rgba.assign(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height) * 4, 0);
     if (!m_Ok) return;
-    std::vector<unsigned char> bottomUp(rgba.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_Width, m_Height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<unsigned char> bottomUp;
+    if (!ReadFrame(m_Width, m_Height, bottomUp)) return;
     const std::size_t row = static_cast<std::size_t>(m_Width) * 4;
     for (int y = 0; y < m_Height; ++y) {
         std::copy_n(bottomUp.data() + static_cast<std::size_t>(m_Height - 1 - y) * row, row,
