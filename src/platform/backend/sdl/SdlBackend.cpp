@@ -142,6 +142,7 @@ struct WindowLoop::Impl {
                     if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                         event.window.event == SDL_WINDOWEVENT_RESIZED) {
                         window->DrawableSize(drawableW, drawableH);
+                        window->Resized();
                         Application::SetScreenSize(drawableW, drawableH);
                     }
 #ifdef __EMSCRIPTEN__
@@ -229,6 +230,17 @@ bool WindowLoop::Step() {
     if (d.options.frameTime) dt = d.options.frameTime(dt);
 
     d.ApplyDisplaySettings();
+    // A fullscreen switch (F11) or a window manager may change the drawable
+    // without a size event reaching us first: the interface and the
+    // picture are laid out for the size the window has now, every frame.
+    int w = 0, h = 0;
+    d.window->DrawableSize(w, h);
+    if ((w != d.drawableW || h != d.drawableH) && w > 0 && h > 0) {
+        d.drawableW = w;
+        d.drawableH = h;
+        d.window->Resized();
+        Application::SetScreenSize(w, h);
+    }
     d.world.Frame(dt);
     ++d.frame;
     if (d.frame == 1) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
@@ -15,6 +16,14 @@ SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
 // the terminal, where only the game's own warnings and errors belong.
 void ForwardSdlLog(void*, int, SDL_LogPriority, const char* message) { Log::Info("SDL: ", message); }
 }  // namespace
+
+void FitToDisplay(int& width, int& height, int displayWidth, int displayHeight) {
+    if (width <= 0 || height <= 0 || displayWidth <= 0 || displayHeight <= 0) return;
+    const double scale = std::min({1.0, 0.9 * displayHeight / height, 0.9 * displayWidth / width});
+    if (scale >= 1.0) return;
+    width = std::max(1, static_cast<int>(width * scale));
+    height = std::max(1, static_cast<int>(height * scale));
+}
 
 SdlWindow::SdlWindow(const Options& o) {
     // Must be chosen before video starts; SDL otherwise reaches the offscreen
@@ -50,14 +59,21 @@ SdlWindow::SdlWindow(const Options& o) {
     // Smooth edges where the driver offers multisampling; without it, a plain context.
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                          o.height, flags);
+    // Offscreen pictures keep the size asked for; a real window fits its screen.
+    int width = o.width, height = o.height;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (!o.offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        FitToDisplay(width, height, usable.w, usable.h);
+        if (width != o.width) Log::Info("Window sized ", width, "x", height, " to fit a display of ", usable.w, "x", usable.h);
+    }
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, flags);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
         if (window) SDL_DestroyWindow(window);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   flags);
         context = window ? SDL_GL_CreateContext(window) : nullptr;
     }
@@ -94,6 +110,13 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::DrawableSize(int& w, int& h) const {
     w = h = 0;
     if (m_Window) SDL_GL_GetDrawableSize(Win(m_Window), &w, &h);
+}
+
+void SdlWindow::Resized() {
+    // Some drivers (Mesa's software one under X) size the GL buffers only as
+    // a context is made current: without this the picture stays the old size
+    // in a corner of the new window.
+    if (m_Window && m_Context) SDL_GL_MakeCurrent(Win(m_Window), static_cast<SDL_GLContext>(m_Context));
 }
 
 void SdlWindow::Swap() {

@@ -8,6 +8,12 @@
 
 namespace engine::sdl {
 
+// The window size to open on a display of displayWidth x displayHeight
+// usable pixels: the size asked for, shrunk (keeping its shape) to at most
+// 90 % of the display's height and width, so a tall portrait window fits a
+// short screen. A display of unknown size (0) leaves the size as asked.
+void FitToDisplay(int& width, int& height, int displayWidth, int displayHeight);
+
 class SdlWindow {
 public:
     struct Options {
@@ -27,6 +33,8 @@ public:
     bool Ok() const { return m_Context != nullptr; }
     void DrawableSize(int& width, int& height) const;
     void Swap();
+    // The window changed size: the GL buffers follow it.
+    void Resized();
     void ToggleFullscreen();
     bool IsFullscreen() const;
     // Vsync on or off; false (logged once) when the driver refuses.
