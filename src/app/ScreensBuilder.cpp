@@ -106,6 +106,18 @@ private:
     int m_Shown = -1;
 };
 
+// A counter with a word after its icon, for two counters of one kind side
+// by side: "[coin] THIS RUN 12", "[coin] TOTAL 1234".
+engine::UITextLabel& CaptionedCounter(SceneObject& parent, const char* name, const Place& place, const char* icon,
+                                      Vec4 tint, const char* caption) {
+    engine::UITextLabel& value = Counter(parent, name, place, icon, tint);
+    engine::UITextLabel& word = Text(value.Owner().Parent() ? *value.Owner().Parent() : parent, "Caption",
+                                     Place::Fill({place.size.y + 2.f, 0.f, 14.f, 0.f}), caption, UIKit::kSmall,
+                                     Vec4(0.8f, 0.84f, 0.95f, 1.f));
+    word.alignment = engine::UITextLabel::HAlign::Left;
+    return value;
+}
+
 void BindVariable(engine::UITextLabel& label, WorldFloat* variable) {
     auto& mirror = label.Owner().AddComponent<VariableLabel>();
     mirror.variable = variable;
@@ -359,6 +371,8 @@ void BuildSaveMe(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) {
     offer.wait = fill;
     offer.View = view;
     offer.KeysWorldFloat = scene.game->Keys;
+    offer.keysButton = keys;
+    offer.videoButton = video;
     keys.BindClick([o = engine::Ref<SaveMe>(offer)] {
         if (o) o->OnClickKeyUse();
     });
@@ -380,19 +394,27 @@ void BuildGameOver(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
     Text(p, "ScoreCaption", Place::At({0.5f, 1.f}, {0.f, -150.f}, {300.f, 30.f}), "SCORE", UIKit::kSmall, Palette::Gold);
     engine::UITextLabel& score = UIKit::Title(p, "Score", Place::At({0.5f, 1.f}, {0.f, -180.f}, {420.f, 80.f}), "0", 72.f);
 
-    engine::UITextLabel& collected =
-        Counter(p, "Collected", Place::At({0.5f, 1.f}, {0.f, -272.f}, {220.f, 56.f}), "coin", Palette::Gold);
+    // The run's coins; the bank total they count into is the other pill, "TOTAL".
+    engine::UITextLabel& collected = CaptionedCounter(
+        p, "Collected", Place::At({0.5f, 1.f}, {0.f, -272.f}, {260.f, 56.f}), "coin", Palette::Gold, "THIS RUN");
 
-    // The coin box: 500 more coins for a video.
+    // The coin box: 500 more coins for a video, said in words.
     SceneObject& box = engine::UIBuild::Rect(p, "CoinBox", Place::At({0.5f, 1.f}, {0.f, -370.f}, {400.f, 96.f}));
     UIKit::Panel(box, "Back", Place::Fill(), Vec4(0.06f, 0.08f, 0.18f, 0.8f)).raycastTarget = false;
     UIKit::Icon(box, "Coins", Place::At({0.f, 0.5f}, {14.f, 0.f}, {64.f, 64.f}), "coin", Palette::Gold);
-    engine::UITextLabel& coinbox = Text(box, "Amount", Place::At({0.f, 0.5f}, {90.f, 0.f}, {130.f, 56.f}), "0", 40.f,
+    Text(box, "Caption", Place::At({0.f, 1.f}, {90.f, -8.f}, {150.f, 26.f}), "VIDEO BONUS", UIKit::kSmall,
+         Vec4(0.8f, 0.84f, 0.95f, 1.f))
+        .alignment = engine::UITextLabel::HAlign::Left;
+    engine::UITextLabel& coinbox = Text(box, "Amount", Place::At({0.f, 0.f}, {90.f, 8.f}, {130.f, 52.f}), "0", 40.f,
                                         Palette::Gold);
     coinbox.alignment = engine::UITextLabel::HAlign::Left;
-    UIButton& more = UIKit::Button(box, "MoreCoinsButton", Place::At({1.f, 0.5f}, {-10.f, 0.f}, {160.f, 76.f}), "",
+    UIButton& more = UIKit::Button(box, "MoreCoinsButton", Place::At({1.f, 0.5f}, {-10.f, 0.f}, {160.f, 76.f}), "Watch",
                                    Palette::Teal, Vec4(0.1f, 0.5f, 0.48f, 1.f));
-    UIKit::Icon(*more.Owner().Find("Content"), "VideoIcon", Place::Fill({48.f, 12.f, 48.f, 12.f}), "video");
+    UIKit::Icon(*more.Owner().Find("Content"), "VideoIcon", Place::At({0.f, 0.5f}, {10.f, 0.f}, {44.f, 44.f}), "video");
+    if (auto* l = more.Owner().Find("Label")->GetComponent<engine::UITextLabel>()) {
+        l->fontSize = UIKit::kBody;
+        l->alignment = engine::UITextLabel::HAlign::Right;
+    }
 
     UIButton& restart = UIKit::Button(p, "RestartButton", Place::At({0.5f, 0.f}, {60.f, 64.f}, {260.f, 104.f}), "AGAIN");
     restart.BindClick(Ui(&GameUIManager::GameoverViewOnClickRestart));
@@ -402,10 +424,10 @@ void BuildGameOver(ScenePieces& scene, SceneObject& ui, GameUIManager& manager) 
 
     // The coin total, which the run's coins count into.
     const bool tv = engine::Application::Get().tvDevice;
-    engine::UITextLabel& total =
-        Counter(view.Owner(), "Total",
-                tv ? Place::At({0.f, 1.f}, {64.f, -80.f}, {200.f, 56.f}) : Place::At({0.5f, 0.f}, {0.f, 64.f}, {200.f, 56.f}),
-                "coin", Palette::Gold);
+    engine::UITextLabel& total = CaptionedCounter(
+        view.Owner(), "Total",
+        tv ? Place::At({0.f, 1.f}, {64.f, -80.f}, {240.f, 56.f}) : Place::At({0.5f, 0.f}, {0.f, 64.f}, {240.f, 56.f}), "coin",
+        Palette::Gold, "TOTAL");
     BindVariable(total, scene.coins);
 
     UIGameOverHelper& helper = view.Owner().AddComponent<UIGameOverHelper>();

@@ -116,11 +116,18 @@ void BuildSkinsView(ScenePieces& scene, UIView& view, std::function<void()> clos
     back.BindClick([s = engine::Ref<UISkinView>(skins)] {
         if (s) s->OnClickClose();
     });
-    Text(root, "Title", Place::At({0.5f, 1.f}, {0.f, -margin.y - 8.f}, {300.f, 70.f}), "Skins", UIKit::kTitle * 0.8f);
+    // On a TV the runner fills the middle of the picture: the screen's title
+    // moves beside the back button, so the skin's name and state take the top
+    // row, clear of the runner's head.
+    Text(root, "Title",
+         tv ? Place::At({0.f, 1.f}, {margin.x + 104.f, -margin.y - 8.f}, {220.f, 70.f})
+            : Place::At({0.5f, 1.f}, {0.f, -margin.y - 8.f}, {300.f, 70.f}),
+         "Skins", UIKit::kTitle * 0.8f)
+        .alignment = tv ? engine::UITextLabel::HAlign::Left : engine::UITextLabel::HAlign::Center;
     skins.LabelCoins = CoinCounter(root, Place::At({1.f, 1.f}, {-margin.x, -margin.y - 16.f}, {150.f, 52.f}));
 
     // The name and its state over the runner's head, the buy / select button under its feet.
-    const float nameY = tv ? -130.f : -150.f;
+    const float nameY = tv ? -margin.y - 4.f : -150.f;
     skins.LabelName = Text(root, "Name", Place::At({0.5f, 1.f}, {0.f, nameY}, {460.f, 64.f}), "", 52.f);
     skins.LabelState = Text(root, "State", Place::At({0.5f, 1.f}, {0.f, nameY - 52.f}, {300.f, 36.f}), "", UIKit::kBody,
                             Palette::Gold);
@@ -142,8 +149,10 @@ void BuildSkinsView(ScenePieces& scene, UIView& view, std::function<void()> clos
     skins.LeftButton = left.Owner();
     skins.RightButton = right.Owner();
 
-    const float buttonY = tv ? 86.f : 170.f;
-    UIButton& select = UIKit::Button(root, "SelectButton", Place::At({0.5f, 0.f}, {0.f, buttonY}, {320.f, 104.f}), "Select");
+    // On a TV the button sits on the safe margin, below the turntable.
+    const float buttonY = tv ? margin.y + 4.f : 170.f;
+    UIButton& select = UIKit::Button(root, "SelectButton", Place::At({0.5f, 0.f}, {0.f, buttonY}, {320.f, tv ? 92.f : 104.f}), "Select");
+    skins.SelectButton = select;
     SceneObject& content = *select.Owner().Find("Content");
     engine::UIImage& coin = UIKit::Icon(content, "CoinIcon", Place::At({0.f, 0.5f}, {26.f, 0.f}, {52.f, 52.f}), "coin",
                                         Palette::Gold);
@@ -161,7 +170,7 @@ void BuildSkinsView(ScenePieces& scene, UIView& view, std::function<void()> clos
     view.SetSelectedObject = select.Owner();
 
     // On a TV the place in the list sits beside the button, inside the safe margin.
-    skins.LabelPage = Text(root, "Page", Place::At({0.5f, 0.f}, tv ? Vec2(270.f, buttonY + 37.f) : Vec2(0.f, buttonY - 84.f), {200.f, 30.f}), "", UIKit::kSmall,
+    skins.LabelPage = Text(root, "Page", Place::At({0.5f, 0.f}, tv ? Vec2(270.f, buttonY + 31.f) : Vec2(0.f, buttonY - 84.f), {200.f, 30.f}), "", UIKit::kSmall,
                            Vec4(0.85f, 0.88f, 0.96f, 1.f));
     skins.Setup();
     if (scene.skins) {

@@ -42,7 +42,18 @@ void BoostItem::RefreshData() {
     for (std::size_t i = 0; i < pips.size(); ++i) {
         if (pips[i]) pips[i]->color = static_cast<float>(i) < level ? UIKit::Palette::Orange : engine::Vec4(1.f, 1.f, 1.f, 0.22f);
     }
-    if (UpgradeButton) UpgradeButton->interactable = !full;
+    // A full row stays selectable: its press says "Max Upgrade". Short
+    // funds show on the button before it is pressed.
+    if (UpgradeButton) {
+        const float have = coins ? coins->GetValue() : 0.f;
+        const UIKit::Offer offer = full ? UIKit::Offer::Complete : have < cost ? UIKit::Offer::Short : UIKit::Offer::Affordable;
+        UIKit::ShowOffer(*UpgradeButton, offer, ButtonText.Get());
+    }
+}
+
+bool BoostItem::Affordable() const {
+    const float level = DataUpgrade ? DataUpgrade->GetValue() : 0.f;
+    return level <= static_cast<float>(kMaxLevel - 1) && coins && coins->GetValue() >= cost;
 }
 
 void BoostItem::MakePurchase() {
@@ -80,17 +91,28 @@ void BoostView::Setup() {
 }
 
 void BoostView::OnUpdate() {
-    if (!coins || !coinsLabel) return;
+    if (!coins) return;
     const auto shown = static_cast<long long>(coins->GetValue());
     if (shown == m_ShownCoins) return;
     m_ShownCoins = shown;
-    coinsLabel->SetText(std::to_string(shown));
+    if (coinsLabel) coinsLabel->SetText(std::to_string(shown));
+    // What the player can pay for changes with the total (a purchase, a reward).
+    RefreshData();
 }
 
 void BoostView::RefreshData() {
     std::vector<BoostItem*> rows;
     Owner().GetComponentsInChildren(rows);
-    for (BoostItem* row : rows) row->RefreshData();
+    BoostItem* firstAffordable = nullptr;
+    for (BoostItem* row : rows) {
+        row->RefreshData();
+        if (!firstAffordable && row->Affordable()) firstAffordable = row;
+    }
+    // Opened on the first row the player can pay for, else on the first row.
+    if (View && !rows.empty()) {
+        BoostItem* first = firstAffordable ? firstAffordable : rows.front();
+        if (first->UpgradeButton) View->SetSelectedObject = &first->UpgradeButton->Owner();
+    }
 }
 
 }  // namespace Tarnwick

@@ -2,7 +2,8 @@
 // One row of the upgrade shop: a power-up's upgrade level out of 5 (as pips
 // and as "2/5", or "FULL"), the price of the next level and its buy button.
 // A purchase pays with coins, raises the level (saved at once), pulses the
-// row and plays a chime; refusals are toasts. The level is the world
+// row and plays a chime; refusals are toasts. The button shows before any
+// press whether the coins are short or the row is full. The level is the world
 // variable the power-up reads for its duration.
 
 #include <array>
@@ -49,6 +50,8 @@ public:
     void RefreshData();
     void MakePurchase();
     int Level() const;
+    // Not full, and the coin total pays for the next level.
+    bool Affordable() const;
 
 private:
     engine::Tween m_Pulse;

@@ -14,6 +14,8 @@
 #include "run/GameController.h"
 #include "run/GameUIManager.h"
 #include "screens/ToastManager.h"
+#include "uikit/UIButton.h"
+#include "uikit/UIKit.h"
 #include "uikit/UIView.h"
 
 namespace Tarnwick {
@@ -45,6 +47,14 @@ void SaveMe::OnShowStart() {
     if (labelKeysNeed) labelKeysNeed->SetText(std::to_string(currentKeysNeed));
     if (labelCurrentKeys && KeysWorldFloat) {
         labelCurrentKeys->SetText(std::to_string(static_cast<int>(KeysWorldFloat->GetValue())));
+    }
+    // Too few keys show on the key button before it is pressed, and the
+    // offer opens on the video instead.
+    const bool enough = KeysWorldFloat && static_cast<int>(std::trunc(KeysWorldFloat->GetValue())) >= currentKeysNeed;
+    if (keysButton) UIKit::ShowOffer(*keysButton, enough ? UIKit::Offer::Affordable : UIKit::Offer::Short, labelKeysNeed.Get());
+    if (View) {
+        UIButton* first = enough || !videoButton ? keysButton.Get() : videoButton.Get();
+        if (first) View->SetSelectedObject = &first->Owner();
     }
     if (ClockImage) {
         if (m_Pulse.IsActive()) m_Pulse.Kill();

@@ -21,6 +21,7 @@ class UITextLabel;
 
 namespace Tarnwick {
 
+class UIButton;
 class UIView;
 class WorldFloat;
 
@@ -36,6 +37,8 @@ public:
     engine::Ref<engine::UIImage> wait;                  // the radial timer
     engine::Ref<UIView> View;
     engine::Ref<WorldFloat> KeysWorldFloat;
+    engine::Ref<UIButton> keysButton;   // shown short when the keys do not pay the price
+    engine::Ref<UIButton> videoButton;  // selected first when they do not
 
     void OnClickKeyUse();
     void OnClickAd();

@@ -73,6 +73,7 @@ void SkinSelect::DisableAllExcept(int indexToKeep) {
 }
 
 void Turntable::SetSpinning(bool on) {
+    if (on && !spinning) m_Time = 0.f;  // each showing starts from the front
     spinning = on;
     if (plate) plate->SetActive(on);
     Owner().SetLocalPosition(engine::Vec3(0.f, on ? lift : 0.f, 0.f));
@@ -81,7 +82,9 @@ void Turntable::SetSpinning(bool on) {
 void Turntable::OnUpdate() {
     const float dt = engine::Time::UnscaledDeltaTime();
     if (spinning) {
-        m_Angle = std::fmod(m_Angle + degreesPerSecond * dt, 360.f);
+        m_Time = std::fmod(m_Time + dt, swingSeconds);
+        m_Angle = swingDegrees * std::sin(m_Time / swingSeconds * 6.2831853f);
+        if (m_Angle < 0.f) m_Angle += 360.f;
     } else if (m_Angle != 0.f) {
         // Back to facing forward the short way round.
         const float target = m_Angle > 180.f ? 360.f : 0.f;

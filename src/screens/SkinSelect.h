@@ -51,12 +51,15 @@ private:
     engine::Routine ShowAfterLoad();
 };
 
-// Turns its object about Y while `spinning` (the shop's turntable), and
-// eases back to facing forward when it stops.
+// Turns its object about Y while `spinning` (the shop's turntable): it
+// sways either side of facing the shop's camera, so the skin is always seen
+// from the front and its sides show as it sways; it eases back to facing
+// forward when it stops.
 class Turntable : public engine::Component {
 public:
     bool spinning = false;
-    float degreesPerSecond = 45.f;
+    float swingDegrees = 35.f;  // either side of the front
+    float swingSeconds = 4.f;   // one sway there and back
     engine::Ref<engine::SceneObject> plate;  // shown while spinning
     float lift = 0.f;  // world units the runner stands higher on the plate
 
@@ -68,6 +71,7 @@ protected:
 
 private:
     float m_Angle = 0.f;  // degrees
+    float m_Time = 0.f;   // seconds of swaying
 };
 
 }  // namespace Tarnwick

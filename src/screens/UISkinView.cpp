@@ -14,6 +14,8 @@
 #include "screens/SkinData.h"
 #include "screens/SkinSelect.h"
 #include "screens/ToastManager.h"
+#include "uikit/UIButton.h"
+#include "uikit/UIKit.h"
 #include "uikit/UIView.h"
 
 PIBBET_JSON_RECORD(Tarnwick::SkinInventory, name, cost, owned);
@@ -140,15 +142,22 @@ void UISkinView::RefreshUI() {
     if (RightButton) RightButton->SetActive(i != skinsCount - 1);
     if (i < 0 || i >= static_cast<int>(skinsData.shopList.size())) return;
     const SkinInventory& entry = skinsData.shopList[static_cast<std::size_t>(i)];
+    const bool selected = SkinSelect && SkinSelect->SavedIndex() == i;
+    // The button says what its press does: done with the skin worn now,
+    // select an owned one, or its price (in soft red while the coins fall short).
+    UIKit::Offer offer = UIKit::Offer::Affordable;
     if (entry.owned) {
         if (CoinImage) CoinImage->SetActive(false);
-        if (LabelData) LabelData->SetText("Select");
+        if (LabelData) LabelData->SetText(selected ? "Done" : "Select");
+        if (selected) offer = UIKit::Offer::Complete;
     } else {
         if (CoinImage) CoinImage->SetActive(true);
         if (LabelData) LabelData->SetText(std::to_string(entry.cost));
+        const float coins = coinsWorlFloat ? coinsWorlFloat->GetValue() : 0.f;
+        if (coins < static_cast<float>(entry.cost)) offer = UIKit::Offer::Short;
     }
+    if (SelectButton) UIKit::ShowOffer(*SelectButton, offer, LabelData.Get());
     if (LabelName) LabelName->SetText(entry.name);
-    const bool selected = SkinSelect && SkinSelect->SavedIndex() == i;
     if (LabelState) LabelState->SetText(selected ? "SELECTED" : (entry.owned ? "OWNED" : "LOCKED"));
     if (LabelPage) LabelPage->SetText(std::to_string(i + 1) + " / " + std::to_string(skinsCount));
 }

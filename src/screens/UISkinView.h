@@ -28,6 +28,7 @@ class UITextLabel;
 namespace Tarnwick {
 
 class SkinSelect;
+class UIButton;
 class Turntable;
 class UIView;
 class WorldFloat;
@@ -53,7 +54,8 @@ public:
     static constexpr const char* kKey = "Skins";
 
     engine::Ref<Tarnwick::SkinSelect> SkinSelect;
-    engine::Ref<engine::UITextLabel> LabelData;  // the price or "Select"
+    engine::Ref<engine::UITextLabel> LabelData;  // the price, "Select", or "Done" on the skin worn now
+    engine::Ref<UIButton> SelectButton;          // shows whether the coins pay the price
     engine::Ref<engine::SceneObject> CoinImage;
     engine::Ref<WorldFloat> coinsWorlFloat;
     SaveData skinsData;  // the default when nothing is stored

@@ -90,6 +90,25 @@ UIButton& IconButton(SceneObject& parent, std::string name, const Place& place, 
     return button;
 }
 
+void SetButtonColors(UIButton& button, Vec4 face, Vec4 edge) {
+    SceneObject& root = button.Owner();
+    if (SceneObject* e = root.Find("Edge")) {
+        if (auto* img = e->GetComponent<engine::UIImage>()) img->color = edge;
+    }
+    if (SceneObject* f = root.Find("Content/Face")) {
+        if (auto* img = f->GetComponent<engine::UIImage>()) img->color = face;
+    }
+}
+
+void ShowOffer(UIButton& button, Offer offer, engine::UITextLabel* price) {
+    switch (offer) {
+        case Offer::Affordable: SetButtonColors(button, Palette::Orange, Palette::OrangeEdge); break;
+        case Offer::Short: SetButtonColors(button, Vec4(0.2f, 0.24f, 0.42f, 1.f), Palette::NavyEdge); break;
+        case Offer::Complete: SetButtonColors(button, Palette::Teal, Vec4(0.1f, 0.5f, 0.48f, 1.f)); break;
+    }
+    if (price) price->color = offer == Offer::Short ? kShortText : Palette::White;
+}
+
 engine::UITextLabel& Title(SceneObject& parent, std::string name, const Place& place, std::string text, float size) {
     engine::UITextLabel& label = engine::UIBuild::Label(parent, std::move(name), place, std::move(text), size);
     label.outlineWidth = 3.f;

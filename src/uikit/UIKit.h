@@ -60,6 +60,14 @@ UIButton& Button(engine::SceneObject& parent, std::string name, const engine::Pl
 // A rounded button with an icon.
 UIButton& IconButton(engine::SceneObject& parent, std::string name, const engine::Place& place, std::string icon,
                      engine::Vec4 face = Palette::Navy, engine::Vec4 edge = Palette::NavyEdge);
+// Repaints a button made by Button or IconButton (its face and its darker edge).
+void SetButtonColors(UIButton& button, engine::Vec4 face, engine::Vec4 edge);
+// The three looks of a button that pays for something: the accent when the
+// player can pay, a plain face with its price in soft red when short (the
+// press still explains with a toast), teal when there is nothing left to buy.
+enum class Offer { Affordable, Short, Complete };
+void ShowOffer(UIButton& button, Offer offer, engine::UITextLabel* price = nullptr);
+inline const engine::Vec4 kShortText{1.f, 0.5f, 0.46f, 1.f};
 // A screen title: large bold white text with a dark outline.
 engine::UITextLabel& Title(engine::SceneObject& parent, std::string name, const engine::Place& place, std::string text,
                            float size = kTitle);

@@ -104,7 +104,7 @@ TEST_F(SkinShop, FirstStartStoresTheCatalogueAndShowsTheFirstSkin) {
     EXPECT_EQ(stored.shopList[1], SkinInventory("Sunny", false, 400));
     EXPECT_EQ(StoredFloat("SelectedSkin"), 0.f);
     EXPECT_EQ(Shown(), "Pibbet");
-    EXPECT_EQ(Label(), "Select");
+    EXPECT_EQ(Label(), "Done") << "the skin worn now";
     EXPECT_FALSE(shop->LeftButton->ActiveSelf());
     EXPECT_TRUE(shop->RightButton->ActiveSelf());
 }
@@ -135,7 +135,7 @@ TEST_F(SkinShop, BuyingNeedsTheFullPriceAndASecondPressSelectsAndCloses) {
         EXPECT_EQ(Shown(), "Sunny");  // the view stays on the skin either way
         EXPECT_EQ(closed, 0);
         if (!c.bought) continue;
-        EXPECT_EQ(Label(), "Select");
+        EXPECT_EQ(Label(), "Done") << "bought and worn";
         EXPECT_FALSE(shop->CoinImage->ActiveSelf());
         // Twice: now owned, the press selects it (no second charge) and closes.
         shop->OnClickSelect();
