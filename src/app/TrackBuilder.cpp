@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/levelgen/SegmentGenerator.h"
+#include "run/Difficulty.h"
 #include "run/GameController.h"
 #include "track/ObjectOffset.h"
 #include "platform/pool/Pool.h"
@@ -48,9 +49,8 @@ void BuildTrack(ScenePieces& scene) {
     RegisterPlainSegments(generator.registry);
     RegisterLibrarySegments(generator.registry);
     // One of each segment is built ahead, two a frame, so placing one later
-    // finds it parked; the level rises by one every 3000 units (about 20 s).
+    // finds it parked.
     generator.prewarmPerTemplate = 1;
-    generator.difficultyStepDistance = 3000.f;
     // A newcomer gets about nine seconds before anything stands in the
     // middle lane: the plain floor, then two coin-only openers that show the
     // coins leading across lanes. A library without them starts with the
@@ -61,6 +61,8 @@ void BuildTrack(ScenePieces& scene) {
     }
     // The runner starts mid-track: the menu camera looks back past it.
     generator.startZ = -400.f;
+    // The level rises by the run's clock (read off the speed ramp as distance).
+    generator.levelDistances = LevelDistances(scene.game->speed, -generator.startZ);
     generator.keepBehind = 450.f;
     generator.follow = runnerObj;
     // Shifts of a whole, even number of meters: meters round the same way

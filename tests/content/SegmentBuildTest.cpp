@@ -21,6 +21,7 @@
 #include "platform/levelgen/SegmentGenerator.h"
 #include "platform/physics/Collider.h"
 #include "platform/pool/Pool.h"
+#include "run/GameController.h"
 #include "run/RunFixture.h"
 #include "track/Mirror.h"
 #include "track/RandomizeOffset.h"
@@ -259,6 +260,66 @@ TEST(TrackOrder, ASeedGivesTheSameTrackAndDifficultyRises) {
     ASSERT_GT(nEarly, 0);
     ASSERT_GT(nLate, 0);
     EXPECT_GT(late / nLate, early / nEarly + 1.f);
+}
+
+// The climb of a run on the game's own track: a first minute of gentle
+// segments only, nothing of the hardest kind before four minutes, and past
+// the top speed (200 s) the hardest segments keep getting commoner up to
+// ten minutes in, so the run still escalates when the speed no longer does.
+TEST(TrackOrder, TheClimbSpreadsOverFiveMinutesAndKeepsRisingToTen) {
+    const auto library = LoadSegmentLibrary(DefaultSegmentsDir());
+    std::map<std::string, float> difficulty;
+    for (const auto& s : library) difficulty[s->name + "(Clone)"] = s->difficulty;
+    for (std::uint32_t seed : {3u, 4u}) {
+        SCOPED_TRACE(seed);
+        const auto data = testsupport::FreshDataFolder();
+        App::StartUp(data, seed);
+        engine::AudioSystem::Install(engine::MakeNullAudio());
+        UseSegmentLibrary(DefaultSegmentsDir());
+        // By minute of the run: segments entered, and those of the hardest kind.
+        int entered[11] = {}, hardest[11] = {};
+        float firstAbove1 = 1e9f, firstHardest = 1e9f;
+        {
+            engine::World world;
+            GameSceneOptions options;
+            options.startRunAtOnce = true;
+            LoadGameScene(world, options);
+            world.Frame(1.f / 60);
+            Character::main->controller()->collisionMask = 0;
+            Character::main->CheckCollisions = false;
+            const GameController& game = *GameController::Get;
+            auto sub = engine::SegmentGenerator::OnSegmentEntered.Subscribe([&](engine::SceneObject& s) {
+                const auto it = difficulty.find(s.Name());
+                if (it == difficulty.end() || !game.InGame) return;
+                const float t = static_cast<float>(engine::World::Current().GetTime().time) - game.StartTime();
+                if (it->second > 1.f) firstAbove1 = std::min(firstAbove1, t);
+                if (it->second >= 5.f) firstHardest = std::min(firstHardest, t);
+                const int minute = static_cast<int>(t / 60.f);
+                if (minute > 10) return;
+                ++entered[minute];
+                hardest[minute] += it->second >= 5.f;
+            });
+            for (int i = 0; i < 60 * 60 * 11; ++i) {
+                Character::main->UseGravity = false;
+                Character::main->verticalSpeed = 0.f;
+                world.Frame(1.f / 60);
+            }
+        }
+        engine::AudioSystem::Shutdown();
+        std::filesystem::remove_all(data);
+        EXPECT_GE(firstAbove1, 45.f) << "level 2 within the first 45 s";
+        EXPECT_GE(firstHardest, 240.f) << "the hardest segments within four minutes";
+        EXPECT_LT(firstHardest, 330.f);
+        auto share = [&](int from, int to) {
+            int n = 0, h = 0;
+            for (int m = from; m <= to; ++m) {
+                n += entered[m];
+                h += hardest[m];
+            }
+            return n > 0 ? static_cast<float>(h) / static_cast<float>(n) : 0.f;
+        };
+        EXPECT_GT(share(8, 10), share(4, 5) + 0.1f) << "the run stopped escalating with the speed";
+    }
 }
 
 // A segment folder with nothing usable in it stops the program with status 1

@@ -81,6 +81,11 @@ void SegmentGenerator::OnStart() {
 int SegmentGenerator::SegmentsCreated() const { return m_Pool ? m_Pool->TotalBuilt() : 0; }
 
 float SegmentGenerator::DifficultyAt(double distance) const {
+    if (!levelDistances.empty()) {
+        int passed = 0;
+        for (float d : levelDistances) passed += distance >= static_cast<double>(d) ? 1 : 0;
+        return startDifficulty + static_cast<float>(passed);
+    }
     if (difficultyStepDistance <= 0.f) return 1e9f;
     return startDifficulty + static_cast<float>(std::max(0.0, distance) / difficultyStepDistance);
 }
@@ -95,6 +100,16 @@ const SegmentTemplate* SegmentGenerator::PickByDifficulty() {
         if (t.weight > 0.f) easiestLevel = std::min(easiestLevel, t.difficulty);
     }
     if (easiestLevel < 1e9f) level = std::max(level, easiestLevel);
+    const bool graded = difficultyStepDistance > 0.f || !levelDistances.empty();
+    float hardest = 0.f;
+    for (const SegmentTemplate& t : all) {
+        if (t.weight > 0.f) hardest = std::max(hardest, t.difficulty);
+    }
+    const float whole = std::floor(level);
+    // Up to the hardest template a template's odds fall as 1 / (1 + levels
+    // below); each level beyond raises that to a higher power.
+    const float power = 1.f + sharpenPerLevel * std::max(0.f, whole - hardest);
+    const float top = std::min(whole, hardest);
     Pool* pool = m_Pool.Get();
     // Two passes: first only templates with a parked instance, then any.
     for (int pass = 0; pass < 2; ++pass) {
@@ -104,8 +119,7 @@ const SegmentTemplate* SegmentGenerator::PickByDifficulty() {
             float w = 0.f;
             if (t.weight > 0.f && t.difficulty <= level + 1e-4f && (pass == 1 || !pool || pool->ParkedCount(t.name) > 0)) {
                 // The hardest allowed level is likeliest; easier ones stay in the mix.
-                w = difficultyStepDistance > 0.f ? t.weight / (1.f + std::max(0.f, std::floor(level) - t.difficulty))
-                                                 : t.weight;
+                w = graded ? t.weight / std::pow(1.f + std::max(0.f, top - t.difficulty), power) : t.weight;
             }
             m_Weights.push_back(w);
             total += w;

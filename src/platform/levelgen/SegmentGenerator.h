@@ -12,8 +12,12 @@
 // PoolListener::OnDespawn and OnDisable each time it is parked.
 //
 // Choice: templates carry a difficulty; the level allowed rises with the
-// distance run (by one every `difficultyStepDistance` units), and templates
-// close to the level are likelier than easier ones. A template with a parked
+// distance run (at the distances of `levelDistances`, or by one every
+// `difficultyStepDistance` units), and templates close to the level are
+// likelier than easier ones. Levels past the hardest template's difficulty
+// keep raising the odds of the hardest ones over the easier ones, so the
+// track keeps getting denser, with fewer gentle stretches between, after
+// every template is in play. A template with a parked
 // instance is preferred over one that would need a new instance, so the
 // random choice never grows the track's pool once every template is built.
 // All choices use the engine's random generator: a seed gives the same track.
@@ -83,6 +87,12 @@ public:
     float originShiftStep = 0.f;
     // World units run per difficulty level; 0: every template from the start.
     float difficultyStepDistance = 0.f;
+    // World units from the track's start at which the levels after the first
+    // begin, ascending; when given, they replace difficultyStepDistance.
+    std::vector<float> levelDistances;
+    // Each level past the hardest template's difficulty adds this much to the
+    // power by which a template's odds fall with every level it lies below.
+    float sharpenPerLevel = 1.f;
     float startDifficulty = 1.f;
     int prewarmPerTemplate = 0;  // instances of each template built ahead, a few per frame
 
