@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/SceneBuilders.h"
+#include "app/InterfaceNames.h"
 #include "persistence/WorldFloat.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneObject.h"
@@ -19,12 +20,6 @@
 #include "uikit/UIView.h"
 
 namespace Tarnwick {
-
-using engine::Place;
-using engine::SceneObject;
-using engine::Vec2;
-using engine::Vec4;
-namespace Palette = UIKit::Palette;
 
 void BuildDailyRewardButton(UIButton& button) {
     SceneObject& root = button.Owner();

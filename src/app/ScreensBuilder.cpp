@@ -7,6 +7,7 @@
 
 #include "access/AccessBuild.h"
 #include "access/AccessPage.h"
+#include "app/InterfaceNames.h"
 #include "app/SceneBuilders.h"
 #include "character/CameraMenuFraming.h"
 #include "platform/camera/VirtualCamera.h"
@@ -34,12 +35,6 @@
 #include "uikit/UIView.h"
 
 namespace Tarnwick {
-
-using engine::Place;
-using engine::SceneObject;
-using engine::Vec2;
-using engine::Vec4;
-namespace Palette = UIKit::Palette;
 
 namespace {
 constexpr int kScreensSortOrder = 10;

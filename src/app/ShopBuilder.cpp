@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/SceneBuilders.h"
+#include "app/InterfaceNames.h"
 #include "character/CarryItems.h"
 #include "persistence/WorldFloat.h"
 #include "persistence/WorldFloatSO.h"
@@ -20,12 +21,6 @@
 #include "uikit/UIView.h"
 
 namespace Tarnwick {
-
-using engine::Place;
-using engine::SceneObject;
-using engine::Vec2;
-using engine::Vec4;
-namespace Palette = UIKit::Palette;
 
 namespace {
 struct Row {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/SceneBuilders.h"
+#include "app/InterfaceNames.h"
 #include "art/Art.h"
 #include "art/ArtParts.h"
 #include "art/SkinCatalogue.h"
@@ -24,13 +25,6 @@
 #include "uikit/UIView.h"
 
 namespace Tarnwick {
-
-using engine::Place;
-using engine::SceneObject;
-using engine::Vec2;
-using engine::Vec3;
-using engine::Vec4;
-namespace Palette = UIKit::Palette;
 
 engine::SignalAnimator& BuildRunnerSkins(ScenePieces& scene, SceneObject& capsule) {
     engine::World& world = scene.world;

@@ -5,6 +5,7 @@
 
 #include "app/SplashScene.h"
 
+#include "app/InterfaceNames.h"
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -20,12 +21,6 @@
 #include "uikit/UIView.h"
 
 namespace Tarnwick {
-
-using engine::Place;
-using engine::SceneObject;
-using engine::Vec2;
-using engine::Vec4;
-namespace Palette = UIKit::Palette;
 
 namespace {
 const Vec4 kSky{0.11f, 0.33f, 0.62f, 1.f};

@@ -485,70 +485,68 @@ bool Overlaps(const WorldShape& a, const WorldShape& b) {
     return SweptSat(MakePoly(a), MakePoly(b), Vec3(0.f), 0.f, d, n);
 }
 
+namespace {
+// The slab test of a ray against a convex solid given face by face: face(k)
+// says how far the ray's origin lies inside face k (> 0 on the inner side),
+// how fast the ray moves out along its normal, and the normal. The entry
+// distance and the normal of the face entered; false when the ray misses,
+// enters beyond maxDistance or starts inside.
+struct RayFace {
+    float dist;
+    float denom;
+    Vec3 normal;
+};
+template <class Face>
+bool ClipRay(int faces, Face face, float maxDistance, float& distance, Vec3& normal) {
+    float enter = 0.f, exit = maxDistance;
+    Vec3 n(0.f);
+    bool inside = true;
+    for (int k = 0; k < faces; ++k) {
+        const RayFace f = face(k);
+        if (f.dist <= 1e-6f) inside = false;
+        if (std::fabs(f.denom) < 1e-12f) {
+            if (f.dist < 0.f) return false;
+            continue;
+        }
+        const float t = f.dist / f.denom;
+        if (f.denom < 0.f) {
+            if (t >= enter) {
+                enter = t;
+                n = f.normal;
+            }
+        } else {
+            exit = std::min(exit, t);
+        }
+        if (enter > exit) return false;
+    }
+    if (inside || glm::dot(n, n) == 0.f) return false;
+    distance = enter;
+    normal = n;
+    return true;
+}
+}  // namespace
+
 bool Raycast(const WorldShape& s, Vec3 o, Vec3 dir, float maxDistance, float& distance, Vec3& normal) {
     switch (s.kind) {
     case ShapeKind::Box: {
-        // The slab test of the wedge case below, face by face in the same
-        // order, but in the box's own frame: no corners to build.
+        // In the box's own frame, its six faces in pairs along each axis: no
+        // corners to build.
         const Vec3 lo = ToLocal(s, o);
         const Vec3 ld(glm::dot(dir, s.axis[0]), glm::dot(dir, s.axis[1]), glm::dot(dir, s.axis[2]));
-        float enter = 0.f, exit = maxDistance;
-        Vec3 n(0.f);
-        bool inside = true;
-        for (int i = 0; i < 3; ++i) {
-            for (float side : {1.f, -1.f}) {
-                const float dist = s.half[i] - side * lo[i];  // > 0 on the inner side
-                const float denom = side * ld[i];
-                if (dist <= 1e-6f) inside = false;
-                if (std::fabs(denom) < 1e-12f) {
-                    if (dist < 0.f) return false;
-                    continue;
-                }
-                const float t = dist / denom;
-                if (denom < 0.f) {
-                    if (t >= enter) {
-                        enter = t;
-                        n = s.axis[i] * side;
-                    }
-                } else {
-                    exit = std::min(exit, t);
-                }
-                if (enter > exit) return false;
-            }
-        }
-        if (inside || glm::dot(n, n) == 0.f) return false;
-        distance = enter;
-        normal = n;
-        return true;
+        return ClipRay(
+            6,
+            [&](int k) {
+                const int i = k / 2;
+                const float side = k % 2 == 0 ? 1.f : -1.f;
+                return RayFace{s.half[i] - side * lo[i], side * ld[i], s.axis[i] * side};
+            },
+            maxDistance, distance, normal);
     }
     case ShapeKind::Wedge: {
         const Poly p = MakePoly(s);
-        float enter = 0.f, exit = maxDistance;
-        Vec3 n(0.f);
-        bool inside = true;
-        for (int i = 0; i < p.nf; ++i) {
-            const float dist = p.fd[i] - glm::dot(p.fn[i], o);  // > 0 on the inner side
-            const float denom = glm::dot(p.fn[i], dir);
-            if (dist <= 1e-6f) inside = false;
-            if (std::fabs(denom) < 1e-12f) {
-                if (dist < 0.f) return false;
-                continue;
-            }
-            const float t = dist / denom;
-            if (denom < 0.f) {
-                if (t >= enter) {
-                    enter = t;
-                    n = p.fn[i];
-                }
-            } else {
-                exit = std::min(exit, t);
-            }
-            if (enter > exit) return false;
-        }
-        if (inside || glm::dot(n, n) == 0.f) return false;
-        distance = enter;
-        normal = n;
-        return true;
+        return ClipRay(
+            p.nf, [&](int i) { return RayFace{p.fd[i] - glm::dot(p.fn[i], o), glm::dot(p.fn[i], dir), p.fn[i]}; },
+            maxDistance, distance, normal);
     }
     case ShapeKind::Sphere: {
         float t;
