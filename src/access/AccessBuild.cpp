@@ -8,7 +8,9 @@
 #include "access/AccessApplier.h"
 #include "access/AccessPage.h"
 #include "access/CaptionFeed.h"
+#include "platform/core/Application.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/core/World.h"
 #include "platform/input/Devices.h"
 #include "platform/ui/UIBuild.h"
@@ -35,6 +37,24 @@ std::string Percent(float share) { return std::to_string(static_cast<int>(std::l
 const char* kMoveTitles[] = {"Left", "Right", "Jump", "Roll", "Pause"};
 
 std::string KeyText(const std::string& key) { return key.empty() ? "-" : key; }
+
+// A pad button as a player reads it: "dpadLeft" is "D-pad left", "start" "Start".
+std::string PadText(const std::string& button) {
+    if (button.empty()) return "-";
+    std::string words;
+    for (std::size_t i = 0; i < button.size(); ++i) {
+        const char c = button[i];
+        if (i > 0 && c >= 'A' && c <= 'Z') {
+            words += ' ';
+            words += static_cast<char>(c - 'A' + 'a');
+        } else {
+            words += c;
+        }
+    }
+    if (words.rfind("dpad", 0) == 0) words = "D-pad" + words.substr(4);
+    if (words[0] >= 'a' && words[0] <= 'z') words[0] = static_cast<char>(words[0] - 'a' + 'A');
+    return words;
+}
 
 // The next pad button after `current`, wrapping round.
 std::string NextButton(const std::string& current) {
@@ -97,6 +117,15 @@ struct Builder {
         Link();
         tabButton = button;
         SceneObject& tab = engine::UIBuild::Rect(root, name, Place::Fill());
+        // The page carries the mark under its own tab, so the tab shown is
+        // the one marked whichever way it was chosen.
+        if (button) {
+            const engine::RectTransform* at = button->Owner().GetComponent<engine::RectTransform>();
+            const Vec2 p = at ? at->anchoredPosition : Vec2(0.f);
+            engine::UIImage& mark = engine::UIBuild::Image(tab, "ActiveTab", Place::At({0.5f, 1.f}, {p.x, p.y - 40.f}, {84.f, 7.f}),
+                                                           {}, UIKit::Palette::Orange);
+            mark.raycastTarget = false;
+        }
         page.pages.push_back(tab);
         current = &tab;
         index = 0;
@@ -109,7 +138,10 @@ struct Builder {
 AccessPage& BuildAccessPage(engine::World& world, SceneObject& ui, int sortOrder, std::function<void()> onBack) {
     UIView& view = UIKit::View(world, "AccessView", sortOrder, &ui);
     SceneObject& root = view.Owner();
+    const bool tv = engine::Application::Get().tvDevice;
     engine::UIBuild::Image(root, "Veil", Place::Fill(), {}, Vec4(0.02f, 0.03f, 0.08f, 0.8f)).raycastTarget = true;
+    // One panel under the title, the tabs and the rows, as the other dialogs have.
+    UIKit::Panel(root, "Panel", Place{{0.5f, 0.f}, {0.5f, 1.f}, Vec2(0.5f), Vec2(0.f), {580.f, -48.f}});
     // The page's logic and the applier live beside the view, always active:
     // the view is off while hidden, and the pause keys work in every screen.
     SceneObject& logic = world.CreateObject("AccessSettings", &ui);
@@ -119,7 +151,9 @@ AccessPage& BuildAccessPage(engine::World& world, SceneObject& ui, int sortOrder
     logic.AddComponent<AccessApplier>();
 
     UIKit::Title(root, "Title", Place::At({0.5f, 1.f}, {0.f, -50.f}, {420.f, 64.f}), "More settings", 48.f);
-    UIButton& back = UIKit::IconButton(root, "BackButton", Place::At({0.f, 1.f}, {20.f, -20.f}, {76.f, 76.f}),
+    // Inside the safe margin a TV may crop (5 % of each edge).
+    const Vec2 margin = tv ? Vec2(64.f, 36.f) : Vec2(20.f, 20.f);
+    UIButton& back = UIKit::IconButton(root, "BackButton", Place::At({0.f, 1.f}, {margin.x, -margin.y}, {76.f, 76.f}),
                                        "arrow_left");
     back.BindClick([p = engine::Ref<AccessPage>(page)] {
         if (p) p->Back();
@@ -164,7 +198,7 @@ AccessPage& BuildAccessPage(engine::World& world, SceneObject& ui, int sortOrder
     b.Tab(root, "PadPage", tabButtons[1]);
     for (int m = 0; m < 5; ++m) {
         const std::string title = kMoveTitles[m];
-        b.Row("Pad" + title, 490.f, 0.f, [m, title](const AccessValues& v) { return "Pad " + title + ": " + v.pad[m]; },
+        b.Row("Pad" + title, 490.f, 0.f, [m, title](const AccessValues& v) { return "Pad " + title + ": " + PadText(v.pad[m]); },
               [m](AccessValues& v) { v.pad[m] = NextButton(v.pad[m]); });
     }
     b.Row("SwipeDistance", 490.f, 0.f,
@@ -204,10 +238,13 @@ AccessPage& BuildAccessPage(engine::World& world, SceneObject& ui, int sortOrder
           [](AccessValues& v) {
               v.assistShare = StepFloat(v.assistShare, Access::kMinAssist, Access::kMaxAssist, 0.1f);
           });
-    b.Row("Fullscreen", 490.f, 0.f, [](const AccessValues& v) { return "Fullscreen: " + OnOff(v.fullscreen); },
-          [](AccessValues& v) { v.fullscreen = !v.fullscreen; });
-    b.Row("Vsync", 490.f, 0.f, [](const AccessValues& v) { return "Vsync: " + OnOff(v.vsync); },
-          [](AccessValues& v) { v.vsync = !v.vsync; });
+    // A TV's picture is the whole set and its display timing the set's own.
+    if (!tv) {
+        b.Row("Fullscreen", 490.f, 0.f, [](const AccessValues& v) { return "Fullscreen: " + OnOff(v.fullscreen); },
+              [](AccessValues& v) { v.fullscreen = !v.fullscreen; });
+        b.Row("Vsync", 490.f, 0.f, [](const AccessValues& v) { return "Vsync: " + OnOff(v.vsync); },
+              [](AccessValues& v) { v.vsync = !v.vsync; });
+    }
     b.Row("MasterVolume", 490.f, 0.f,
           [](const AccessValues& v) { return "Master volume: " + Percent(v.masterVolume); },
           [](AccessValues& v) { v.masterVolume = StepFloat(v.masterVolume, 0.f, 1.f, 0.1f); });
