@@ -149,6 +149,14 @@ engine::Tween UIView::GetShowSequence(bool instant) {
 void UIView::OnShowStart() {
     VisibilityState = Tarnwick::VisibilityState::Showing;
     OnShowStartEvent.Invoke();
+    // The first choice is taken as the view comes in, not once it is in:
+    // an arrow pressed during the show moves from it instead of being lost.
+    // Only when nothing is selected, or what is selected is gone.
+    if (engine::SceneObject* target = SetSelectedObject.Get(); target && target->ActiveInHierarchy()) {
+        engine::EventSystem* es = GetEventSystem();
+        engine::SceneObject* selected = es ? es->CurrentSelected() : nullptr;
+        if (es && (!selected || !selected->ActiveInHierarchy())) es->SetSelectedGameObject(target);
+    }
 }
 
 void UIView::OnShowComplete() {
@@ -156,7 +164,9 @@ void UIView::OnShowComplete() {
     SetAnchoredPosition(Vec2(0.f));
     SetAlpha(1.f);
     if (engine::SceneObject* target = SetSelectedObject.Get()) {
-        if (engine::EventSystem* es = GetEventSystem()) es->SetSelectedGameObject(target);
+        // Not over a control of this view the player moved to during the show.
+        engine::EventSystem* es = GetEventSystem();
+        if (es && !Holds(es->CurrentSelected())) es->SetSelectedGameObject(target);
     }
     ShowSequence = {};
     m_HasShowSequence = false;

@@ -24,6 +24,7 @@
 #include "run/RunFixture.h"
 #include "screens/SaveMe.h"
 #include "screens/SponsorCard.h"
+#include "uikit/UIDump.h"
 #include "uikit/UIView.h"
 
 namespace {
@@ -243,6 +244,36 @@ TEST_F(TvNavigation, AScreenLeavesAnimatedAndTakesNoInputOnItsWayOut) {
         EXPECT_EQ(Ui().VisibleViewName(), "OptionsView");
         EXPECT_EQ(SelectedName(), "MusicToggle");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An arrow pressed while a screen is still coming in counts, and the end of
+// its show does not take the selection back.
+TEST_F(TvNavigation, AnArrowPressedDuringAShowIsKept) {
+    Ui().MainMenuViewOnClickSettings();
+    Step(3);
+    ASSERT_EQ(Ui().optionsView->VisibilityState, VisibilityState::Showing);
+    EXPECT_EQ(SelectedName(), "MusicToggle") << "selected as the screen comes in";
+    Press(engine::Key::Down);
+    EXPECT_EQ(SelectedName(), "SoundEffectsToggle");
+    StepSeconds(0.5f);
+    ASSERT_EQ(Ui().optionsView->VisibilityState, VisibilityState::Visible);
+    EXPECT_EQ(SelectedName(), "SoundEffectsToggle");
+}
+
+// A click is reported after the double-click window; if the player has left
+// its screen by then (back to the quit question), it presses nothing.
+TEST_F(TvNavigation, AClickReportedAfterItsScreenWasLeftPressesNothing) {
+    StepSeconds(0.5f);
+    ASSERT_TRUE(ClickControl("MainMenuView/PlayButton", engine::DeviceKind::Touchscreen, 0.0));
+    Step(2);
+    Press(engine::Key::Escape);
+    StepSeconds(1.f);
+    EXPECT_EQ(Ui().VisibleViewName(), "QuitGameView");
+    EXPECT_FALSE(Game().InGame || Game().IsStarting()) << "no run under the quit question";
 }
 
 }  // namespace
