@@ -20,9 +20,8 @@ endif()
 # are, the assets and fonts in the module's file system, the main loop as
 # the browser's per-frame callback (no ASYNCIFY).
 function(pibbet_web_program target flavour)
-  # The faces go where the game looks for them; scripts/web cuts them down.
-  set(fonts /usr/share/fonts/truetype/dejavu)
-  set(faces ${fonts})
+  # scripts/web cuts the faces down to the game's characters.
+  set(faces /usr/share/fonts/truetype/dejavu)
   if(PIBBET_WEB_DEPS AND EXISTS ${PIBBET_WEB_DEPS}/fonts/DejaVuSans.ttf)
     set(faces ${PIBBET_WEB_DEPS}/fonts)
   endif()
@@ -30,11 +29,13 @@ function(pibbet_web_program target flavour)
     -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -lopenal "-L${PIBBET_WEB_SDL2}/lib")
+  # The same layout as an installed game's share/pibbet, at the root of the
+  # module's file system (see platform/core/Resources.h).
   set(files
-    "${CMAKE_SOURCE_DIR}/assets/segments@/assets/segments"
-    "${CMAKE_SOURCE_DIR}/assets/skins.json@/assets/skins.json"
-    "${faces}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-    "${faces}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+    "${CMAKE_SOURCE_DIR}/assets/segments@/share/pibbet/segments"
+    "${CMAKE_SOURCE_DIR}/assets/skins.json@/share/pibbet/skins.json"
+    "${faces}/DejaVuSans.ttf@/share/pibbet/fonts/DejaVuSans.ttf"
+    "${faces}/DejaVuSans-Bold.ttf@/share/pibbet/fonts/DejaVuSans-Bold.ttf")
   if(flavour STREQUAL "node")
     target_link_options(${target} PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1)
     foreach(f IN LISTS files)

@@ -11,6 +11,10 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
   xvfb xauth
+  libfontconfig-dev fontconfig
+  # The installed game's checks (its launcher entry and software-centre
+  # description) and the Debian package (dpkg-shlibdeps reads its dependencies).
+  desktop-file-utils appstream dpkg-dev
 )
 WEB=0
 for arg in "$@"; do
@@ -22,7 +26,8 @@ done
 if [ "$WEB" -eq 1 ]; then
   # python3 runs emscripten's tools; fonttools cuts the page's text faces down to
   # the characters the game shows; chromium only serves the page's tests.
-  PACKAGES+=(emscripten python3 dpkg-dev chromium fonttools)
+  # brotli compresses the page's files beside gzip for the servers that offer it.
+  PACKAGES+=(emscripten python3 dpkg-dev chromium fonttools brotli)
 fi
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -7,8 +7,10 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <system_error>
 
 #include "app/Autoplay.h"
+#include "art/GameIcon.h"
 #include "app/GameScene.h"
 #include "app/Replay.h"
 #include "app/ScriptEvents.h"
@@ -28,6 +30,7 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -159,6 +162,7 @@ std::string Usage() {
            "  --region REGION       the region check's answer: eea or other (default)\n"
            "  --installer NAME      the store that installed the game (e.g. com.android.vending)\n"
            "  --verbose             info lines on the terminal too (the log file has them all)\n"
+           "  --version             print the version and exit\n"
            "  -h, --help            this text\n";
 }
 
@@ -175,6 +179,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std
         };
         std::string v;
         if (a == "--help" || a == "-h") return ParseResult::Help;
+        if (a == "--version") return ParseResult::Version;
         if (a == "--headless") {
             out.headless = true;
         } else if (a == "--offscreen") {
@@ -360,8 +365,40 @@ void StartUp(const std::filesystem::path& dataFolder, std::uint32_t seed) {
     engine::Random::Seed(seed);
 }
 
-std::string PrivacyPolicyFile() { return (std::filesystem::path(PIBBET_DOCS_DIR) / "privacy.html").string(); }
-std::string TermsServiceFile() { return (std::filesystem::path(PIBBET_DOCS_DIR) / "terms.html").string(); }
+namespace {
+std::string OwnPage(const char* name) {
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::absolute(engine::Resources::Find(name), ec);
+    return (ec ? engine::Resources::Find(name) : file).lexically_normal().string();
+}
+}  // namespace
+
+std::string PrivacyPolicyFile() { return OwnPage("privacy.html"); }
+std::string TermsServiceFile() { return OwnPage("terms.html"); }
+
+std::string VersionLine() { return std::string("pibbet ") + PIBBET_VERSION; }
+
+std::string QuotedCommandLine(const std::vector<std::string>& args) {
+    std::string line = "pibbet";
+    for (const std::string& arg : args) {
+        line += ' ';
+        const bool plain = !arg.empty() && arg.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                                "0123456789-_./=:,+@%") == std::string::npos;
+        if (plain) {
+            line += arg;
+            continue;
+        }
+        // Single quotes keep everything as it is but a quote itself.
+        line += '\'';
+        for (char c : arg) {
+            if (c == '\'') line += "'\\''";
+            else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) line += '?';  // one line, whatever was passed
+            else line += c;
+        }
+        line += '\'';
+    }
+    return line;
+}
 
 void StartServicesWithoutSplash() {
     engine::Analytics::SetConsent(engine::Advertising::HasUserConsent(), !engine::Advertising::IsChildDirected());
@@ -385,6 +422,9 @@ void ResetProcessState() {
     engine::Advertising::Shutdown();
     engine::Analytics::Shutdown();
 }
+
+// Large enough for a task switcher; the desktop scales it down for title bars.
+constexpr int kWindowIconSize = 128;
 
 // One run of the program between its start and its summary. Its frame is the
 // one both loops drive: a plain loop on the desktop, and in the browser the
@@ -464,10 +504,17 @@ int Session::Start() {
 #ifdef __EMSCRIPTEN__
     info.openAddress = OpenInPage;
 #endif
+#ifdef __EMSCRIPTEN__
+    // The pages are files of the site, beside the game's own page.
+    info.pageFiles = {"privacy.html", "terms.html"};
+    GameUIManager::PrivacyUrl = "privacy.html";
+    GameUIManager::TermsUrl = "terms.html";
+#else
     info.openableFiles = {PrivacyPolicyFile(), TermsServiceFile()};
-    engine::Application::Configure(info);
     GameUIManager::PrivacyUrl = "file://" + PrivacyPolicyFile();
     GameUIManager::TermsUrl = "file://" + TermsServiceFile();
+#endif
+    engine::Application::Configure(info);
     engine::AndroidBridge::SetInstallerPackage(options.installer);
     engine::Advertising::SetRegion(options.regionEea ? engine::Advertising::RegionAnswer::InEEA
                                                      : engine::Advertising::RegionAnswer::NotInEEA);
@@ -492,7 +539,9 @@ int Session::Start() {
         options.dataDir.empty() ? engine::DataFolder::Default() : std::filesystem::path(options.dataDir);
     // The log file opens first, so it also holds what start-up says.
     engine::Log::SetVerbose(options.verbose);
-    engine::Log::OpenFile(dataFolder / "logs");
+    engine::Log::OpenFile(dataFolder / "logs", engine::Log::kKeptRuns,
+                          VersionLine() + ": " + (options.commandLine.empty() ? "pibbet" : options.commandLine));
+    engine::Resources::Report();
     g_AskDesktop = !options.headless && !options.offscreen;
     StartUp(dataFolder, options.seed);
     m_FailedWritesBefore = engine::DataFolder::FailedWrites();
@@ -595,6 +644,8 @@ int Session::Start() {
         window.screenshotPath = options.screenshot;
         window.screenshotFrame = static_cast<int>(options.screenshotFrame);
         window.frames = m_Limit;
+        window.iconSize = kWindowIconSize;
+        window.iconPixels = Art::GameIcon(kWindowIconSize);
         if (m_Replayer) {
             window.frameTime = [this](float) { return m_Replayer->FrameTime(m_World->GetTime().frameCount + 1); };
         } else if (options.dtGiven) {
@@ -725,9 +776,11 @@ int Main(const std::vector<std::string>& args) {
     std::string error;
     switch (ParseOptions(args, options, error)) {
         case ParseResult::Help: std::cout << Usage(); return 0;
+        case ParseResult::Version: std::cout << VersionLine() << "\n"; return 0;
         case ParseResult::Error: std::cerr << "pibbet: " << error << "\n" << Usage(); return 2;
         case ParseResult::Run: break;
     }
+    options.commandLine = QuotedCommandLine(args);
     return Run(options);
 }
 

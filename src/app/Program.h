@@ -37,6 +37,7 @@ struct Options {
     bool regionEea = false;  // the region check answers "in the economic area"
     std::string installer;   // the store the device reports as installer
     std::string recordAudio;  // headless: write what a player would hear to this WAV file
+    std::string commandLine;  // how the program was started, for the log file's first line
 };
 
 // The first scene: the splash for a player's windowed start and with
@@ -49,7 +50,7 @@ inline constexpr long kDefaultFrames = 600;
 // The frames a run stops after; -1 for a window, which runs until closed.
 long FrameLimit(const Options& options);
 
-enum class ParseResult { Run, Help, Error };
+enum class ParseResult { Run, Help, Version, Error };
 
 // Parses argv[1..]. On Error, `error` holds a one-line reason.
 ParseResult ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
@@ -68,8 +69,13 @@ int Run(const Options& options);
 // command line or script.
 int Main(const std::vector<std::string>& args);
 
-// The game's own privacy and terms pages (absolute paths), the only files
-// the address opener opens.
+// "pibbet 1.2.3": what --version prints and the log file starts with.
+std::string VersionLine();
+// The arguments as one line a shell would take back (quoted where needed).
+std::string QuotedCommandLine(const std::vector<std::string>& args);
+
+// The game's own privacy and terms pages (absolute paths, beside its other
+// files), the only files the address opener opens.
 std::string PrivacyPolicyFile();
 std::string TermsServiceFile();
 // Starts the analytics services for a run that skips the splash, with the

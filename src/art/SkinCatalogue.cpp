@@ -7,10 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
-#ifndef PIBBET_ASSETS_DIR
-#define PIBBET_ASSETS_DIR "assets"
-#endif
 
 namespace Tarnwick::Art {
 
@@ -179,6 +177,6 @@ std::vector<SkinEntry> LoadSkinCatalogue(const std::filesystem::path& file) {
     return ParseSkinCatalogue(text.str(), name);
 }
 
-std::filesystem::path DefaultSkinCatalogue() { return std::filesystem::path(PIBBET_ASSETS_DIR) / "skins.json"; }
+std::filesystem::path DefaultSkinCatalogue() { return engine::Resources::Find("skins.json"); }
 
 }  // namespace Tarnwick::Art

@@ -8,11 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "track/SegmentBudget.h"
-
-#ifndef PIBBET_ASSETS_DIR
-#define PIBBET_ASSETS_DIR "assets"
-#endif
 
 namespace Tarnwick {
 
@@ -478,6 +475,6 @@ std::vector<std::shared_ptr<const SegmentData>> LoadSegmentLibrary(const std::fi
     return library;
 }
 
-std::filesystem::path DefaultSegmentsDir() { return std::filesystem::path(PIBBET_ASSETS_DIR) / "segments"; }
+std::filesystem::path DefaultSegmentsDir() { return engine::Resources::Find("segments"); }
 
 }  // namespace Tarnwick

@@ -157,6 +157,10 @@ TEST(ProgramExit, InfoLinesGoToTheLogFileInTheDataFolder) {
         const std::string file = testsupport::ReadAll(data / "logs" / "pibbet.log");
         EXPECT_NE(file.find(" info: "), std::string::npos) << file;
         EXPECT_EQ(err.find("info: ") != std::string::npos, verbose) << err;
+        // What ran comes first, so a log sent in says where it came from.
+        EXPECT_EQ(file.substr(0, file.find('\n')),
+                  VersionLine() + ": pibbet --headless --frames 30 --data-dir " + data.string() +
+                      (verbose ? " --verbose" : ""));
     }
     EXPECT_TRUE(std::filesystem::exists(data / "logs" / "pibbet.1.log")) << "the run before is kept";
     std::filesystem::remove_all(data);
@@ -175,5 +179,41 @@ TEST(ProgramExit, ReadmeShowsTheHelpTheProgramPrints) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(Main({option}), 0);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), block);
+    }
+}
+
+TEST(ProgramExit, VersionPrintsOneLineAndStops) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"},
+                                                 std::vector<std::string>{"--headless", "--version", "--frames", "x"}}) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Main(args), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(out, VersionLine() + "\n");
+        EXPECT_EQ(out.rfind("pibbet ", 0), 0u);
+        EXPECT_NE(out.find_first_of("0123456789"), std::string::npos) << out;
+    }
+}
+
+// The log's first line can be pasted back into a shell: odd arguments are
+// quoted, and nothing passed can break it into two lines.
+TEST(ProgramExit, TheCommandLineIsQuotedAsAShellTakesIt) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{}, "pibbet"},
+        {{"--seed", "7", "--data-dir", "/tmp/a_b-c.d"}, "pibbet --seed 7 --data-dir /tmp/a_b-c.d"},
+        {{"--data-dir", "my saves"}, "pibbet --data-dir 'my saves'"},
+        {{"--script", "it's.json"}, "pibbet --script 'it'\\''s.json'"},
+        {{"--data-dir", ""}, "pibbet --data-dir ''"},
+        {{"--replay", "a\nb"}, "pibbet --replay 'a?b'"},
+        {{"$(rm -rf ~)"}, "pibbet '$(rm -rf ~)'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(QuotedCommandLine(c.args), c.line);
     }
 }

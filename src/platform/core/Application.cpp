@@ -40,6 +40,16 @@ bool IsOpenableFile(std::string_view url) {
     return false;
 }
 
+// A page's own file is named exactly as listed: no folder, query or scheme
+// can ride along, so nothing but the listed files opens.
+bool IsPageFile(std::string_view url) {
+    if (!g_Info.openAddress) return false;
+    for (const std::string& file : g_Info.pageFiles) {
+        if (!file.empty() && url == file) return true;
+    }
+    return false;
+}
+
 bool HasAllowedScheme(std::string_view url) {
     for (std::string_view scheme : {"https://", "http://", "mailto:"}) {
         if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
@@ -68,7 +78,7 @@ bool Application::OpenURL(std::string_view url) {
     // The address goes to the opener as one argument, never through a shell,
     // so nothing in it can become a command. Control characters and unknown
     // schemes (file:, javascript:, options starting with '-') are refused.
-    if (!HasAllowedScheme(url) && !IsOpenableFile(url)) {
+    if (!HasAllowedScheme(url) && !IsOpenableFile(url) && !IsPageFile(url)) {
         Log::Warning("Refused to open an address that is not http, https, mailto or one of the game's own pages");
         return false;
     }

@@ -26,6 +26,9 @@ struct Info {
     // The only local files OpenURL opens (as file: addresses): the game's
     // own privacy and terms pages. Absolute paths.
     std::vector<std::string> openableFiles;
+    // Where openAddress is set (a browser page): the page's own files that
+    // OpenURL opens, as addresses relative to the page ("privacy.html").
+    std::vector<std::string> pageFiles;
 };
 
 const Info& Get();
@@ -47,7 +50,8 @@ void ClearQuitRequest();
 
 // Opens an address in the system browser by spawning the opener directly
 // (never through a shell). Only http, https and mailto addresses are opened,
-// and file: addresses of exactly the files in Info::openableFiles.
+// file: addresses of exactly the files in Info::openableFiles, and (in a
+// page) exactly the relative addresses in Info::pageFiles.
 // Returns false (and logs) when it could not be started. The opener is
 // waited for on a thread of its own, so it never lingers as a zombie.
 bool OpenURL(std::string_view url);

@@ -159,7 +159,7 @@ void Log::Flush() {
     if (g_File) std::fflush(g_File);
 }
 
-bool Log::OpenFile(const std::filesystem::path& folder, int keep) {
+bool Log::OpenFile(const std::filesystem::path& folder, int keep, std::string_view heading) {
     CloseFile();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -183,6 +183,7 @@ bool Log::OpenFile(const std::filesystem::path& folder, int keep) {
     }
     // Line by line, so a crash keeps everything up to it.
     std::setvbuf(file, nullptr, _IOLBF, 0);
+    if (!heading.empty()) std::fprintf(file, "%.*s\n", static_cast<int>(heading.size()), heading.data());
     g_File = file;
     g_FilePath = numbered(0);
     return true;

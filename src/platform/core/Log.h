@@ -68,10 +68,12 @@ void SetVerbose(bool verbose);
 
 // Starts this run's log file, "pibbet.log" in `folder` (made if needed); the
 // files of the runs before become "pibbet.1.log" to "pibbet.<keep-1>.log" and
-// older ones go. False, with a warning on the terminal, when it cannot be
-// made; the run goes on without a file.
+// older ones go. `heading`, when given, is the file's first line as it is
+// (what ran: the version and the command line), so a log sent in a bug
+// report says where it came from. False, with a warning on the terminal,
+// when it cannot be made; the run goes on without a file.
 inline constexpr int kKeptRuns = 5;
-bool OpenFile(const std::filesystem::path& folder, int keep = kKeptRuns);
+bool OpenFile(const std::filesystem::path& folder, int keep = kKeptRuns, std::string_view heading = {});
 // Ends the file (with any count of repeats still pending).
 void CloseFile();
 // The file of this run, empty when none is open.

@@ -21,6 +21,11 @@
 #endif
 
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+#ifdef PIBBET_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace engine {
 
@@ -33,15 +38,49 @@ struct Font::Impl {
 namespace {
 const char* FileName(FontFace face) { return face == FontFace::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
 
-// Where the set-up script's font package puts the faces; PIBBET_FONT_DIR
-// points elsewhere (a packaged build ships its own copy).
-std::vector<std::filesystem::path> SearchFolders() {
-    std::vector<std::filesystem::path> folders;
-    if (const char* dir = std::getenv("PIBBET_FONT_DIR"); dir && *dir) folders.emplace_back(dir);
-    folders.emplace_back("assets/fonts");
-    folders.emplace_back("/usr/share/fonts/truetype/dejavu");
-    folders.emplace_back("/usr/local/share/fonts/truetype/dejavu");
-    return folders;
+// The faces the game ships (beside its other files, or where PIBBET_FONT_DIR
+// points) come first, so the interface looks the same on every machine.
+std::vector<std::filesystem::path> ShippedFiles(FontFace face) {
+    std::vector<std::filesystem::path> files;
+    if (const char* dir = std::getenv("PIBBET_FONT_DIR"); dir && *dir) files.push_back(std::filesystem::path(dir) / FileName(face));
+    if (const auto& folder = Resources::Folder(); !folder.empty()) files.push_back(folder / "fonts" / FileName(face));
+    return files;
+}
+
+#ifdef PIBBET_FONTCONFIG
+// Without shipped faces, the system's own choice for the family (the same
+// faces where the distribution has them, its closest match elsewhere).
+std::filesystem::path SystemFile(FontFace face) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face == FontFace::Bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+    std::filesystem::path file;
+    if (pattern) {
+        // stb_truetype reads outline faces only; bitmap faces would match too.
+        FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* name = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name) {
+                file = reinterpret_cast<const char*>(name);
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+    return file;
+}
+#endif
+
+bool ReadFile(const std::filesystem::path& file, std::vector<unsigned char>& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Shorter than a font's table directory: nothing stb_truetype could read.
+    return out.size() >= 12;
 }
 }  // namespace
 
@@ -52,18 +91,28 @@ Font& Font::Get(FontFace face) {
 }
 
 Font::Font(FontFace face) : m_Impl(std::make_unique<Impl>()) {
-    for (const auto& folder : SearchFolders()) {
-        std::ifstream in(folder / FileName(face), std::ios::binary);
-        if (!in) continue;
-        m_Impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        break;
-    }
-    if (m_Impl->data.empty() ||
-        !stbtt_InitFont(&m_Impl->info, m_Impl->data.data(), stbtt_GetFontOffsetForIndex(m_Impl->data.data(), 0))) {
-        Log::Warning("Font ", FileName(face), " not found or unreadable; text will not be drawn");
+    std::vector<std::filesystem::path> files = ShippedFiles(face);
+#ifdef PIBBET_FONTCONFIG
+    if (std::filesystem::path system = SystemFile(face); !system.empty()) files.push_back(system);
+#endif
+    std::filesystem::path used;
+    for (const auto& file : files) {
+        if (!ReadFile(file, m_Impl->data)) continue;
+        const int offset = stbtt_GetFontOffsetForIndex(m_Impl->data.data(), 0);
+        if (offset >= 0 && stbtt_InitFont(&m_Impl->info, m_Impl->data.data(), offset)) {
+            used = file;
+            break;
+        }
+        Log::Warning("Font file ", file.string(), " is not a face this game can read; trying the next");
         m_Impl->data.clear();
+    }
+    if (used.empty()) {
+        m_Impl->data.clear();
+        Log::Warning("Font ", FileName(face),
+                     " not found (neither shipped with the game nor known to fontconfig); text will not be drawn");
         return;
     }
+    Log::Info("Font ", FileName(face), ": ", used.string());
     m_Loaded = true;
     m_Impl->scale = stbtt_ScaleForPixelHeight(&m_Impl->info, kRasterSize);
     int ascent = 0, descent = 0, gap = 0;

@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -46,6 +48,45 @@ TEST(Application, OpenURLRefusesWhatIsNotAWebOrMailAddress) {
         EXPECT_EQ(Application::OpenURL(c.url), c.opened);
         EXPECT_EQ(log.Count(LogLevel::Warning), c.opened ? 0 : 1);
     }
+    Application::Configure(info);
+}
+
+// A page opens its own files by addresses relative to itself; only the
+// listed names go through, and only where the page opens addresses itself.
+TEST(Application, APageOpensOnlyItsOwnListedFiles) {
+    static std::vector<std::string> opened;
+    opened.clear();
+    auto info = Application::Get();
+    auto page = info;
+    page.headless = false;
+    page.pageFiles = {"privacy.html", "terms.html"};
+    page.openAddress = [](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    Application::Configure(page);
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"privacy.html", true},     {"terms.html", true},       {"other.html", false},
+        {"privacy.html?x=1", false}, {"../privacy.html", false}, {"/privacy.html", false},
+        {"file://privacy.html", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        LogCapture log;
+        EXPECT_EQ(Application::OpenURL(c.url), c.opened);
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"privacy.html", "terms.html"}));
+
+    // A desktop program has no page to resolve them against.
+    page.openAddress = nullptr;
+    page.headless = true;
+    Application::Configure(page);
+    LogCapture log;
+    EXPECT_FALSE(Application::OpenURL("privacy.html"));
     Application::Configure(info);
 }
 

@@ -136,6 +136,11 @@ bool GlRenderer::Init() {
 }
 
 void GlRenderer::EndFrame() {
+#ifdef __EMSCRIPTEN__
+    // A browser refuses client waits longer than its own limit (none at all
+    // in most) with an error per frame, and its page callback already keeps
+    // the frames from running ahead of the display: nothing to wait for.
+#else
     GLsync current = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     if (GLsync previous = static_cast<GLsync>(m_PreviousFrame)) {
         // Flushes first, so the wait cannot stall on commands never submitted.
@@ -143,6 +148,7 @@ void GlRenderer::EndFrame() {
         glDeleteSync(previous);
     }
     m_PreviousFrame = current;
+#endif
 }
 
 void GlRenderer::Shutdown() {

@@ -176,10 +176,18 @@ WindowLoop::~WindowLoop() {
     delete m_Impl;
 }
 
+namespace {
+bool IconFits(const WindowOptions& o) {
+    return o.iconSize > 0 && o.iconPixels.size() == static_cast<std::size_t>(o.iconSize) * static_cast<std::size_t>(o.iconSize) * 4;
+}
+}  // namespace
+
 bool WindowLoop::Open() {
     Impl& d = *m_Impl;
     const WindowOptions& o = d.options;
-    d.window = std::make_unique<SdlWindow>(SdlWindow::Options{o.width, o.height, o.offscreen, o.fullscreen, false, o.title});
+    d.window = std::make_unique<SdlWindow>(SdlWindow::Options{o.width, o.height, o.offscreen, o.fullscreen, false, o.title,
+                                                                  IconFits(o) ? o.iconPixels.data() : nullptr,
+                                                                  o.iconSize});
     if (!d.window->Ok()) {
         d.failed = d.over = true;
         return false;

@@ -2,6 +2,7 @@
 // The windowed program: an SDL window with an OpenGL ES 3.0 context, the
 // one event loop, frame pacing and screenshots. No SDL types here.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct WindowOptions {
     int screenshotFrame = -1;    // 1-based frame to capture; -1 the last frame (or at quit)
     long frames = -1;            // frames to run; -1 until quit
     std::string title = "Pibbet";
+    // The window's icon: iconSize x iconSize RGBA pixels, top row first (none when empty).
+    std::vector<std::uint8_t> iconPixels;
+    int iconSize = 0;
     // Replaces each frame's time (a replay plays the recorded frame times);
     // given the measured (or fixed offscreen) time.
     std::function<float(float frameTime)> frameTime;

@@ -89,6 +89,17 @@ SdlWindow::SdlWindow(const Options& o) {
         return;
     }
     SDL_GL_MakeCurrent(window, context);
+    if (o.iconPixels && o.iconSize > 0) {
+        // SDL copies the pixels; the surface only borrows them for the call.
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(o.iconPixels), o.iconSize,
+                                                               o.iconSize, 32, o.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log::Info("The window icon could not be made: ", SDL_GetError());
+        }
+    }
     // Without real vsync (offscreen, some X servers) this fails; the run loop paces itself.
     SDL_GL_SetSwapInterval(o.offscreen ? 0 : 1);
     m_Window = window;

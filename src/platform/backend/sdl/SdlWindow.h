@@ -2,6 +2,7 @@
 // The SDL window and its GL ES 3.0 context, shared by the windowed program
 // and the offscreen renderer used by tests. No SDL types here.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Application.h"
@@ -22,6 +23,9 @@ public:
         bool fullscreen = false;
         bool hidden = false;
         std::string title = "Pibbet";
+        // iconSize x iconSize RGBA pixels, top row first; no icon when null.
+        const std::uint8_t* iconPixels = nullptr;
+        int iconSize = 0;
     };
     // Initialises SDL video (choosing the offscreen driver if asked), opens the
     // window and makes a GL ES 3.0 context current. Check Ok().
