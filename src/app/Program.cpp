@@ -749,8 +749,14 @@ void PageFrame(void*) {
     if (session.Frame()) return;
     emscripten_cancel_main_loop();
     // The session stays: its window keeps the last picture on the page.
+    const bool quit = engine::Application::QuitRequested();
     const int code = session.Finish();
     if (code != 0) std::cerr << "pibbet: the run ended with status " << code << "\n";
+    // A player who quits is shown the page's own farewell, not a black canvas
+    // with nothing left to click.
+    EM_ASM({
+        if (Module['onGameFinished']) Module['onGameFinished']($0, !!$1);
+    }, code, quit ? 1 : 0);
 }
 #endif
 }  // namespace
