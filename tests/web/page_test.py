@@ -25,6 +25,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.request
 import zlib
 
 WIDTH, HEIGHT = 540, 960
@@ -67,6 +68,9 @@ class Browser:
         self._next = 0
         self.session = None
         self.console = []
+        # What the browser itself complained of (WebGL, the GPU process) at
+        # warning or error level, as opposed to what the page printed.
+        self.complaints = []
 
     def _send(self, method, params=None, session=True):
         self._next += 1
@@ -87,6 +91,10 @@ class Browser:
         if message.get("method") == "Runtime.consoleAPICalled":
             args = message["params"].get("args", [])
             self.console.append(" ".join(str(a.get("value", "")) for a in args))
+        elif message.get("method") == "Log.entryAdded":
+            entry = message["params"]["entry"]
+            if entry.get("level") in ("warning", "error"):
+                self.complaints.append(f"{entry['level']} ({entry.get('source', '?')}): {entry.get('text', '')}")
         elif message.get("method") == "Runtime.exceptionThrown":
             details = message["params"]["exceptionDetails"]
             self.console.append("uncaught: " + details.get("exception", {}).get("description", details.get("text", "")))
@@ -107,6 +115,7 @@ class Browser:
                                  session=False)["sessionId"]
         self.call("Page.enable")
         self.call("Runtime.enable")
+        self.call("Log.enable")
         self.call("Emulation.setDeviceMetricsOverride",
                   {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
         self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 2})
@@ -120,8 +129,8 @@ class Browser:
             return None
         return result["result"].get("value")
 
-    def wait_for(self, expression, what):
-        deadline = time.monotonic() + TIMEOUT
+    def wait_for(self, expression, what, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             value = self.evaluate(expression)
             if value:
@@ -284,10 +293,10 @@ def release(browser):
     browser.evaluate("delete Module.holdAt")
 
 
-def wait_for_summary(browser, frames):
+def wait_for_summary(browser, frames, timeout=TIMEOUT):
     return browser.wait_for(
         f"(() => {{ const m = /summary frames={frames} .*/.exec(document.getElementById('log').textContent);"
-        " return m && m[0]; })()", "the run's summary")
+        " return m && m[0]; })()", "the run's summary", timeout)
 
 
 def banked(browser):
@@ -308,7 +317,8 @@ def main():
     site = os.path.join(work, "site")
     shutil.copytree(options.page, site)
     here = os.path.dirname(os.path.abspath(__file__))
-    shutil.copy(os.path.join(here, "bank.json"), os.path.join(site, "bank.json"))
+    for script in ("bank.json", "quit.json"):
+        shutil.copy(os.path.join(here, script), os.path.join(site, script))
     server = Server(site)
     browser = Browser(os.path.join(work, "profile"))
     failures = []
@@ -385,6 +395,24 @@ def main():
         if second_total != first_total + second_run:
             failures.append(f"after the reload the total is {second_total}, not {first_total} kept plus "
                             f"{second_run} banked")
+
+        # Two minutes of game time drawn frame by frame, the bot playing: the
+        # browser must not complain of a single WebGL call. Software WebGL
+        # draws a few frames a second, hence the long frames and the wait.
+        load_and_start(browser, server.url + "index.html?autostart&autoplay&seed=3&dt=0.2&frames=600")
+        wait_for_summary(browser, 600, timeout=6 * TIMEOUT)
+
+        # Quitting ends on the page's own farewell, not a black canvas.
+        load_and_start(browser, server.url + "index.html?dt=0.05&script=quit.json")
+        browser.wait_for("document.getElementById('cover').className === 'thanks' && "
+                         "!document.getElementById('cover').hidden", "the farewell after quitting")
+        farewell = browser.evaluate("document.getElementById('cover').innerText") or ""
+        if "Thanks for playing" not in farewell or "Play again" not in farewell:
+            failures.append(f"the page after quitting says: {farewell!r}")
+        for page in ("privacy.html", "terms.html"):
+            with urllib.request.urlopen(server.url + page) as response:
+                if response.status != 200 or b"<html" not in response.read().lower():
+                    failures.append(f"{page} is not served beside the game's page")
     except RuntimeError as e:
         failures.append(str(e))
     finally:
@@ -392,11 +420,15 @@ def main():
         server.close()
         shutil.rmtree(work, ignore_errors=True)
 
+    webgl = [c for c in browser.complaints if re.search(r"webgl|gl_|\bgl[A-Z]", c, re.IGNORECASE)]
+    if webgl:
+        failures.append(f"the browser reported {len(webgl)} WebGL warnings or errors, the first: {webgl[0]}")
     for failure in failures:
         print(f"page_test: {failure}", file=sys.stderr)
     if not failures:
-        print("page_test: the page starts on a tap, draws the game, follows a swipe, pauses when hidden"
-              " and keeps its coins across a reload")
+        print("page_test: the page starts on a tap, draws the game, follows a swipe, pauses when hidden,"
+              " keeps its coins across a reload, draws two minutes without a WebGL complaint and says"
+              " goodbye on quitting")
     return 1 if failures else 0
 
 
