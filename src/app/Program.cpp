@@ -423,8 +423,10 @@ void ResetProcessState() {
     engine::Analytics::Shutdown();
 }
 
+#ifndef __EMSCRIPTEN__
 // Large enough for a task switcher; the desktop scales it down for title bars.
 constexpr int kWindowIconSize = 128;
+#endif
 
 // One run of the program between its start and its summary. Its frame is the
 // one both loops drive: a plain loop on the desktop, and in the browser the
@@ -644,8 +646,11 @@ int Session::Start() {
         window.screenshotPath = options.screenshot;
         window.screenshotFrame = static_cast<int>(options.screenshotFrame);
         window.frames = m_Limit;
+#ifndef __EMSCRIPTEN__
+        // A page has its own icon (the favicon).
         window.iconSize = kWindowIconSize;
         window.iconPixels = Art::GameIcon(kWindowIconSize);
+#endif
         if (m_Replayer) {
             window.frameTime = [this](float) { return m_Replayer->FrameTime(m_World->GetTime().frameCount + 1); };
         } else if (options.dtGiven) {
