@@ -399,11 +399,11 @@ bool ParseSegment(std::string_view text, std::string_view fileName, SegmentData&
                 CheckMargins(data.root.children[i], 0.f, data.length, false, r, "nodes[" + std::to_string(i) + "]");
             }
         }
+        if (std::string over = SpawnBudgetError(data); !over.empty()) r.faults.push_back(std::move(over));
         if (!r.faults.empty()) {
             error = JoinFaults(r.faults);
             return false;
         }
-        if (std::string over = SpawnBudgetError(data); !over.empty()) throw Fail{std::move(over)};
         out = std::move(data);
         return true;
     } catch (const Fail& f) {

@@ -225,3 +225,25 @@ TEST_F(QuietRun, ARunnerHeldFastCrashesInsteadOfStanding) {
         EXPECT_TRUE(Game().GameEnd);
     }
 }
+
+// On the hoverboard the board takes a stall as it takes a crash: what held
+// the runner is cleared and the run goes on, instead of the runner standing
+// against it for the rest of the board's time.
+TEST_F(QuietRun, OnTheHoverboardAStallClearsTheBlockerAndTheRunGoesOn) {
+    StartRun();
+    StepSeconds(0.5f);
+    CarryItems::Get->CarryHoverBoard();
+    Step(1);
+    const engine::Vec3 feet = RunnerObject().Position();
+    auto& step = world.CreateObject("Step");
+    step.SetLayer(engine::Layers::Obstacle);
+    step.SetTag(engine::Tags::Trap);
+    step.SetPosition({0.f, 1.75f, feet.z + 30.f});
+    step.AddComponent<engine::BoxCollider>().size = {14.f, 3.5f, 4.f};
+    const engine::Ref<engine::SceneObject> blocker(&step);
+    engine::PhysicsWorld::Of(world).SyncTransforms();
+    StepSeconds(2.f);
+    EXPECT_FALSE(Runner().isDead);
+    EXPECT_FALSE(blocker) << "the step that held the runner";
+    EXPECT_GT(RunnerObject().Position().z, feet.z + 100.f) << "still held where the step stood";
+}
