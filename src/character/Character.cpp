@@ -220,6 +220,7 @@ void Character::Jump() {
     jumpHeight = v;
     verticalSpeed = v;
     inJump = true;
+    jumpSound.Play();
     jumpPosition = Owner().Position();
 }
 
@@ -233,6 +234,7 @@ void Character::Roll() {
     }
     if (MoveDown) {
         WoshSE.PlayAt(Owner().Position());
+        rollSound.Play();
         RollCounter = 1.5f;
         inJump = false;
         InRoll = true;

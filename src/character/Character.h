@@ -117,6 +117,9 @@ public:
     static std::string LastLevelName;
     engine::SoundEvent StumbleHitSound{"Stumble", 0.9f};
     engine::SoundEvent WoshSE{"Whoosh", 0.7f};
+    // Every move is heard: a jump and a roll each have a sound of their own.
+    engine::SoundEvent jumpSound{"Jump", 0.7f};
+    engine::SoundEvent rollSound{"Roll", 0.7f};
     // The crash ducks the music for a moment, so it lands.
     engine::SoundEvent hitSoundEvent{"Crash", 0.8f, 1.f, engine::AudioGroup::Sounds, -10.f};
     engine::SoundEvent reviveSound{"Revive", 0.8f};

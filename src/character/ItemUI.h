@@ -31,7 +31,7 @@ public:
     engine::Ref<engine::CanvasGroup> group;
     float v = 0.f;         // the alpha the blink moves toward
     float Duration = 0.f;  // seconds, the power-up's full time
-    engine::SoundEvent endSound{"PowerUp", 0.45f, 0.6f};
+    engine::SoundEvent endSound{"PowerUpEnd", 0.6f};
 
     // The power-up `i` of the carrier, lasting `_dur` whole seconds, shown
     // with the picture `ui`.

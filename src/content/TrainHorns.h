@@ -12,11 +12,14 @@ namespace Tarnwick {
 
 class TrainHorns : public engine::Component {
 public:
-    engine::LoopingSound horn{engine::SoundEvent{"TrainHorn", 0.5f}};
+    // Heard at full level over its whole range: the closeness makes the
+    // swell. The music dips as it starts, so a far horn is heard at once.
+    engine::LoopingSound horn{
+        engine::SoundEvent{.clip = "TrainHorn", .volume = 0.8f, .duckDb = -4.f, .hearDistance = 700.f}};
     float hornRange = 700.f;  // world units ahead of the runner
     float farPitch = 0.85f;   // at the edge of the range ...
     float nearPitch = 1.15f;  // ... and at the runner
-    float farLevel = 0.3f;    // of the horn's volume, before distance
+    float farLevel = 0.7f;    // of the horn's volume, at the edge of the range
 
     // Closeness 0 (at the edge of the range) .. 1 (at the runner) of a train
     // `ahead` world units in front; negative when out of range.

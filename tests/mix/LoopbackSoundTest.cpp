@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "MixFixture.h"
@@ -95,7 +97,10 @@ TEST_F(HornMixTest, NoteEdgesOfTheThemeDoNotClick) {
             for (std::size_t i = at - 3; i <= at + 3; ++i) atEdge = std::max(atEdge, stepAt(i, c));
             for (std::size_t i = at - 200; i < at - 8; ++i) around = std::max(around, stepAt(i, c));
             for (std::size_t i = at + 8; i < at + 200; ++i) around = std::max(around, stepAt(i, c));
-            if (atEdge > 1.5f * around && atEdge > 0.005f) ++clicks;
+            if (atEdge > 1.5f * around && atEdge > 0.005f) {
+                ++clicks;
+                if (std::getenv("PIBBET_MIX_DEBUG")) std::printf("click at frame %zu (%.3f s): %f vs %f\n", at, at / 44100.0, atEdge, around);
+            }
         }
     }
     EXPECT_GT(edges, 1000u);

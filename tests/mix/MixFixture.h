@@ -33,15 +33,16 @@ struct Loudness {
     double truePeakDb = -HUGE_VAL;  // dBFS, the louder channel
 };
 
-// Interleaved stereo.
-inline Loudness Measure(const std::vector<float>& stereo) {
-    ebur128_state* meter = ebur128_init(2, kRate, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+// Interleaved stereo. The true peak (4x oversampled) costs most of the
+// time; without `truePeak` it is left unmeasured.
+inline Loudness Measure(const std::vector<float>& stereo, bool truePeak = true) {
+    ebur128_state* meter = ebur128_init(2, kRate, EBUR128_MODE_I | (truePeak ? EBUR128_MODE_TRUE_PEAK : 0));
     Loudness out;
     if (!meter) return out;
     ebur128_add_frames_float(meter, stereo.data(), stereo.size() / 2);
     ebur128_loudness_global(meter, &out.lufs);
     double peak = 0.0;
-    for (unsigned c = 0; c < 2; ++c) {
+    for (unsigned c = 0; c < 2 && truePeak; ++c) {
         double channel = 0.0;
         ebur128_true_peak(meter, c, &channel);
         peak = std::max(peak, channel);

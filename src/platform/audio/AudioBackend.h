@@ -25,6 +25,7 @@ struct VoiceParams {
     AudioGroup group = AudioGroup::Sounds;
     bool positional = false;
     Vec3 position{0.f};  // world position when positional
+    float referenceDistance = 0.f;  // full level within it when positional; 0: the backend's own
     bool loop = false;
     float startSeconds = 0.f;  // where in the clip playback begins (a looping clip wraps it)
 };

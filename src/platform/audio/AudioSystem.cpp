@@ -245,6 +245,7 @@ VoiceId AudioSystem::Play(const SoundEvent& event, float pitchScale, const Vec3*
     }
     params.positional = position != nullptr && m_ListenerSet;
     if (position) params.position = *position;
+    params.referenceDistance = std::isfinite(event.hearDistance) ? std::max(0.f, event.hearDistance) : 0.f;
     params.loop = loop;
     params.startSeconds = std::isfinite(startSeconds) ? std::max(0.f, startSeconds) : 0.f;
     if (event.duckDb < 0.f) MusicManager::Get().Duck(event.duckDb);

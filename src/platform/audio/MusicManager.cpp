@@ -111,9 +111,18 @@ void MusicManager::StopVoices(Playback& playback) {
     }
 }
 
+float MusicManager::LayerCompensation() const {
+    float power = 1.f;
+    for (int layer = 0; layer < kLayers; ++layer) {
+        power += std::max(0.f, layerPowerShare[layer]) * m_LayerLevel[layer] * m_LayerLevel[layer];
+    }
+    return 1.f / std::sqrt(power);
+}
+
 void MusicManager::ApplyGain(const Playback& playback) {
     AudioSystem& audio = AudioSystem::Get();
-    const float level = playback.level * m_DuckGain;
+    const float level =
+        playback.level * m_DuckGain * (playback.track == MusicTrack::InGame ? LayerCompensation() : 1.f);
     if (playback.voice != 0) audio.SetVoiceGain(playback.voice, EventOf(playback.track).volume * level);
     for (int layer = 0; layer < kLayers; ++layer) {
         if (playback.layers[layer] != 0) {

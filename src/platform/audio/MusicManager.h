@@ -63,12 +63,16 @@ public:
     void Reset();
 
     SoundEvent mainMenuMusic{"MenuMusic", 0.54f, 1.f, AudioGroup::Music};
-    SoundEvent inGameMusic{"GameMusic", 0.56f, 1.f, AudioGroup::Music};
-    SoundEvent inGameDrive{"GameMusicDrive", 0.2f, 1.f, AudioGroup::Music};
-    SoundEvent inGamePeak{"GameMusicPeak", 0.18f, 1.f, AudioGroup::Music};
+    SoundEvent inGameMusic{"GameMusic", 0.51f, 1.f, AudioGroup::Music};
+    SoundEvent inGameDrive{"GameMusicDrive", 0.18f, 1.f, AudioGroup::Music};
+    SoundEvent inGamePeak{"GameMusicPeak", 0.165f, 1.f, AudioGroup::Music};
     SoundEvent gameOverSting{"GameOverSting", 0.56f, 1.f, AudioGroup::Music};
     SoundEvent newBestFanfare{"NewBestFanfare", 0.56f, 1.f, AudioGroup::Music};
     float fadeSeconds = 1.f;  // seconds of a full fade
+    // Loudness each layer adds at full level, as a share of the tune's own
+    // power: the whole in-game music is turned down by as much as the layers
+    // add, so a run stays at one loudness while they join.
+    float layerPowerShare[2] = {0.05f, 0.2f};
     float layerGlideSeconds = 2.f;  // seconds for a layer to come fully in or out
 
 private:
@@ -89,6 +93,7 @@ private:
     void Start(Playback& playback, float level);
     void StopVoices(Playback& playback);
     void ApplyGain(const Playback& playback);
+    float LayerCompensation() const;
 
     MusicTrack m_Playing = MusicTrack::None;
     Playback m_Current;

@@ -19,6 +19,10 @@ struct SoundEvent {
     // Played again at the same pitch within one frame, it sounds once: the
     // copies would add up in phase into one doubled, clipping note.
     bool oncePerFrame = false;
+    // Played at a position: world units within which it keeps its full
+    // level before fading with distance; 0 takes the device's own (a sound
+    // that must be heard from far off, a horn down the track, sets more).
+    float hearDistance = 0.f;
 
     // Non-positional, at this event's own pitch.
     void Play() const;

@@ -53,10 +53,15 @@ private:
 };
 
 // Lengths in seconds; the clip table reports them without synthesising.
-constexpr double kCoinSeconds = 0.35;
-constexpr double kWhooshSeconds = 0.32;
+constexpr double kCoinSeconds = 0.12;
+constexpr double kWhooshSeconds = 0.26;
+constexpr double kJumpSeconds = 0.2;
+constexpr double kRollSeconds = 0.26;
+constexpr double kPowerUpEndSeconds = 0.6;
+constexpr double kReviveTickSeconds = 0.09;
+constexpr double kDroneLoopSeconds = 2.0;  // whole cycles of every partial and of the throb
 constexpr double kStumbleSeconds = 0.3;
-constexpr double kCrashSeconds = 0.9;
+constexpr double kCrashSeconds = 1.7;
 constexpr double kPowerUpSeconds = 0.7;
 constexpr double kClickSeconds = 0.045;
 constexpr double kReviveSeconds = 1.3;
@@ -81,8 +86,10 @@ constexpr std::size_t kMenuBarFrames = MusicBeat(kMenuBpm) * 4;
 
 float Midi(float note) { return 440.f * std::pow(2.f, (note - 69.f) / 12.f); }
 
-// Effects sit about 5 dB under the peaks they were voiced at: busy stretches
+// Effects sit about 6 dB under the peaks they were voiced at: busy stretches
 // (a coin row under the jetpack) then stay under the music's loudness target.
+// Short ticks and clicks are voiced above 1, up to full scale after the trim:
+// they are too brief to add loudness, and must cut through the music.
 constexpr float kEffectsTrim = 0.5f;
 
 // A float mix buffer, mono or stereo; a looping one wraps writes past its end
@@ -217,7 +224,7 @@ struct Tone {
     float amp = 1.f;
     float attack = 0.005f;  // seconds
     float decay = 0.2f;     // seconds for the level to fall to 1/e
-    std::array<float, 5> partials{1.f};  // amplitude of harmonic 1, 2, ...
+    std::array<float, 12> partials{1.f};  // amplitude of harmonic 1, 2, ...
     float pan = 0.f;
     double release = kRelease;  // seconds of the closing fade
     float vibrato = 0.f;        // depth as a fraction of the pitch, at 5.5 Hz
@@ -328,9 +335,13 @@ void AddNoise(Mix& mix, const NoiseBurst& n) {
 
 // --- Instruments of the themes ---------------------------------------------
 
-void Kick(Mix& mix, double at, float amp) {
-    AddTone(mix, {.start = at, .length = 0.3, .hz = 120.f, .endHz = 40.f, .amp = amp, .attack = 0.0015f,
-                  .decay = 0.1f, .partials = {1.f, 0.12f}});
+// The kick's weight is in its knock (harmonics around 150-400 Hz) and its
+// beater click, not its sub: a phone speaker plays nothing under 300 Hz.
+void Kick(Mix& mix, double at, float amp, std::uint32_t seed = 5) {
+    AddTone(mix, {.start = at, .length = 0.25, .hz = 130.f, .endHz = 50.f, .amp = amp * 0.55f, .attack = 0.0015f,
+                  .decay = 0.07f, .partials = {1.f, 0.6f, 0.45f, 0.3f, 0.2f}});
+    AddNoise(mix, {.start = at, .length = 0.03, .amp = amp * 0.5f, .attack = 0.001f, .decay = 0.006f,
+                   .fromHz = 4500.f, .toHz = 3000.f, .resonance = 0.8f, .seed = seed});
 }
 
 void Snare(Mix& mix, double at, float amp, std::uint32_t seed, float pan = 0.f) {
@@ -370,13 +381,24 @@ void Riser(Mix& mix, double at, double length, float amp, std::uint32_t seed) {
 void Pad(Mix& mix, double at, double length, float note, float amp) {
     for (float side : {-0.7f, 0.7f}) {
         AddTone(mix, {.start = at, .length = length, .hz = Midi(note) * (1.f + side * 0.004f), .amp = amp,
-                      .attack = 0.3f, .decay = 4.f, .partials = {1.f, 0.25f, 0.08f}, .pan = side, .release = 0.25});
+                      .attack = 0.3f, .decay = 4.f, .partials = {0.8f, 0.7f, 0.5f, 0.3f, 0.2f}, .pan = side,
+                      .release = 0.25});
     }
 }
 
+// A bright, driven bass: its fundamental is felt on headphones, and the
+// harmonics up to the twelfth (300-600 Hz for the low notes) carry the line
+// on a speaker that has no lows.
 void Bass(Mix& mix, double at, double length, float note, float amp) {
     AddTone(mix, {.start = at, .length = length, .hz = Midi(note), .amp = amp, .attack = 0.004f, .decay = 0.18f,
-                  .partials = {1.f, 0.5f, 0.3f, 0.2f, 0.1f}, .release = 0.02});
+                  .partials = {0.3f, 0.45f, 0.5f, 0.5f, 0.5f, 0.5f, 0.48f, 0.45f, 0.4f, 0.34f, 0.28f, 0.22f},
+                  .release = 0.02});
+}
+
+// A shaker: air over the beat, where the tune leaves the spectrum empty.
+void Shaker(Mix& mix, double at, float amp, std::uint32_t seed, float pan) {
+    AddNoise(mix, {.start = at, .length = 0.09, .amp = amp, .attack = 0.004f, .decay = 0.02f, .fromHz = 10500.f,
+                   .toHz = 9000.f, .resonance = 0.5f, .seed = seed, .pan = pan});
 }
 
 void Pluck(Mix& mix, double at, double length, float note, float amp, float pan) {
@@ -489,9 +511,13 @@ void GameDrums(Mix& mix, int bar, double barSec, bool halfTime) {
     const double at = bar * barSec;
     const auto seed = static_cast<std::uint32_t>(1000 + bar * 16);
     for (int b = 0; b < 4; ++b) {
-        if (!halfTime || b % 2 == 0) Kick(mix, at + b * beatSec, 0.9f);
+        if (!halfTime || b % 2 == 0) Kick(mix, at + b * beatSec, 0.9f, seed + 40u + static_cast<std::uint32_t>(b));
         if (b % 2 == 1 && !halfTime) Snare(mix, at + b * beatSec, 0.45f, seed + static_cast<std::uint32_t>(b));
-        Hat(mix, at + (b + 0.5) * beatSec, 0.22f, seed + 8 + static_cast<std::uint32_t>(b), 0.3f);
+        Hat(mix, at + (b + 0.5) * beatSec, 0.3f, seed + 8 + static_cast<std::uint32_t>(b), 0.3f);
+    }
+    for (int s = 0; s < 16; ++s) {
+        Shaker(mix, at + s * 0.25 * beatSec, s % 2 ? 0.26f : 0.4f, seed + 60u + static_cast<std::uint32_t>(s),
+               s % 2 ? -0.5f : 0.5f);
     }
 }
 
@@ -714,17 +740,45 @@ constexpr float kMusicCeiling = 0.84f;
 
 Pcm CoinNote() {
     Mix mix(kCoinSeconds, false);
-    // Octave and twelfth partials stay weak enough that the wave crosses zero
-    // exactly twice per period, which the pitch tests count on.
-    AddTone(mix, {.start = 0.0, .length = kCoinSeconds, .hz = kCoinNoteHz, .amp = 1.f, .attack = 0.002f,
-                  .decay = 0.09f, .partials = {1.f, 0.3f, 0.12f}});
+    // Short and high: a row taken at full speed is a run of separate notes
+    // above the tune, not one held tone inside it. Octave and twelfth stay
+    // weak enough that the wave crosses zero exactly twice per period,
+    // which the pitch tests count on.
+    AddTone(mix, {.start = 0.0, .length = kCoinSeconds, .hz = kCoinNoteHz, .amp = 1.f, .attack = 0.0015f,
+                  .decay = 0.026f, .partials = {1.f, 0.3f, 0.12f}, .release = 0.01});
     return mix.Finish(0.7f);
 }
 
 Pcm LaneWhoosh() {
+    // Air rushing past: it hits at once (a swipe is answered on the frame)
+    // and its band slides down as it leaves.
     Mix mix(kWhooshSeconds, false);
-    AddNoise(mix, {.start = 0.0, .length = kWhooshSeconds, .amp = 1.f, .fromHz = 350.f, .toHz = 2600.f,
-                   .resonance = 0.5f, .seed = 7, .swell = true});
+    AddNoise(mix, {.start = 0.0, .length = kWhooshSeconds, .amp = 1.f, .attack = 0.004f, .decay = 0.09f,
+                   .fromHz = 3400.f, .toHz = 1100.f, .resonance = 0.5f, .seed = 7});
+    AddNoise(mix, {.start = 0.0, .length = 0.12, .amp = 0.6f, .attack = 0.002f, .decay = 0.035f, .fromHz = 7000.f,
+                   .toHz = 5000.f, .resonance = 0.7f, .seed = 8});
+    return mix.Finish(1.1f);
+}
+
+Pcm JumpHop() {
+    // A springy hop up a fourth, E to A, over a puff of air: rises as the
+    // runner does.
+    Mix mix(kJumpSeconds, false);
+    AddTone(mix, {.start = 0.0, .length = kJumpSeconds, .hz = Midi(76.f), .endHz = Midi(81.f) * 1.06f, .amp = 1.f,
+                  .attack = 0.002f, .decay = 0.07f, .partials = {1.f, 0.45f, 0.25f, 0.12f}, .release = 0.02});
+    AddNoise(mix, {.start = 0.0, .length = 0.1, .amp = 0.55f, .attack = 0.002f, .decay = 0.03f, .fromHz = 2500.f,
+                   .toHz = 5000.f, .resonance = 0.6f, .seed = 13});
+    return mix.Finish(0.6f);
+}
+
+Pcm RollTuck() {
+    // Down and low: a tone that drops from A to E under a falling rush,
+    // the opposite gesture of the jump.
+    Mix mix(kRollSeconds, false);
+    AddTone(mix, {.start = 0.0, .length = kRollSeconds, .hz = Midi(69.f), .endHz = Midi(52.f), .amp = 0.8f,
+                  .attack = 0.002f, .decay = 0.08f, .partials = {1.f, 0.5f, 0.3f, 0.15f}, .release = 0.02});
+    AddNoise(mix, {.start = 0.0, .length = kRollSeconds, .amp = 1.f, .attack = 0.003f, .decay = 0.08f,
+                   .fromHz = 2400.f, .toHz = 500.f, .resonance = 0.6f, .seed = 17});
     return mix.Finish(0.6f);
 }
 
@@ -745,6 +799,12 @@ Pcm CrashHit() {
                    .resonance = 1.2f, .seed = 23});
     AddNoise(mix, {.start = 0.05, .length = 0.5, .amp = 0.6f, .decay = 0.12f, .fromHz = 6000.f, .toHz = 2500.f,
                    .resonance = 0.9f, .seed = 29});
+    // Debris settling and a struck rail ringing on: the crash fills the
+    // moment before the revive offer comes up instead of leaving it empty.
+    AddNoise(mix, {.start = 0.2, .length = kCrashSeconds - 0.2, .amp = 0.35f, .attack = 0.05f, .decay = 0.45f,
+                   .fromHz = 900.f, .toHz = 300.f, .resonance = 0.7f, .seed = 31, .release = 0.1});
+    AddTone(mix, {.start = 0.0, .length = kCrashSeconds, .hz = Midi(76.f), .amp = 0.12f, .attack = 0.002f, .decay = 0.6f,
+                  .partials = {1.f, 0.f, 0.4f, 0.f, 0.25f, 0.f, 0.15f}, .release = 0.1});
     return mix.Finish(0.85f);
 }
 
@@ -758,11 +818,61 @@ Pcm PowerUpChime() {
     return mix.Finish(0.7f);
 }
 
+Pcm PowerUpEndChime() {
+    // The start's chime turned around and into the minor: the power is
+    // running out, not arriving.
+    Mix mix(kPowerUpEndSeconds, false);
+    const float notes[] = {88.f, 84.f, 81.f, 76.f};  // E C A E, falling
+    for (int i = 0; i < 4; ++i) {
+        AddTone(mix, {.start = 0.075 * i, .length = kPowerUpEndSeconds - 0.075 * i, .hz = Midi(notes[i]),
+                      .amp = 0.6f, .attack = 0.002f, .decay = 0.12f, .partials = {1.f, 0.f, 0.3f, 0.f, 0.12f},
+                      .release = 0.03});
+    }
+    return mix.Finish(0.65f);
+}
+
+Pcm ReviveTick() {
+    // A clock's tick: a bright knock with a wooden body an octave under it.
+    Mix mix(kReviveTickSeconds, false);
+    AddTone(mix, {.start = 0.0, .length = kReviveTickSeconds, .hz = Midi(93.f), .amp = 0.7f, .attack = 0.0006f,
+                  .decay = 0.012f, .partials = {1.f, 0.f, 0.25f}, .release = 0.01});
+    AddTone(mix, {.start = 0.0, .length = kReviveTickSeconds, .hz = Midi(81.f), .amp = 0.8f, .attack = 0.0008f,
+                  .decay = 0.022f, .partials = {1.f, 0.3f, 0.2f}, .release = 0.01});
+    AddNoise(mix, {.start = 0.0, .length = 0.02, .amp = 0.5f, .attack = 0.0004f, .decay = 0.004f, .fromHz = 6000.f,
+                   .toHz = 4000.f, .seed = 71});
+    return mix.Finish(1.1f);
+}
+
+Pcm ReviveDrone() {
+    // A held A and E that throb twice a second, like a pulse: low enough to
+    // sit under the ticks, with the harmonics a small speaker plays. Every
+    // partial and the throb run whole cycles in the loop, so it joins itself.
+    Mix mix(kDroneLoopSeconds, true);
+    const std::size_t n = mix.Size();
+    Mix held(kDroneLoopSeconds, true);
+    for (float hz : {110.f, 165.f, 220.f}) {
+        AddTone(held, {.start = 0.0, .length = kDroneLoopSeconds, .hz = hz, .amp = hz == 165.f ? 0.35f : 0.5f,
+                       .attack = 0.f, .decay = 1e6f, .partials = {1.f, 0.5f, 0.35f, 0.25f, 0.15f, 0.1f},
+                       .release = 0.0});
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / mix.Rate();
+        // A quick swell and a slow fall every half second: lub, then rest.
+        const double phase = std::fmod(t * 2.0, 1.0);
+        const float throb = static_cast<float>(0.35 + 0.65 * std::exp(-phase * 5.0) * std::min(1.0, phase * 40.0));
+        mix.At(i, 0) = held.At(i, 0) * throb;
+    }
+    return mix.Finish(0.5f);
+}
+
 Pcm UiClick() {
     Mix mix(kClickSeconds, false);
     AddTone(mix, {.start = 0.0, .length = 0.045, .hz = 1800.f, .endHz = 1200.f, .amp = 1.f, .attack = 0.0005f,
-                  .decay = 0.008f, .partials = {1.f, 0.2f}});
-    return mix.Finish(0.5f);
+                  .decay = 0.01f, .partials = {1.f, 0.35f, 0.15f}});
+    // A crisp edge above the menu theme's pads and keys.
+    AddNoise(mix, {.start = 0.0, .length = 0.02, .amp = 0.6f, .attack = 0.0003f, .decay = 0.004f, .fromHz = 6500.f,
+                   .toHz = 5000.f, .resonance = 0.7f, .seed = 37});
+    return mix.Finish(1.6f);
 }
 
 Pcm ReviveRise() {
@@ -780,11 +890,11 @@ Pcm ReviveRise() {
 
 Pcm PowerUpTick() {
     Mix mix(kTickSeconds, false);
-    AddTone(mix, {.start = 0.0, .length = kTickSeconds, .hz = 2093.f, .amp = 1.f, .attack = 0.0008f, .decay = 0.018f,
-                  .partials = {1.f, 0.f, 0.3f}});
-    AddNoise(mix, {.start = 0.0, .length = 0.03, .amp = 0.3f, .attack = 0.0005f, .decay = 0.006f, .fromHz = 5000.f,
-                   .toHz = 4000.f, .seed = 43});
-    return mix.Finish(0.6f);
+    AddTone(mix, {.start = 0.0, .length = kTickSeconds, .hz = 2093.f, .amp = 1.f, .attack = 0.0008f, .decay = 0.02f,
+                  .partials = {1.f, 0.3f, 0.3f}});
+    AddNoise(mix, {.start = 0.0, .length = 0.03, .amp = 0.5f, .attack = 0.0005f, .decay = 0.006f, .fromHz = 6000.f,
+                   .toHz = 4500.f, .seed = 43});
+    return mix.Finish(1.3f);
 }
 
 Pcm ToastChime() {
@@ -851,11 +961,14 @@ Pcm MagnetHum() {
 
 Pcm TrainHorn() {
     Mix mix(kHumLoopSeconds, true);
+    // Brassy and nasal, strongest in its upper harmonics: the horn has to
+    // cut through the theme's pads, which sit where its fundamentals do.
     for (float hz : {276.f, 414.f}) {
         AddTone(mix, {.start = 0.0, .length = kHumLoopSeconds, .hz = hz, .amp = 0.5f, .attack = 0.f, .decay = 1e6f,
-                      .partials = {1.f, 0.5f, 0.35f, 0.2f, 0.1f}, .release = 0.0});
+                      .partials = {0.6f, 0.6f, 0.7f, 0.8f, 0.9f, 0.9f, 0.8f, 0.7f, 0.55f, 0.4f, 0.3f, 0.2f},
+                      .release = 0.0});
     }
-    return mix.Finish(0.6f);
+    return mix.Finish(1.2f);
 }
 
 Pcm MenuLoop() { return MakeMenuTheme().FinishMusic(kMusicRmsDb, kMusicCeiling); }
@@ -947,12 +1060,17 @@ std::span<const NamedClip> StandardClips() {
     static const NamedClip clips[] = {
         {clipnames::Coin, [] { return CoinNote().samples; }, Frames(kCoinSeconds)},
         {clipnames::Whoosh, [] { return LaneWhoosh().samples; }, Frames(kWhooshSeconds)},
+        {clipnames::Jump, [] { return JumpHop().samples; }, Frames(kJumpSeconds)},
+        {clipnames::Roll, [] { return RollTuck().samples; }, Frames(kRollSeconds)},
         {clipnames::Stumble, [] { return StumbleThud().samples; }, Frames(kStumbleSeconds)},
         {clipnames::Crash, [] { return CrashHit().samples; }, Frames(kCrashSeconds)},
         {clipnames::PowerUp, [] { return PowerUpChime().samples; }, Frames(kPowerUpSeconds)},
         {clipnames::Click, [] { return UiClick().samples; }, Frames(kClickSeconds)},
         {clipnames::Revive, [] { return ReviveRise().samples; }, Frames(kReviveSeconds)},
         {clipnames::PowerUpTick, [] { return PowerUpTick().samples; }, Frames(kTickSeconds)},
+        {clipnames::PowerUpEnd, [] { return PowerUpEndChime().samples; }, Frames(kPowerUpEndSeconds)},
+        {clipnames::ReviveTick, [] { return ReviveTick().samples; }, Frames(kReviveTickSeconds)},
+        {clipnames::ReviveDrone, [] { return ReviveDrone().samples; }, Frames(kDroneLoopSeconds)},
         {clipnames::JetpackLoop, [] { return JetpackLoop().samples; }, Frames(kHumLoopSeconds)},
         {clipnames::MagnetHum, [] { return MagnetHum().samples; }, Frames(kHumLoopSeconds)},
         {clipnames::TrainHorn, [] { return TrainHorn().samples; }, Frames(kHumLoopSeconds)},

@@ -13,13 +13,20 @@ namespace engine {
 // Clip names that SoundEvents refer to.
 namespace clipnames {
 inline constexpr const char* Coin = "Coin";
-inline constexpr const char* Whoosh = "Whoosh";
+inline constexpr const char* Whoosh = "Whoosh";  // a lane change
+inline constexpr const char* Jump = "Jump";
+inline constexpr const char* Roll = "Roll";
 inline constexpr const char* Stumble = "Stumble";
 inline constexpr const char* Crash = "Crash";
 inline constexpr const char* PowerUp = "PowerUp";
 inline constexpr const char* Click = "Click";
 inline constexpr const char* Revive = "Revive";
 inline constexpr const char* PowerUpTick = "PowerUpTick";
+inline constexpr const char* PowerUpEnd = "PowerUpEnd";
+// The revive offer's tension: ticks that quicken as its timer runs down,
+// over a throbbing drone.
+inline constexpr const char* ReviveTick = "ReviveTick";
+inline constexpr const char* ReviveDrone = "ReviveDrone";
 inline constexpr const char* JetpackLoop = "JetpackLoop";
 inline constexpr const char* MagnetHum = "MagnetHum";
 inline constexpr const char* TrainHorn = "TrainHorn";
@@ -39,8 +46,9 @@ inline constexpr const char* NewBestFanfare = "NewBestFanfare";
 namespace synth {
 
 inline constexpr int kSampleRate = 44100;
-// The coin note is B5; higher coins are the same clip at a higher pitch.
-inline constexpr float kCoinNoteHz = 987.77f;
+// The coin note is A6, the key's root above the tune's highest note; higher
+// coins are the same clip at a higher pitch.
+inline constexpr float kCoinNoteHz = 1760.f;
 
 // Long music is made at a lower rate: it holds nothing above 14 kHz, and a
 // minute of stereo takes a third less memory than at the effects' rate.
@@ -61,6 +69,10 @@ struct Pcm {
 
 Pcm CoinNote();
 Pcm LaneWhoosh();
+Pcm JumpHop();
+Pcm RollTuck();
+Pcm PowerUpEndChime();
+Pcm ReviveTick();
 Pcm StumbleThud();
 Pcm CrashHit();
 Pcm PowerUpChime();
@@ -74,6 +86,7 @@ Pcm RampBoing();
 // that ring past the end are wrapped around onto the start.
 Pcm JetpackLoop();
 Pcm MagnetHum();
+Pcm ReviveDrone();
 Pcm TrainHorn();  // two tones a fifth apart; the horn's pitch follows the train
 // The themes, stereo, at kMusicRate. The in-game theme runs 36 bars (67.5 s)
 // before it repeats: intro under an opening filter, the tune, its answer, a

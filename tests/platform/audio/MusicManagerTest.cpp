@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AudioFixture.h"
 #include "platform/audio/Synth.h"
 
@@ -236,9 +238,12 @@ TEST_F(MusicManagerTest, IntensityGlidesTheLayersInAndOut) {
         testsupport::StepSeconds(world, s.seconds);
         EXPECT_NEAR(music.LayerLevel(0), s.drive, 0.02f);
         EXPECT_NEAR(music.LayerLevel(1), s.peak, 0.02f);
-        EXPECT_NEAR(GainOf(clipnames::GameMusicDrive), music.inGameDrive.volume * s.drive, 0.01f);
-        EXPECT_NEAR(GainOf(clipnames::GameMusicPeak), music.inGamePeak.volume * s.peak, 0.01f);
-        EXPECT_FLOAT_EQ(GainOf(clipnames::GameMusic), music.inGameMusic.volume);
+        // The whole music makes room for the layers, so the run keeps one loudness.
+        const float room = 1.f / std::sqrt(1.f + music.layerPowerShare[0] * s.drive * s.drive +
+                                           music.layerPowerShare[1] * s.peak * s.peak);
+        EXPECT_NEAR(GainOf(clipnames::GameMusicDrive), music.inGameDrive.volume * s.drive * room, 0.01f);
+        EXPECT_NEAR(GainOf(clipnames::GameMusicPeak), music.inGamePeak.volume * s.peak * room, 0.01f);
+        EXPECT_NEAR(GainOf(clipnames::GameMusic), music.inGameMusic.volume * room, 0.01f);
     }
 }
 

@@ -45,7 +45,7 @@ TEST(SynthTest, EveryStandardClipIsAudibleUnclippedAndOfSensibleLength) {
     };
     const Expect expects[] = {
         {"Coin", 0.1f, 0.6f, 1, false},          {"Whoosh", 0.15f, 0.6f, 1, false},
-        {"Stumble", 0.1f, 0.6f, 1, false},       {"Crash", 0.3f, 1.5f, 1, false},
+        {"Stumble", 0.1f, 0.6f, 1, false},       {"Crash", 0.3f, 2.f, 1, false},
         {"PowerUp", 0.3f, 1.2f, 1, false},       {"Click", 0.01f, 0.1f, 1, false},
         {"Revive", 0.5f, 2.f, 1, false},         {"PowerUpTick", 0.03f, 0.2f, 1, false},
         {"JetpackLoop", 0.5f, 2.f, 1, true},     {"MagnetHum", 0.5f, 2.f, 1, true},
@@ -54,6 +54,9 @@ TEST(SynthTest, EveryStandardClipIsAudibleUnclippedAndOfSensibleLength) {
         {"GameMusic", 60.f, 90.f, 2, true},      {"GameMusicDrive", 4.f, 16.f, 2, true},
         {"GameOverSting", 1.f, 4.f, 2, false},   {"NewBestFanfare", 1.5f, 5.f, 2, false},
         {"MenuMusic", 60.f, 90.f, 2, true},      {"GameMusicPeak", 60.f, 90.f, 2, true},
+        {"Jump", 0.1f, 0.4f, 1, false},          {"Roll", 0.1f, 0.4f, 1, false},
+        {"PowerUpEnd", 0.3f, 1.2f, 1, false},    {"ReviveTick", 0.03f, 0.2f, 1, false},
+        {"ReviveDrone", 1.f, 4.f, 1, true},
     };
     ASSERT_EQ(synth::StandardClips().size(), std::size(expects));
     for (const Expect& e : expects) {
@@ -85,7 +88,7 @@ TEST(SynthTest, EveryStandardClipIsAudibleUnclippedAndOfSensibleLength) {
 TEST(SynthTest, LoopsJoinWithoutAStep) {
     for (const synth::NamedClip& clip : synth::StandardClips()) {
         const std::string name = clip.name;
-        if (name.find("Music") == std::string::npos && name != "JetpackLoop" && name != "MagnetHum" &&
+        if (name.find("Music") == std::string::npos && name != "JetpackLoop" && name != "MagnetHum" && name != "ReviveDrone" &&
             name != "TrainHorn") {
             continue;
         }

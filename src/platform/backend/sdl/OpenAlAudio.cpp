@@ -108,6 +108,7 @@ public:
         alSourcei(s, AL_SOURCE_RELATIVE, params.positional ? AL_FALSE : AL_TRUE);
         const Vec3 p = params.positional ? params.position : Vec3(0.f);
         alSource3f(s, AL_POSITION, p.x, p.y, p.z);
+        alSourcef(s, AL_REFERENCE_DISTANCE, params.referenceDistance > 0.f ? params.referenceDistance : kReferenceDistance);
         voice->id = m_NextVoice++;
         if (m_NextVoice == 0) m_NextVoice = 1;
         voice->gain = params.gain;
