@@ -60,7 +60,8 @@ std::string SessionScript() {
     return s.str();
 }
 
-// Three minutes on the menus: the theme under a browse of every screen.
+// Three minutes on the menus: the theme under a browse of every screen, and
+// a free reward asked for with no video to give (a toast says so).
 std::string MenuScript() {
     std::ostringstream s;
     s << "[";
@@ -76,6 +77,7 @@ std::string MenuScript() {
             first = false;
         }
     }
+    s << R"(, {"t": 176.0, "type": "click", "target": "MainMenuView/FreeRewardButton"})";
     s << "]";
     return s.str();
 }
@@ -472,6 +474,8 @@ TEST_F(RecordedRun, HoldsAMinuteOfMusicBeforeAnyRepeat) {
 }
 
 TEST_F(RecordedRun, EveryClipIsAudibleWhereItStarts) {
+    const Recording* menu = MenuSession();
+    ASSERT_NE(menu, nullptr);
     const Recording* run = TenMinuteRun();
     ASSERT_NE(run, nullptr);
     const Recording* session = Session();
@@ -498,7 +502,7 @@ TEST_F(RecordedRun, EveryClipIsAudibleWhereItStarts) {
         // (others may land under a louder sound).
         bool found = false, heardAny = false;
         double firstAt = -1.0, bestRise = -200.0, level = -120.0, before = -120.0;
-        for (const Recording* r : {session, run}) {
+        for (const Recording* r : {session, run, menu}) {
             const std::vector<std::int16_t>& stem = e.isMusic ? r->music : r->effects;
             for (const Onset* o : r->Of(e.clip)) {
                 heardAny = true;
