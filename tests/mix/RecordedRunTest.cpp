@@ -34,7 +34,9 @@ std::string SessionScript() {
     std::ostringstream s;
     s << R"([{"t": 0.5, "type": "click", "target": "MainMenuView/PlayButton"})";
     const char* commands[] = {"left", "right", "up", "down"};
-    for (int i = 0; i < 178; ++i) {
+    // Commands stop with the revivals: a runner left alone soon crashes, so
+    // the later runs end quickly and their offers run out one after another.
+    for (int i = 0; i < 132; ++i) {
         s << R"(, {"t": )" << 3.0 + i * 2.0 << R"(, "type": "command", "command": ")" << commands[i % 4] << "\"}";
     }
     // A revival takes 1.5 s to get going again; a request inside it is ignored.
