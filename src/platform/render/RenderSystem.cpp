@@ -53,7 +53,27 @@ void RenderSystem::Remove(ParticleBurst& b) { std::erase(m_Bursts, &b); }
 
 std::size_t RenderSystem::RendererCount() const { return m_Renderers.size() - m_FreeSlots.size(); }
 
+MaterialId RenderSystem::ShadingOf(MaterialId material) {
+    if (material >= m_Shading.size()) m_Shading.resize(material + 1, 0);
+    if (material == 0 || m_Shading[material] != 0) return m_Shading[material];
+    const Material& m = Materials::Find(material);
+    auto sameShading = [&m](const Material& o) {
+        return o.unlit == m.unlit && o.fog == m.fog && o.bend == m.bend && o.transparent == m.transparent &&
+               o.blob == m.blob;
+    };
+    MaterialId shading = material;
+    for (MaterialId other = 0; other < material; ++other) {
+        if (sameShading(Materials::Find(other))) {
+            shading = ShadingOf(other);
+            break;
+        }
+    }
+    m_Shading[material] = shading;
+    return shading;
+}
+
 std::size_t RenderSystem::GroupIndexFor(MeshId mesh, MaterialId material) {
+    material = ShadingOf(material);
     const std::uint64_t key = (static_cast<std::uint64_t>(material) << 32) | mesh;
     auto it = m_GroupIndex.find(key);
     if (it != m_GroupIndex.end()) return it->second;
@@ -139,7 +159,7 @@ const DrawList& RenderSystem::BuildDrawList(int width, int height) {
             r->m_GroupMaterial = r->material;
         }
         Group& g = m_Groups[r->m_Group];
-        g.instances.push_back({model, r->tint});
+        g.instances.push_back({model, Materials::Find(r->material).color * r->tint});
         g.ahead.push_back(ahead);
     }
     for (ParticleBurst* b : m_Bursts) {
@@ -147,8 +167,11 @@ const DrawList& RenderSystem::BuildDrawList(int width, int height) {
         Group& g = GroupFor(b->mesh, b->material);
         const std::size_t before = g.instances.size();
         b->AppendInstances(g.instances);
-        for (std::size_t i = before; i < g.instances.size(); ++i)
+        const Vec4 colour = Materials::Find(b->material).color;
+        for (std::size_t i = before; i < g.instances.size(); ++i) {
+            g.instances[i].tint *= colour;
             g.ahead.push_back(glm::dot(Vec3(g.instances[i].model[3]) - cam, fwd));
+        }
     }
 
     // The software renderer's time goes mostly into shading pixels, so opaque
@@ -168,12 +191,17 @@ const DrawList& RenderSystem::BuildDrawList(int width, int height) {
         }
         g.nearest = g.ahead[g.order.front()];
     }
-    std::stable_sort(m_Order.begin(), m_Order.end(), [this](std::size_t a, std::size_t b) {
+    auto before = [this](std::size_t a, std::size_t b) {
         const Group& ga = m_Groups[a];
         const Group& gb = m_Groups[b];
         if (ga.transparent != gb.transparent) return gb.transparent;
         return !ga.transparent && ga.nearest < gb.nearest;
-    });
+    };
+    // A few dozen groups: an insertion sort, stable like std::stable_sort but
+    // without its buffer, so a drawn frame allocates nothing.
+    for (std::size_t i = 1; i < m_Order.size(); ++i) {
+        for (std::size_t j = i; j > 0 && before(m_Order[j], m_Order[j - 1]); --j) std::swap(m_Order[j], m_Order[j - 1]);
+    }
 
     m_List.batches.clear();
     m_List.instances.clear();

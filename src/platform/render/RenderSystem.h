@@ -31,6 +31,10 @@ struct InstanceData {
 };
 
 // One instanced draw: `instanceCount` instances starting at `firstInstance`.
+// Materials that differ only in colour share a draw: each instance's tint
+// carries its material's colour (as drawn, swaps applied) times the
+// renderer's tint, and `material` stands for the shading they have in common
+// (lit, fog, bend, blending, blob); its own colour is not drawn.
 struct DrawBatch {
     MeshId mesh = 0;
     MaterialId material = 0;
@@ -121,6 +125,8 @@ private:
     void BuildInterface();  // the interface pass of the current World, after the scene
     Group& GroupFor(MeshId mesh, MaterialId material);
     std::size_t GroupIndexFor(MeshId mesh, MaterialId material);
+    // The first material met with the same shading as `material`.
+    MaterialId ShadingOf(MaterialId material);
     float MeshRadius(MeshId mesh);
 
     std::vector<MeshRenderer*> m_Renderers;  // null slots are reused
@@ -128,6 +134,7 @@ private:
     std::vector<ParticleBurst*> m_Bursts;
     std::vector<Group> m_Groups;
     std::unordered_map<std::uint64_t, std::size_t> m_GroupIndex;
+    std::vector<MaterialId> m_Shading;  // by material id; 0 not yet looked up (id 0 is its own)
     std::vector<std::size_t> m_Order;
     std::vector<float> m_MeshRadius;
     DrawList m_List;

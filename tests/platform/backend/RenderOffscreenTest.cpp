@@ -122,13 +122,25 @@ TEST_F(RenderOffscreenTest, ReadPixelsResolvesTheSamplesAlongEdges) {
     EXPECT_GT(blended, steps / 2) << blended << " of " << steps << " edge crossings show an in-between shade";
 }
 
-TEST_F(RenderOffscreenTest, SameMeshAndMaterialIsOneDrawCall) {
+// Colours ride in the instances: boxes of two colours are one draw, and
+// each still shows its own colour.
+TEST_F(RenderOffscreenTest, SameMeshAndShadingIsOneDrawCall) {
     for (int i = 0; i < 40; ++i) Box({-20.f + static_cast<float>(i), 0.f, static_cast<float>(i) * 5.f}, Vec3(2.f), 0xffaa00);
     Box({0.f, 0.f, 0.f}, Vec3(2.f), 0x00aaff);
     Draw();
-    // Sky + one batch per colour.
-    EXPECT_EQ(drawCalls, 3);
+    // Sky + one batch for both colours.
+    EXPECT_EQ(drawCalls, 2);
     EXPECT_EQ(RenderSystem::Of(world).Stats().instances, 41u);
+    int orange = 0, blue = 0;
+    for (int y = 0; y < gpu->Height(); ++y) {
+        for (int x = 0; x < gpu->Width(); ++x) {
+            const Rgb c = At(x, y);
+            orange += c.r > 120 && c.g > 60 && c.b < 40 && c.r > c.g;
+            blue += c.b > 100 && c.g > 50 && c.r < 40;
+        }
+    }
+    EXPECT_GT(orange, 100);
+    EXPECT_GT(blue, 20);
 }
 
 TEST_F(RenderOffscreenTest, BendLowersDistantObjectsOnScreen) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -87,7 +88,8 @@ TEST_F(RenderSystemTest, BatchesCoverEveryInstanceOnceAndTransparentComeLast) {
 }
 
 // Opaque batches, and the instances in each, come nearest the camera first
-// so the depth test rejects hidden pixels before they are shaded.
+// so the depth test rejects hidden pixels before they are shaded. Boxes of
+// two colours are one draw: the colour is in each instance's tint.
 TEST_F(RenderSystemTest, OpaqueDrawsGoNearestFirst) {
     const MaterialId red = Materials::Color(0xff0000), green = Materials::Color(0x00ff00);
     Material glass;
@@ -96,6 +98,7 @@ TEST_F(RenderSystemTest, OpaqueDrawsGoNearestFirst) {
     const MaterialId clear = Materials::Get(glass);
     // The camera stands at z -40 looking down +Z.
     Add(MeshKind::Quad, clear, {0.f, 0.f, -30.f});  // nearest of all, still last
+    Add(MeshKind::Sphere, green, {0.f, 0.f, 20.f});
     Add(MeshKind::Box, red, {0.f, 0.f, 300.f});
     Add(MeshKind::Box, green, {5.f, 0.f, 120.f});
     Add(MeshKind::Box, red, {0.f, 0.f, 10.f});
@@ -103,12 +106,103 @@ TEST_F(RenderSystemTest, OpaqueDrawsGoNearestFirst) {
     Add(MeshKind::Box, red, {0.f, 0.f, 80.f});
     const DrawList& list = Build();
     ASSERT_EQ(list.batches.size(), 3u);
-    EXPECT_EQ(list.batches[0].material, red);  // its nearest box (z 10) is nearer than green's (z 40)
-    EXPECT_EQ(list.batches[1].material, green);
+    EXPECT_EQ(list.batches[0].mesh, MeshOf(MeshKind::Box));  // its nearest (z 10) is nearer than the sphere (z 20)
+    EXPECT_EQ(list.batches[1].mesh, MeshOf(MeshKind::Sphere));
     EXPECT_EQ(list.batches[2].material, clear);
-    const float expectedZ[] = {10.f, 80.f, 300.f, 40.f, 120.f, -30.f};
-    ASSERT_EQ(list.instances.size(), 6u);
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(list.instances[i].model[3].z, expectedZ[i]) << "instance " << i;
+    const float expectedZ[] = {10.f, 40.f, 80.f, 120.f, 300.f, 20.f, -30.f};
+    const Vec4 r(1.f, 0.f, 0.f, 1.f), g(0.f, 1.f, 0.f, 1.f);
+    const Vec4 expectedTint[] = {r, g, r, g, r, g, glass.color};
+    ASSERT_EQ(list.instances.size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(list.instances[i].model[3].z, expectedZ[i]) << "instance " << i;
+        EXPECT_EQ(list.instances[i].tint, expectedTint[i]) << "instance " << i;
+    }
+}
+
+// Materials share a draw only when they shade alike; the tint is the
+// material's colour as drawn (a colour swap applied) times the renderer's.
+TEST_F(RenderSystemTest, ColoursRideInTheInstancesOfDrawsThatShadeAlike) {
+    Material lamp;
+    lamp.color = Vec4(1.f, 0.9f, 0.5f, 1.f);
+    lamp.unlit = 1.f;
+    Material far;
+    far.color = Vec4(0.2f, 0.3f, 0.4f, 1.f);
+    far.fog = 0.5f;
+    Material shadow;
+    shadow.color = Vec4(0.f, 0.f, 0.f, 0.4f);
+    shadow.transparent = true;
+    shadow.blob = true;
+    struct Case {
+        const char* name;
+        MaterialId material;
+        Vec4 tint;  // the renderer's
+        Vec4 drawn;
+    };
+    const Case cases[] = {
+        {"lit blue", Materials::Color(0x0000ff), Vec4(1.f), Vec4(0.f, 0.f, 1.f, 1.f)},
+        {"lit orange, half tinted", Materials::Color(0xff8000), Vec4(0.5f), Vec4(0.5f, 64.f / 255.f, 0.f, 0.5f)},
+        {"swapped red draws as cyan", Materials::Color(0xff0000), Vec4(1.f), Vec4(0.f, 1.f, 1.f, 1.f)},
+        {"unlit lamp", Materials::Get(lamp), Vec4(1.f), lamp.color},
+        {"skyline fog", Materials::Get(far), Vec4(1.f), far.color},
+        {"blob shadow", Materials::Get(shadow), Vec4(1.f), shadow.color},
+    };
+    Materials::SetColourSwaps({{0xff0000, 0x00ffff}});
+    float z = 10.f;
+    for (const Case& c : cases) Add(MeshKind::Box, c.material, {0.f, 0.f, z += 10.f}).tint = c.tint;
+    const DrawList& list = Build();
+    Materials::SetColourSwaps({});
+    ASSERT_EQ(list.batches.size(), 4u) << "lit, unlit, fogged apart, shadows";
+    z = 10.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        z += 10.f;
+        const auto it = std::find_if(list.instances.begin(), list.instances.end(),
+                                     [z](const engine::InstanceData& d) { return d.model[3].z == z; });
+        ASSERT_NE(it, list.instances.end());
+        EXPECT_EQ(it->tint, c.drawn);
+        const std::size_t at = static_cast<std::size_t>(it - list.instances.begin());
+        const auto batch = std::find_if(list.batches.begin(), list.batches.end(), [at](const DrawBatch& b) {
+            return at >= b.firstInstance && at < b.firstInstance + b.instanceCount;
+        });
+        ASSERT_NE(batch, list.batches.end());
+        const Material& shading = Materials::Find(batch->material);
+        const Material& own = Materials::Find(c.material);
+        EXPECT_EQ(shading.unlit, own.unlit);
+        EXPECT_EQ(shading.fog, own.fog);
+        EXPECT_EQ(shading.transparent, own.transparent);
+        EXPECT_EQ(shading.blob, own.blob);
+    }
+}
+
+// A window builds the list every frame: once warm, with groups reordering
+// as things move, building it allocates nothing.
+TEST_F(RenderSystemTest, BuildingTheListAllocatesNothingOnceWarm) {
+    Material glass;
+    glass.color = Vec4(0.5f, 0.8f, 1.f, 0.4f);
+    glass.transparent = true;
+    const MaterialId kinds[] = {Materials::Color(0xff0000), Materials::Color(0x00ff00), Materials::Get(glass)};
+    const MeshKind meshes[] = {MeshKind::Box, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Quad};
+    std::vector<MeshRenderer*> all;
+    for (int i = 0; i < 60; ++i)
+        all.push_back(&Add(meshes[i % 4], kinds[i % 3], {static_cast<float>(i % 5), 0.f, 10.f + 7.f * static_cast<float>(i)}));
+    Build();
+    Build();
+    std::size_t allocations = 0;
+    {
+        testsupport::AllocationCounter counter;
+        for (int f = 0; f < 50; ++f) {
+            // Far ones come near and near ones go far, so the groups change order.
+            for (MeshRenderer* r : all) {
+                Vec3 p = r->Owner().Position();
+                p.z = p.z < 20.f ? 430.f : p.z - 9.f;
+                r->Owner().SetPosition(p);
+            }
+            RenderSystem::Of(world).BuildDrawList(540, 960);
+        }
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(Stats().drawCalls, 8) << "four meshes, lit and see-through";
 }
 
 TEST_F(RenderSystemTest, OnlyActiveEnabledRenderersInViewAreDrawn) {

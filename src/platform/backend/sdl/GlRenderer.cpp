@@ -266,7 +266,8 @@ void GlRenderer::Draw(const DrawList& list) {
                 glDisable(GL_POLYGON_OFFSET_FILL);
             }
         }
-        glUniform4fv(u_Color, 1, glm::value_ptr(mat.color));
+        // The colour rides in each instance's tint (materials of one shading share the draw).
+        glUniform4f(u_Color, 1.f, 1.f, 1.f, 1.f);
         glUniform1f(u_Unlit, mat.unlit);
         glUniform1f(u_Fog, mat.fog);
         glUniform1f(u_Blob, mat.blob ? 1.f : 0.f);

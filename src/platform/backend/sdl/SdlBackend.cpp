@@ -4,6 +4,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -84,6 +86,27 @@ struct WindowLoop::Impl {
     Uint64 frameStart = 0;
     long frame = 0;
     bool over = false;
+    // How long frames took (simulation, drawing and the swap, not the pacing
+    // wait), in tenths of a millisecond up to 200 ms; reported at the end.
+    static constexpr int kFrameBuckets = 2001;
+    std::array<std::uint32_t, kFrameBuckets> frameTimes{};
+    long timedFrames = 0;
+
+    void CountFrame(Uint64 start) {
+        const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
+        ++frameTimes[static_cast<std::size_t>(std::clamp(ms * 10.0, 0.0, kFrameBuckets - 1.0))];
+        ++timedFrames;
+    }
+    double FramePercentile(double q) const {
+        const double want = q * static_cast<double>(timedFrames);
+        double seen = 0.0;
+        for (int i = 0; i < kFrameBuckets; ++i) {
+            seen += frameTimes[static_cast<std::size_t>(i)];
+            if (seen >= want) return i / 10.0;
+        }
+        return (kFrameBuckets - 1) / 10.0;
+    }
 
     Impl(World& w, WindowOptions o, std::function<void()> lost)
         : world(w), options(std::move(o)), onFocusLost(std::move(lost)) {}
@@ -257,6 +280,7 @@ bool WindowLoop::Step() {
     if (!d.shotTaken && d.frame == d.shotFrame) d.TakeShot();
     d.window->Swap();
     d.renderer.EndFrame();
+    d.CountFrame(now);
 
     if (d.options.frames >= 0 && d.frame >= d.options.frames) d.over = true;
     return true;
@@ -275,6 +299,10 @@ void WindowLoop::Pace() {
 int WindowLoop::Close() {
     Impl& d = *m_Impl;
     d.over = true;
+    if (d.timedFrames > 0) {
+        Log::Info("Window frames: ", d.timedFrames, ", median ", d.FramePercentile(0.5), " ms, 95th percentile ",
+                  d.FramePercentile(0.95), " ms");
+    }
     if (d.failed) return 1;
     // The picture of the last frame is still in the buffers after the swap.
     if (!d.shotTaken) d.TakeShot();
