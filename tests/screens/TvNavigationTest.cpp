@@ -24,6 +24,7 @@
 #include "run/RunFixture.h"
 #include "screens/SaveMe.h"
 #include "screens/SponsorCard.h"
+#include "support/AllocationCounter.h"
 #include "uikit/UIDump.h"
 #include "uikit/UIView.h"
 
@@ -274,6 +275,48 @@ TEST_F(TvNavigation, AClickReportedAfterItsScreenWasLeftPressesNothing) {
     StepSeconds(1.f);
     EXPECT_EQ(Ui().VisibleViewName(), "QuitGameView");
     EXPECT_FALSE(Game().InGame || Game().IsStarting()) << "no run under the quit question";
+}
+
+}  // namespace
+
+namespace {
+
+// The selection's upkeep (the keeper, the reticle, a dialog holding the
+// selection, a card with no control yet) costs no allocation per frame.
+TEST_F(TvNavigation, FramesWithAScreenADialogOrACardUpAllocateNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> to;
+    };
+    const Case cases[] = {
+        {"menu", [this] { Ui().ShowMainMenu(); }},
+        {"reset question",
+         [this] {
+             Ui().MainMenuViewOnClickSettings();
+             StepSeconds(0.5f);
+             Ui().SettingsViewAskResetData();
+         }},
+        {"rewarded card",
+         [this] {
+             Ui().SettingsViewOnClickBack();
+             engine::Advertising::Initialize(world, "", engine::Advertising::Mode::Fill);
+             engine::Advertising::ShowRewardedVideo({});
+         }},
+    };
+    StepSeconds(1.5f);  // past the free-keys button's first check, which stores a fresh window
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.to();
+        StepSeconds(0.5f);
+        std::size_t allocations = 0;
+        for (int i = 0; i < 60; ++i) {
+            testsupport::AllocationCounter counter;
+            world.Frame(dt);
+            allocations += counter.Count();
+        }
+        EXPECT_EQ(allocations, 0u);
+    }
+    EXPECT_TRUE(engine::Advertising::IsShowing());
 }
 
 }  // namespace

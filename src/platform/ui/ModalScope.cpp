@@ -58,11 +58,13 @@ void ModalScope::OnUpdate() {
     if (Top(GetWorld()) == this) Claim();
 }
 
-SceneObject* ModalScope::FirstChoice() const {
+SceneObject* ModalScope::FirstChoice() {
     if (SceneObject* first = firstSelected.Get(); first && first->ActiveInHierarchy()) return first;
-    std::vector<Selectable*> controls;
-    Owner().GetComponentsInChildren(controls);
-    for (Selectable* s : controls) {
+    // Asked every frame while the dialog offers no control yet: the list
+    // keeps its room, so the frame allocates nothing.
+    m_Controls.clear();
+    Owner().GetComponentsInChildren(m_Controls);
+    for (Selectable* s : m_Controls) {
         if (s->navigation && s->IsActiveAndInteractable()) return &s->Owner();
     }
     return nullptr;

@@ -7,12 +7,15 @@
 // the selection back if it can still take it. Scopes stack: the one enabled
 // last is the one in force.
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
 
 class SceneObject;
+class Selectable;
 
 class ModalScope : public Component {
 public:
@@ -30,8 +33,9 @@ protected:
 
 private:
     void Claim();
-    SceneObject* FirstChoice() const;
+    SceneObject* FirstChoice();
     Ref<SceneObject> m_Before;
+    std::vector<Selectable*> m_Controls;
 };
 
 }  // namespace engine
