@@ -87,4 +87,13 @@ meters=$(sed -n 's/.* meters=\([0-9]*\) .*/\1/p' <<<"$summary")
 [ "${meters:-0}" -gt 300 ] || fail "the run covered ${meters:-0} m: $summary"
 [ -d "$WORK/home/.local/share/pibbet" ] || fail "the saves did not go to HOME/.local/share/pibbet"
 
+# Without the shipped faces the system's come through fontconfig.
+rm -r "$PREFIX/share/pibbet/fonts"
+(cd "$WORK/elsewhere" && HOME="$WORK/home" ALSOFT_DRIVERS=null LP_NUM_THREADS=2 \
+  "$PREFIX/bin/pibbet" --offscreen --frames 3 >/dev/null 2>"$WORK/nofonts.err") || fail "the program failed without its faces"
+log=$WORK/home/.local/share/pibbet/logs/pibbet.log
+grep -q "Font DejaVuSans.ttf: /" "$log" || { cat "$WORK/nofonts.err" >&2; fail "fontconfig gave no face in place of the shipped one"; }
+if grep -q "Font DejaVuSans.ttf: $PREFIX" "$log"; then fail "a removed face was read"; fi
+if grep -q "not found" "$WORK/nofonts.err"; then cat "$WORK/nofonts.err" >&2; fail "no face without the shipped ones"; fi
+
 echo "install test: installed, moved and ran from elsewhere$([ "$hidden" -eq 1 ] && echo ' with the trees hidden'): $summary"
