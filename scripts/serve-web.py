@@ -69,6 +69,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Length", str(size))
         if encoding:
             self.send_header("Content-Encoding", encoding)
+            # The page's progress bar counts decoded bytes.
+            self.send_header("X-Decoded-Length", str(os.path.getsize(path)))
         # Caches must keep the two forms apart; a new build is fetched at once.
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Cache-Control", "no-cache")
