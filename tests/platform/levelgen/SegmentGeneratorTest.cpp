@@ -176,3 +176,56 @@ TEST_F(Track, ParkedSegmentsComeBackWithTheLifecycleTheEnginePromises) {
         }
     }
 }
+
+// Levels begin at the distances given; each allows templates up to it, and
+// levels past the hardest template keep shifting the odds toward it.
+TEST(TrackLevels, LevelsBeginAtTheirDistancesAndKeepSharpeningPastTheHardest) {
+    World world;
+    SceneObject& runner = world.CreateObject("runner");
+    auto& gen = world.CreateObject("track").AddComponent<SegmentGenerator>();
+    struct Kind {
+        const char* name;
+        float difficulty;
+    };
+    for (const Kind& k : {Kind{"Easy", 1.f}, Kind{"Middling", 2.f}, Kind{"Hard", 3.f}}) {
+        SegmentTemplate t{k.name, 100.f, 1.f, Plain(k.name)};
+        t.difficulty = k.difficulty;
+        gen.registry.Add(std::move(t));
+    }
+    gen.levelDistances = {1000.f, 2000.f, 6000.f, 10000.f};
+    gen.follow = runner;
+    gen.viewDistance = 300.f;
+    gen.keepBehind = 50.f;
+    gen.originShiftDistance = 1e9f;
+    // Enough parked instances of each that the preference for parked ones
+    // leaves the odds alone.
+    gen.prewarmPerTemplate = 6;
+    EXPECT_EQ(gen.DifficultyAt(999.0), 1.f);
+    EXPECT_EQ(gen.DifficultyAt(1000.0), 2.f);
+    EXPECT_EQ(gen.DifficultyAt(12000.0), 5.f);
+
+    std::map<std::string, int> atLevel3, atLevel5;
+    float firstMiddling = 1e9f, firstHard = 1e9f;
+    auto sub = SegmentGenerator::OnSegmentEntered.Subscribe([&](SceneObject& s) {
+        const float z = s.Position().z;
+        std::string name = s.Name().substr(0, s.Name().find('('));
+        if (name == "Middling") firstMiddling = std::min(firstMiddling, z);
+        if (name == "Hard") firstHard = std::min(firstHard, z);
+        if (z >= 2000.f && z < 6000.f) ++atLevel3[name];
+        if (z >= 10000.f) ++atLevel5[name];
+    });
+    for (int i = 0; i < 30; ++i) world.Frame(1.f / 60.f);
+    for (float z = 0.f; z < 30000.f; z += 50.f) {
+        runner.SetPosition({0.f, 0.f, z});
+        world.Frame(1.f / 60.f);
+    }
+    EXPECT_GE(firstMiddling, 1000.f);
+    EXPECT_GE(firstHard, 2000.f);
+    auto hardShare = [](std::map<std::string, int>& m) {
+        return static_cast<float>(m["Hard"]) / static_cast<float>(m["Easy"] + m["Middling"] + m["Hard"]);
+    };
+    // At level 3 the odds are 1/3 : 1/2 : 1; two levels past, 1/27 : 1/8 : 1.
+    EXPECT_NEAR(hardShare(atLevel3), 0.55f, 0.15f);
+    EXPECT_GT(hardShare(atLevel5), hardShare(atLevel3) + 0.2f);
+    EXPECT_GT(atLevel5["Easy"], 0) << "the gentle ones stay in the mix";
+}
