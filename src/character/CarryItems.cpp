@@ -17,12 +17,6 @@
 namespace Tarnwick {
 
 engine::Ref<CarryItems> CarryItems::Get;
-bool CarryItems::_haveMagnet = false;
-bool CarryItems::_haveJet = false;
-bool CarryItems::_haveHoverboard = false;
-bool CarryItems::_haveSneaker = false;
-
-void CarryItems::ResetStatics() { _haveMagnet = _haveJet = _haveHoverboard = _haveSneaker = false; }
 
 void CarryItems::OnCreate() {
     Get = this;
@@ -114,7 +108,6 @@ void CarryItems::CarryMagnet() {
     if (!Begin(_Magnet, d)) return;
     _Magnet.Do(true, d);
     _haveMagnet = true;
-    SendValues();
     GenerateItem(_Magnet);
 }
 
@@ -125,7 +118,6 @@ void CarryItems::CarrySneaker() {
     // Taken during a flight: held until the jetpack ends, like the ones worn.
     if (_haveJet) _Sneaker.Pause(true);
     _haveSneaker = true;
-    SendValues();
     GenerateItem(_Sneaker);
     UpdateItemType();
 }
@@ -136,7 +128,6 @@ void CarryItems::CarryHoverBoard() {
     _HoverBoard.Do(true, d);
     if (_haveJet) _HoverBoard.Pause(true);
     _haveHoverboard = true;
-    SendValues();
     GenerateItem(_HoverBoard);
     UpdateItemType();
 }
@@ -157,7 +148,6 @@ void CarryItems::CarryX2_Multiple() {
     int d = 0;
     if (!Begin(_X2_Multiple, d)) return;
     _X2_Multiple.Do(true, d);
-    SendValues();
     GenerateItem(_X2_Multiple);
     GameController::multiple = GameData::Multiple;
 }
@@ -180,10 +170,6 @@ void CarryItems::Carry(ItemType type) {
         case ItemType::HoverBoard: CarryHoverBoard(); break;
         case ItemType::MysteryBox: CarryMysteryBox(); break;
     }
-}
-
-void CarryItems::SendValues() {
-    if (Character::main) Character::main->GetActiveItems(_haveHoverboard, _haveSneaker, _haveJet, _haveMagnet);
 }
 
 void CarryItems::UpdateItemType() {
@@ -280,12 +266,10 @@ void CarryItems::EndProcessing() {
     if (_Magnet.isEnd) {
         _Magnet.isEnd = false;
         _haveMagnet = _Magnet.IsOn();
-        SendValues();
     }
     if (_Sneaker.isEnd) {
         _Sneaker.isEnd = false;
         _haveSneaker = _Sneaker.IsOn();
-        SendValues();
     }
     if (_JetPack.isEnd) {
         _JetPack.isEnd = false;
@@ -296,12 +280,10 @@ void CarryItems::EndProcessing() {
         if (_haveSneaker) _Sneaker.Pause(false);
         if (_haveJet && Character::main) Character::main->CloseJet();
         _haveJet = false;
-        SendValues();
     }
     if (_HoverBoard.isEnd) {
         _HoverBoard.isEnd = false;
         _haveHoverboard = _HoverBoard.IsOn();
-        SendValues();
     }
     if (_X2_Multiple.isEnd) {
         GameController::multiple = 1;

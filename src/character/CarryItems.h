@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "character/Item.h"
+#include "character/PowerUpFlags.h"
 #include "persistence/GameData.h"
 #include "platform/audio/SoundEvent.h"
 #include "platform/core/Component.h"
@@ -30,9 +31,13 @@ namespace Tarnwick {
 class CarryItems : public engine::Component {
 public:
     static engine::Ref<CarryItems> Get;
-    static bool _haveMagnet, _haveJet, _haveHoverboard, _haveSneaker;
+    // The power-ups on now; the carrier is the only one that switches them.
+    static inline bool& _haveMagnet = PowerUpFlags::magnet;
+    static inline bool& _haveJet = PowerUpFlags::jet;
+    static inline bool& _haveHoverboard = PowerUpFlags::hoverboard;
+    static inline bool& _haveSneaker = PowerUpFlags::sneaker;
     // The statics as a fresh process has them; for a new program session.
-    static void ResetStatics();
+    static void ResetStatics() { PowerUpFlags::Reset(); }
 
     GameData data;  // the boost records; the five default rows when the scene gives none
     Item _HoverBoard, _Sneaker, _JetPack, _Magnet, _X2_Multiple;
@@ -63,7 +68,6 @@ public:
     static std::string_view UpgradeVariableName(ItemType type);
     // The interface picture of a power-up ("jetpack", "magnet", ...).
     static std::string_view IconName(ItemType type);
-    void SendValues();
     void GenerateItem(const Item& item);
 
     Item* Find(ItemType type);

@@ -6,12 +6,23 @@
 //
 // Lanes are at X = -XValue, 0, +XValue; forward is +Z, up is +Y; the runner
 // never goes below Y = 0.
+//
+// One component, its work split by concern: the motor (lanes, gravity,
+// jumps, rolls, the capsule) in RunnerMotor.cpp; what it meets (the contact
+// pass, the stall watch, coins left behind) in RunnerContacts.cpp, with the
+// contact rules themselves in ContactClassifier; stumbles, crashes and the
+// revive in RunnerCrash.cpp; the frame, the animation signals and the track's
+// events here. The state stays on the runner, where the rest of the game
+// reads it, grouped below by the part that writes it. The power-up flags
+// have one owner, CarryItems (PowerUpFlags).
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "character/ContactClassifier.h"
+#include "character/PowerUpFlags.h"
 #include "platform/audio/SoundEvent.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -38,9 +49,6 @@ class StumbleFlash;
 class WorldFloat;
 
 enum class SIDE { Left = 0, Mid = 1, Right = 2 };
-enum class HitX { Left = 0, Mid = 1, Right = 2, None = 3 };
-enum class HitY { UP = 0, Mid = 1, Down = 2, Low = 3, None = 4 };
-enum class HitZ { Forward = 0, Mid = 1, Backward = 2, None = 3 };
 
 const char* SideName(SIDE side);
 
@@ -50,71 +58,84 @@ public:
     static constexpr std::string_view SOUND_EVENTS = "Sound Events";
     static constexpr std::string_view DEBUG_DRAW = "Debug Draw";
     static constexpr int kContactBuffer = 10;  // entries of the contact and coin result buffers
+    static std::string LastLevelName;          // the segment entered last, for crash reports
 
-    bool _haveMagnet = false;
-    float JetY_value = 40.f;  // jetpack cruising height, world units above the ground: feet well above the 20-unit train roofs
-    SIDE m_Side = SIDE::Mid;
-    SIDE LastSide = SIDE::Mid;
+    // --- Set in the scene ------------------------------------------------------
     engine::Ref<engine::SceneObject> CapsuleGO;  // visual that follows the capsule
-    HitX hitX = HitX::None;
-    HitY hitY = HitY::None;
-    HitZ hitZ = HitZ::None;
     engine::Ref<engine::SceneObject> StunnedParticle;
     engine::Ref<CharacterPickupParticles> characterPickupParticles;  // the coin sound, told by coins
     engine::Ref<engine::ParticleBurst> expol;            // played on revival
     engine::Ref<engine::ParticleBurst> CollectParticle;  // played by coins on pickup
     engine::Ref<StumbleFlash> stumbleFlash;              // blinks the runner through a stumble
-    bool MoveLeft = false, MoveRight = false, MoveUp = false, MoveDown = false;
-    bool isDead = false;
-    float XValue = 20.f;  // lateral distance of the side lanes from the centre lane, world units
+    engine::Ref<engine::SignalAnimator> SpriteEngine;
+    engine::Ref<WorldFloat> WorldFloatCoins;
+    engine::Ref<engine::SceneObject> DropShadow;
     engine::LayerMask GroundMask = 0;
     engine::LayerMask BlastMask = 0;
     engine::LayerMask dropShadowMask = 0;
-    engine::Ref<engine::SignalAnimator> SpriteEngine;
     engine::LayerMask CollideMask = 0;
     engine::LayerMask CoinsMask = 0;
-    engine::Event<> OnFloatOriginEvent;
-    engine::Ref<WorldFloat> WorldFloatCoins;
-    engine::Ref<engine::SceneObject> DropShadow;
-    float ForwardSpeed = 7.f;  // world units per second: the pace before a run sets its own
-    float verticalSpeed = 0.f;  // units per second; the steered altitude while the jetpack is on
-    // Stun clock, not seconds: stunned below 1.25; it rises towards 50 at 0.1
-    // per second while stunned and 0.2 per second otherwise.
-    float stumbleTime = 0.f;
-    float SpeedDodge = 0.f;   // world units per second (not used yet)
+
+    // --- The motor (RunnerMotor.cpp) -------------------------------------------
+    // Commands of this frame, set by the input side and cleared after the update.
+    bool MoveLeft = false, MoveRight = false, MoveUp = false, MoveDown = false;
+    SIDE m_Side = SIDE::Mid;
+    SIDE LastSide = SIDE::Mid;
+    float XValue = 20.f;  // lateral distance of the side lanes from the centre lane, world units
+    float NewXPos = 0.f;  // X of the lane the runner is heading for, world units
+    float XVel = 0.f;     // lateral speed of the lane change, world units per second
     float DodgeTime = 0.08f;  // smoothing time of the lane movement, seconds: a lane change takes about a quarter second
-    // Factors of the jump and the jetpack's speed (not used yet).
-    float JumpPower = 1.f, JumpPowerSneaker = 3.f, JetSpeedMultiple = 3.f;
+    float ForwardSpeed = 7.f;   // world units per second: the pace before a run sets its own
+    float verticalSpeed = 0.f;  // units per second; the steered altitude while the jetpack is on
+    float gravity = 200.f;                // units per second squared
+    float verticalFallSpeedLimit = -1.f;  // below this an airborne runner counts as falling
+    bool UseGravity = true;
+    bool IsGrounded = false;
+    bool isJumping = false;
+    bool isFalling = false;
+    float fallTime = 0.f;                  // seconds spent falling in the current fall
     float jumpHeight = 0.f;                // take-off speed of the latest jump, world units per second
     float JumpHeightNormal = 20.f;         // apex of a jump, world units
     float JumpHeightSuperSneakers = 40.f;  // apex of a jump with super sneakers, world units
-    float NewXPos = 0.f;                   // X of the lane the runner is heading for, world units
-    float x = 0.f;                         // world units (not used yet)
+    engine::Vec3 jumpPosition{0.f};        // where the latest jump took off, world units
     bool inJump = false;
     bool InRoll = false;
     float RollCounter = 0.f;                  // seconds of roll left
     float ColHeight = 0.f, ColCenterY = 0.f;  // the standing capsule's height and centre, world units
-    float XVel = 0.f;                         // lateral speed of the lane change, world units per second
-    bool _haveboard = false;
-    bool _haveSneaker = false;
+    // A rolling runner's capsule is this share of the standing one: 4 of 9 units.
+    static constexpr float kRollHeightShare = 4.f / 9.f;
+    static constexpr float m_groundOffset = 0.1f;  // world units
+    float JetY_value = 40.f;  // jetpack cruising height, world units above the ground: feet well above the 20-unit train roofs
+    float refYSmoothDamp = 0.f;  // vertical speed of the jetpack's height smoothing, world units per second
+    engine::Vec3 moveVector{0.f};  // this frame's displacement, world units
+    engine::Vec3 StartScale{1.f};  // the runner object's scale at creation
+    engine::Vec3 capsuleStartScale{0.f};
+    engine::SceneObject* thisTr = nullptr;  // the runner's own object, cached at creation
+
+    // --- Contacts (RunnerContacts.cpp, ContactClassifier) ----------------------
     engine::Bounds RaycastBounds;  // the contact box, rebuilt every contact pass
-    bool CheckCollisions = false;
-    bool IsGrounded = false;
+    bool CheckCollisions = false;  // off for a moment after a stumble
+    HitX hitX = HitX::None;
+    HitY hitY = HitY::None;
+    HitZ hitZ = HitZ::None;
     std::array<engine::RaycastHit, kContactBuffer> CoinsDespawn{};
     std::array<engine::Collider*, kContactBuffer> collidersHit{};
-    engine::Vec3 StartScale{1.f};  // the runner object's scale at creation
-    bool _haveJet = false;
-    float gravity = 200.f;                 // units per second squared
-    float verticalFallSpeedLimit = -1.f;   // below this an airborne runner counts as falling
-    bool UseGravity = true;
-    engine::SceneObject* thisTr = nullptr;  // the runner's own object, cached at creation
-    engine::Vec3 capsuleStartScale{0.f};
-    bool isJumping = false;
-    bool isFalling = false;
-    float fallTime = 0.f;  // seconds spent falling in the current fall
-    bool startedJumpFromGround = false;
+
+    // --- Stumbles, crashes and the revive (RunnerCrash.cpp) -------------------
+    bool isDead = false;
+    // Stun clock, not seconds: stunned below kStunnedBelow; it rises towards 50
+    // at 0.1 per second while stunned and 0.2 per second otherwise.
+    float stumbleTime = 0.f;
+    bool haveGuard = true;
     GameStats* stats = nullptr;
-    static std::string LastLevelName;
+
+    // --- Power-ups on now: read here, switched by CarryItems (one copy) --------
+    static inline bool& _haveMagnet = PowerUpFlags::magnet;
+    static inline bool& _haveJet = PowerUpFlags::jet;
+    static inline bool& _haveboard = PowerUpFlags::hoverboard;
+    static inline bool& _haveSneaker = PowerUpFlags::sneaker;
+
+    // --- Sounds, animation signals, track events --------------------------------
     engine::SoundEvent StumbleHitSound{"Stumble", 0.9f};
     engine::SoundEvent WoshSE{"Whoosh", 0.7f};
     // Every move is heard: a jump and a roll each have a sound of their own.
@@ -124,19 +145,13 @@ public:
     engine::SoundEvent hitSoundEvent{"Crash", 0.8f, 1.f, engine::AudioGroup::Sounds, -10.f};
     engine::SoundEvent reviveSound{"Revive", 0.8f};
     engine::SoundEvent rampSound{"Ramp", 0.6f};
-    engine::Vec3 jumpPosition{0.f};  // where the latest jump took off, world units
-    engine::Vec3 moveVector{0.f};    // this frame's displacement, world units
     static constexpr std::string_view velX = "velX", velXZero = "velXZero", velXLeft = "velXLeft",
                                       velXRight = "velXRight", velYZero = "velYZero", velZZero = "velZZero",
                                       velZForward = "velZForward", velY = "velY", velYUp = "velYUp",
                                       velYDown = "velYDown", onGround = "onGround", jumping = "jumping",
                                       crouch = "crouch", dead = "dead";
     const engine::SignalAnimator* m_SignalsDeclaredOn = nullptr;  // the animator its signals are known to
-    static constexpr float m_groundOffset = 0.1f;  // world units
-    // A rolling runner's capsule is this share of the standing one: 4 of 9 units.
-    static constexpr float kRollHeightShare = 4.f / 9.f;
-    float refYSmoothDamp = 0.f;  // vertical speed of the jetpack's height smoothing, world units per second
-    bool haveGuard = true;
+    engine::Event<> OnFloatOriginEvent;
 
     engine::CharacterController* controller() const;
     bool IsRolling() const { return InRoll; }
@@ -176,7 +191,6 @@ public:
     float JumpLength(float speed, float jumpHeightValue) const;
     void OpenJet();
     void CloseJet();
-    void GetActiveItems(bool haveHoverboard, bool haveSneaker, bool haveJet, bool haveMagnet);
     void PauseGame();
     void SaveMe();
 
