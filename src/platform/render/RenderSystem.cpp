@@ -58,8 +58,7 @@ MaterialId RenderSystem::ShadingOf(MaterialId material) {
     if (material == 0 || m_Shading[material] != 0) return m_Shading[material];
     const Material& m = Materials::Find(material);
     auto sameShading = [&m](const Material& o) {
-        return o.unlit == m.unlit && o.fog == m.fog && o.bend == m.bend && o.transparent == m.transparent &&
-               o.blob == m.blob;
+        return o.bend == m.bend && o.transparent == m.transparent && o.blob == m.blob;
     };
     MaterialId shading = material;
     for (MaterialId other = 0; other < material; ++other) {
@@ -159,7 +158,8 @@ const DrawList& RenderSystem::BuildDrawList(int width, int height) {
             r->m_GroupMaterial = r->material;
         }
         Group& g = m_Groups[r->m_Group];
-        g.instances.push_back({model, Materials::Find(r->material).color * r->tint});
+        const Material& drawn = Materials::Find(r->material);
+        g.instances.push_back({model, drawn.color * r->tint, Vec2(drawn.unlit, drawn.fog)});
         g.ahead.push_back(ahead);
     }
     for (ParticleBurst* b : m_Bursts) {
@@ -167,9 +167,10 @@ const DrawList& RenderSystem::BuildDrawList(int width, int height) {
         Group& g = GroupFor(b->mesh, b->material);
         const std::size_t before = g.instances.size();
         b->AppendInstances(g.instances);
-        const Vec4 colour = Materials::Find(b->material).color;
+        const Material& drawn = Materials::Find(b->material);
         for (std::size_t i = before; i < g.instances.size(); ++i) {
-            g.instances[i].tint *= colour;
+            g.instances[i].tint *= drawn.color;
+            g.instances[i].shade = Vec2(drawn.unlit, drawn.fog);
             g.ahead.push_back(glm::dot(Vec3(g.instances[i].model[3]) - cam, fwd));
         }
     }

@@ -27,14 +27,16 @@ class World;
 
 struct InstanceData {
     Mat4 model{1.f};
-    Vec4 tint{1.f};
+    Vec4 tint{1.f};        // the material's colour (as drawn) times the renderer's tint
+    Vec2 shade{0.f, 1.f};  // the material's unlit and fog amounts
 };
 
 // One instanced draw: `instanceCount` instances starting at `firstInstance`.
-// Materials that differ only in colour share a draw: each instance's tint
-// carries its material's colour (as drawn, swaps applied) times the
-// renderer's tint, and `material` stands for the shading they have in common
-// (lit, fog, bend, blending, blob); its own colour is not drawn.
+// Materials that differ only in colour, light and fog share a draw: each
+// instance carries its material's colour (as drawn, swaps applied) times the
+// renderer's tint, and its unlit and fog amounts; `material` stands for what
+// they have in common (bend, blending, blob); its colour, unlit and fog
+// amounts are not drawn.
 struct DrawBatch {
     MeshId mesh = 0;
     MaterialId material = 0;
@@ -125,7 +127,7 @@ private:
     void BuildInterface();  // the interface pass of the current World, after the scene
     Group& GroupFor(MeshId mesh, MaterialId material);
     std::size_t GroupIndexFor(MeshId mesh, MaterialId material);
-    // The first material met with the same shading as `material`.
+    // The first material met with the same bend, blending and blob as `material`.
     MaterialId ShadingOf(MaterialId material);
     float MeshRadius(MeshId mesh);
 

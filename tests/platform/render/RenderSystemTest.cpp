@@ -119,9 +119,10 @@ TEST_F(RenderSystemTest, OpaqueDrawsGoNearestFirst) {
     }
 }
 
-// Materials share a draw only when they shade alike; the tint is the
-// material's colour as drawn (a colour swap applied) times the renderer's.
-TEST_F(RenderSystemTest, ColoursRideInTheInstancesOfDrawsThatShadeAlike) {
+// Materials share a draw unless they bend, blend or fade differently; each
+// instance carries its material's colour as drawn (a colour swap applied)
+// times the renderer's tint, and its unlit and fog amounts.
+TEST_F(RenderSystemTest, ColoursLightAndFogRideInTheInstances) {
     Material lamp;
     lamp.color = Vec4(1.f, 0.9f, 0.5f, 1.f);
     lamp.unlit = 1.f;
@@ -151,7 +152,7 @@ TEST_F(RenderSystemTest, ColoursRideInTheInstancesOfDrawsThatShadeAlike) {
     for (const Case& c : cases) Add(MeshKind::Box, c.material, {0.f, 0.f, z += 10.f}).tint = c.tint;
     const DrawList& list = Build();
     Materials::SetColourSwaps({});
-    ASSERT_EQ(list.batches.size(), 4u) << "lit, unlit, fogged apart, shadows";
+    ASSERT_EQ(list.batches.size(), 2u) << "boxes, shadows";
     z = 10.f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,15 +161,15 @@ TEST_F(RenderSystemTest, ColoursRideInTheInstancesOfDrawsThatShadeAlike) {
                                      [z](const engine::InstanceData& d) { return d.model[3].z == z; });
         ASSERT_NE(it, list.instances.end());
         EXPECT_EQ(it->tint, c.drawn);
+        const Material& own = Materials::Find(c.material);
+        EXPECT_EQ(it->shade, engine::Vec2(own.unlit, own.fog));
         const std::size_t at = static_cast<std::size_t>(it - list.instances.begin());
         const auto batch = std::find_if(list.batches.begin(), list.batches.end(), [at](const DrawBatch& b) {
             return at >= b.firstInstance && at < b.firstInstance + b.instanceCount;
         });
         ASSERT_NE(batch, list.batches.end());
         const Material& shading = Materials::Find(batch->material);
-        const Material& own = Materials::Find(c.material);
-        EXPECT_EQ(shading.unlit, own.unlit);
-        EXPECT_EQ(shading.fog, own.fog);
+        EXPECT_EQ(shading.bend, own.bend);
         EXPECT_EQ(shading.transparent, own.transparent);
         EXPECT_EQ(shading.blob, own.blob);
     }

@@ -26,13 +26,15 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
+layout(location = 8) in vec2 aShade;  // unlit, fog
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 uniform vec4 uBend;  // vertical size, vertical offset, horizontal size, horizontal offset
 uniform float uBendOn;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vTint;
+flat out vec4 vTint;
+flat out vec2 vShade;
 out float vDistance;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -45,6 +47,7 @@ void main() {
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vUv = aUv;
     vTint = aTint;
+    vShade = aShade;
     vDistance = distance(world.xyz, uCamPos);
     gl_Position = uViewProj * world;
 }
@@ -53,8 +56,6 @@ void main() {
 constexpr const char* kFragment = R"(#version 300 es
 precision highp float;
 uniform vec4 uColor;
-uniform float uUnlit;
-uniform float uFog;
 uniform float uBlob;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -63,7 +64,8 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vTint;
+flat in vec4 vTint;
+flat in vec2 vShade;
 in float vDistance;
 out vec4 fragColor;
 void main() {
@@ -71,8 +73,8 @@ void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-    vec3 c = mix(lit, base.rgb, uUnlit);
-    float f = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1.0), 0.0, 1.0) * uFog;
+    vec3 c = mix(lit, base.rgb, vShade.x);
+    float f = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1.0), 0.0, 1.0) * vShade.y;
     c = mix(c, uFogColor, f);
     float a = base.a;
     if (uBlob > 0.5) {
@@ -120,8 +122,6 @@ bool GlRenderer::Init() {
     u_Bend = loc("uBend");
     u_BendOn = loc("uBendOn");
     u_Color = loc("uColor");
-    u_Unlit = loc("uUnlit");
-    u_Fog = loc("uFog");
     u_Blob = loc("uBlob");
     u_LightDir = loc("uLightDir");
     u_LightColor = loc("uLightColor");
@@ -185,7 +185,7 @@ GlRenderer::MeshBuffers& GlRenderer::Buffers(std::uint32_t id) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    for (GLuint i = 3; i <= 7; ++i) {
+    for (GLuint i = 3; i <= 8; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
@@ -266,10 +266,8 @@ void GlRenderer::Draw(const DrawList& list) {
                 glDisable(GL_POLYGON_OFFSET_FILL);
             }
         }
-        // The colour rides in each instance's tint (materials of one shading share the draw).
+        // Colour, light and fog ride in each instance (materials that differ only in those share the draw).
         glUniform4f(u_Color, 1.f, 1.f, 1.f, 1.f);
-        glUniform1f(u_Unlit, mat.unlit);
-        glUniform1f(u_Fog, mat.fog);
         glUniform1f(u_Blob, mat.blob ? 1.f : 0.f);
         glUniform1f(u_BendOn, mat.bend ? 1.f : 0.f);
 
@@ -283,6 +281,8 @@ void GlRenderer::Draw(const DrawList& list) {
         }
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                               reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
+        glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, shade)));
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instanceCount));
         ++m_LastDrawCalls;

@@ -58,7 +58,7 @@ private:
     int m_LastDrawCalls = 0;
     void* m_PreviousFrame = nullptr;  // GLsync of the frame before the last
     // Uniform locations.
-    int u_ViewProj = -1, u_CamPos = -1, u_Bend = -1, u_BendOn = -1, u_Color = -1, u_Unlit = -1, u_Fog = -1,
+    int u_ViewProj = -1, u_CamPos = -1, u_Bend = -1, u_BendOn = -1, u_Color = -1,
         u_Blob = -1, u_LightDir = -1, u_LightColor = -1, u_Ambient = -1, u_FogColor = -1, u_FogRange = -1;
     int u_SkyTop = -1, u_SkyHorizon = -1;
 };
