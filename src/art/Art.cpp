@@ -133,6 +133,54 @@ engine::MeshId TrackMesh(float length, bool rails) {
     }
     return engine::Meshes::Register(std::move(mesh), name);
 }
+
+// One block of scenery, kSceneryBlock long, in three meshes of one colour
+// each (a draw call apiece for all the segments in view): leaves and the
+// hedge along each wall; trunks and roofs; house walls and the seams
+// between the wall's panels. The two sides are laid out apart so the blocks
+// do not read as a mirror.
+constexpr int kSceneryKinds = 3;
+engine::MeshId SceneryMesh(int kind) {
+    const std::string name = "art.scenery." + std::to_string(kind);
+    if (engine::MeshId found = engine::Meshes::Find(name, ~0u); found != ~0u) return found;
+    engine::MeshData mesh;
+    struct Tree {
+        float x, z, height;
+    };
+    const Tree trees[] = {{54.f, 8.f, 1.f}, {63.f, 42.f, 1.3f}, {51.f, 78.f, 0.9f},
+                          {-57.f, 24.f, 1.2f}, {-50.f, 61.f, 0.85f}, {-66.f, 92.f, 1.1f}};
+    struct House {
+        float x, z, width, height, depth;
+    };
+    const House houses[] = {{92.f, 28.f, 18.f, 13.f, 16.f}, {-96.f, 70.f, 22.f, 16.f, 18.f}, {118.f, 74.f, 16.f, 20.f, 14.f}};
+    switch (kind) {
+        case 0:
+            // Stepped low-poly crowns.
+            for (const Tree& t : trees) {
+                engine::MeshBuilder::AddBox(mesh, {t.x, 9.f * t.height, t.z}, Vec3(8.f * t.height));
+                engine::MeshBuilder::AddBox(mesh, {t.x, 14.f * t.height, t.z}, Vec3(5.f, 3.5f, 5.f) * t.height);
+            }
+            for (float side : {-1.f, 1.f}) AddLongBox(mesh, {side * 45.5f, 1.2f, kSceneryBlock * 0.5f}, {3.f, 2.4f, kSceneryBlock});
+            break;
+        case 1:
+            for (const Tree& t : trees) engine::MeshBuilder::AddBox(mesh, {t.x, 3.f * t.height, t.z}, {1.8f, 6.f * t.height, 1.8f});
+            // Two stepped slabs make a roof.
+            for (const House& h : houses) {
+                engine::MeshBuilder::AddBox(mesh, {h.x, h.height + 1.5f, h.z}, {h.width + 2.f, 3.f, h.depth + 2.f});
+                engine::MeshBuilder::AddBox(mesh, {h.x, h.height + 4.f, h.z}, {h.width * 0.6f, 2.f, h.depth * 0.6f});
+            }
+            break;
+        default:
+            for (const House& h : houses) engine::MeshBuilder::AddBox(mesh, {h.x, h.height * 0.5f, h.z}, {h.width, h.height, h.depth});
+            for (float side : {-1.f, 1.f}) {
+                for (float z = 6.25f; z < kSceneryBlock; z += 12.5f) {
+                    engine::MeshBuilder::AddBox(mesh, {side * (kTrackHalfWidth - 0.05f), 6.f, z}, {0.3f, 11.6f, 0.7f});
+                }
+            }
+            break;
+    }
+    return engine::Meshes::Register(std::move(mesh), name);
+}
 }  // namespace
 
 void BuildTrackSegment(SceneObject& segment, float length) {
@@ -155,6 +203,15 @@ void BuildTrackSegment(SceneObject& segment, float length) {
         for (float z = 25.f; z < length; z += 50.f) {
             Part(track, "Lamp Pole", MeshKind::Cylinder, Lit(Palette::Pole), {wallX, 18.f, z}, {0.9f, 11.f, 0.9f});
             Part(track, "Lamp", MeshKind::Box, Glow(Palette::Lamp, 0.8f), {wallX - side * 2.f, 23.5f, z}, {4.5f, 1.f, 2.f});
+        }
+    }
+    // The scenery in whole blocks; a last part block is left bare rather
+    // than cut, so every block is the same mesh.
+    const MaterialId scenery[] = {Lit(Palette::Leaves), Lit(Palette::Roof), Lit(Palette::HouseWall)};
+    for (float z = 0.f; z + kSceneryBlock <= length + 0.01f; z += kSceneryBlock) {
+        SceneObject& block = Group(track, "Scenery", {0.f, 0.f, z});
+        for (int kind = 0; kind < kSceneryKinds; ++kind) {
+            Part(block, "Scenery Part", SceneryMesh(kind), scenery[kind], Vec3(0.f), Vec3(1.f));
         }
     }
 }

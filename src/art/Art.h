@@ -22,8 +22,11 @@ inline constexpr float kLaneSpacing = 20.f;
 inline constexpr float kLaneWidth = 14.f;
 inline constexpr float kTrackHalfWidth = 38.f;  // inner faces of the side walls
 
-// Ground, three lane beds with rails and sleepers, side walls with lamps and
-// the grass beyond them, from local Z = 0 to `length`.
+// Ground, three lane beds with rails and sleepers, panelled side walls with
+// lamps, and beyond them grass with a hedge, trees and houses, from local
+// Z = 0 to `length`. The scenery beyond the walls comes in blocks of one
+// shared mesh per colour, so every segment's draws batch together.
+inline constexpr float kSceneryBlock = 100.f;
 void BuildTrackSegment(engine::SceneObject& segment, float length);
 
 // The blocky runner under the capsule visual (whose origin is the capsule's
@@ -105,6 +108,9 @@ inline constexpr std::uint32_t Platform = 0x9aa0a8, PlatformTop = 0xc9ccd1, Tunn
                                TunnelPortal = 0x8d8a84, TunnelShade = 0x0b0d14, BridgeSteel = 0x3d6e8f,
                                BridgeDark = 0x2b3440;
 inline constexpr std::uint32_t Coin = 0xffd21f, CoinRim = 0xf0a500, Shadow = 0x1a1410;
+// Beyond the walls: leaves and hedges, trunks and roofs, house walls and the
+// seams of the wall panels.
+inline constexpr std::uint32_t Leaves = 0x4fb548, Roof = 0xb5533a, HouseWall = 0xf7efe0;
 }  // namespace Palette
 
 }  // namespace Tarnwick::Art

@@ -19,4 +19,12 @@ std::vector<engine::Materials::ColourSwap> PaletteSwaps(ColourPalette palette);
 // Draws every material, made or to be made, in the palette's colours.
 void ApplyColourPalette(ColourPalette palette);
 
+// The near scene of each district of the run (0 downtown, 1 the old town, 2
+// the harbour): walls, trim, grass, trees and houses in the district's own
+// colours. Obstacles never change, so what is dangerous reads the same
+// everywhere; the district's swaps apply on top of the palette's.
+std::vector<engine::Materials::ColourSwap> DistrictSwaps(int district);
+void ApplyDistrictColours(int district);
+int DistrictColours();
+
 }  // namespace Tarnwick::Art

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/ArtPalette.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/levelgen/SegmentGenerator.h"
@@ -10,6 +11,8 @@
 namespace Tarnwick::Art {
 
 void SkylineDistricts::OnStart() {
+    // A run starts downtown, near scene and all, whatever the last run reached.
+    ApplyDistrictColours(m_Current);
     for (int i = 0; i < static_cast<int>(districts.size()); ++i) Place(i, i == m_Current ? 0.f : sinkDepth, i == m_Current);
 }
 
@@ -41,6 +44,8 @@ void SkylineDistricts::OnUpdate() {
     const float up = std::clamp(m_Change * 2.f - 1.f, 0.f, 1.f);
     auto ease = [](float t) { return t * t * (3.f - 2.f * t); };
     Place(m_Leaving, sinkDepth * ease(down), down < 1.f);
+    // The walls, fields and houses change while no city stands on the horizon.
+    if (down >= 1.f) ApplyDistrictColours(m_Current);
     Place(m_Current, sinkDepth * (1.f - ease(up)), up > 0.f);
     if (m_Change >= 1.f) m_Leaving = -1;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The far city changes as the run goes on: every `districtLength` of track
 // the skyline sinks below the horizon and the next district rises in its
-// place, so minute five does not look like minute one. Districts are the
-// children handed to it, the first one standing at the start.
+// place, so minute five does not look like minute one; while no city stands
+// the near scene (walls, fields, trees, houses) takes the new district's
+// colours. Districts are the children handed to it, the first one standing
+// at the start.
 
 #include <vector>
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "art/Art.h"
+#include "art/ArtPalette.h"
 #include "art/RunnerAnimator.h"
 #include "art/SkylineDistricts.h"
 #include "character/InfiniteRunnerCamera.h"
@@ -114,6 +116,35 @@ TEST_F(ArtRenderTest, RunningGameShowsTrackLanesRunnerAndSky) {
     EXPECT_GT(Share(180, 800, 360, 960, Art::Palette::Sleeper), 0.15f);
     EXPECT_GT(Share(0, 480, 110, 700, Art::Palette::Sleeper), 0.1f);
     EXPECT_GT(Share(430, 480, 540, 700, Art::Palette::Sleeper), 0.1f);
+}
+
+// The scenery beyond the walls costs a fixed few draw calls however many
+// segments are in view: their blocks share meshes and batch together.
+struct BusyTrackRenderTest : ArtRenderTest {
+    BusyTrackRenderTest() { segments.clear(); }
+};
+
+TEST_F(BusyTrackRenderTest, SceneryCostsAFewDrawCallsHoweverManySegmentsShow) {
+    StartRun();
+    std::vector<engine::SceneObject*> scenery;
+    std::function<void(engine::SceneObject&)> collect = [&](engine::SceneObject& o) {
+        if (o.Name() == "Scenery") scenery.push_back(&o);
+        for (engine::SceneObject* c : o.Children()) collect(*c);
+    };
+    int most = 0, worstExtra = 0;
+    for (int i = 0; i < 40 && !Game().GameEnd; ++i) {
+        StepSeconds(0.25f);
+        scenery.clear();
+        for (engine::SceneObject* root : world.ActiveScene().Roots()) collect(*root);
+        const int with = Render();
+        for (engine::SceneObject* o : scenery) o->SetActive(false);
+        const int without = Render();
+        for (engine::SceneObject* o : scenery) o->SetActive(true);
+        most = std::max(most, with);
+        worstExtra = std::max(worstExtra, with - without);
+    }
+    EXPECT_GT(most, 10);
+    EXPECT_LE(worstExtra, 3) << "the busiest frame drew " << most;
 }
 
 TEST_F(ArtRenderTest, RunnerMovesAcrossTheScreenWithItsLane) {
@@ -499,6 +530,7 @@ TEST(ArtBuilders, TheSkylineChangesDistrictAsTheRunGoesOn) {
         int district;     // standing after the change
     };
     const Case cases[] = {{900.f, 0}, {10500.f, 1}, {20500.f, 2}, {30500.f, 0}};
+    std::set<std::array<long, 3>> seen;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.z);
         background.SetPosition({0.f, 0.f, c.z});
@@ -509,7 +541,46 @@ TEST(ArtBuilders, TheSkylineChangesDistrictAsTheRunGoesOn) {
         }
         EXPECT_LE(most, 1) << "never two cities on the horizon at once";
         EXPECT_EQ(standing(), std::pair(1, c.district));
+        // The near scene changed with it: walls, fields and trees.
+        EXPECT_EQ(Art::DistrictColours(), c.district);
+        const engine::Vec4 wall = engine::Materials::Find(engine::Materials::Color(Art::Palette::Wall)).color;
+        const engine::Vec4 grass = engine::Materials::Find(engine::Materials::Color(Art::Palette::Grass)).color;
+        const engine::Vec4 leaves = engine::Materials::Find(engine::Materials::Color(Art::Palette::Leaves)).color;
+        seen.insert(std::array<long, 3>{std::lround(wall.r * 255.f) << 16 | std::lround(wall.g * 255.f) << 8 | std::lround(wall.b * 255.f),
+                     std::lround(grass.r * 255.f) << 16 | std::lround(grass.g * 255.f) << 8 | std::lround(grass.b * 255.f),
+                     std::lround(leaves.r * 255.f) << 16 | std::lround(leaves.g * 255.f) << 8 | std::lround(leaves.b * 255.f)});
+
+        // Danger reads the same in every district.
+        EXPECT_EQ(engine::Materials::Find(engine::Materials::Color(Art::Palette::BarrierRed)).color,
+                  engine::Materials::FromHex(Art::Palette::BarrierRed));
     }
+    EXPECT_EQ(seen.size(), 3u) << "each district has near colours of its own";
+    Art::ApplyDistrictColours(0);
+}
+
+// The world beyond the walls: trees, houses and a hedge on the fields, in a
+// handful of shared meshes whatever the segment's length, so every segment's
+// scenery draws in the same few batches.
+TEST(ArtBuilders, SceneryStandsBeyondTheWallsInSharedMeshes) {
+    std::set<engine::MeshId> meshes;
+    for (float length : {200.f, 300.f, 450.f}) {
+        SCOPED_TRACE(length);
+        engine::World world;
+        engine::SceneObject& segment = world.CreateObject("segment");
+        Art::BuildTrackSegment(segment, length);
+        std::vector<engine::MeshRenderer*> parts;
+        segment.GetComponentsInChildren(parts);
+        int beyond = 0;
+        for (engine::MeshRenderer* r : parts) {
+            if (r->Owner().Name() != "Scenery Part") continue;
+            meshes.insert(r->mesh);
+            engine::Vec3 lo, hi;
+            engine::Meshes::Get(r->mesh).Bounds(lo, hi);
+            if (lo.x < -Art::kTrackHalfWidth - 2.f || hi.x > Art::kTrackHalfWidth + 2.f) ++beyond;
+        }
+        EXPECT_GE(beyond, 3 * static_cast<int>(length / Art::kSceneryBlock));
+    }
+    EXPECT_LE(meshes.size(), 3u) << "one mesh per colour, shared by every length";
 }
 
 TEST(ArtBuilders, HighBarrierLeavesRoomToRollUnderAndLowOneToJumpOver) {

@@ -85,8 +85,8 @@ void main() {
 }
 )";
 
-// One triangle covering the screen; the colour runs from the horizon haze up
-// to the sky. It lies on the far plane (depth 1, the cleared value), so with
+// One triangle covering the screen; the colour runs from a warm haze low
+// down through the horizon's fog colour to the sky, deeper at the top. It lies on the far plane (depth 1, the cleared value), so with
 // the depth test it fills only the pixels the scene left empty.
 constexpr const char* kSkyVertex = R"(#version 300 es
 out float vHeight;
@@ -104,7 +104,14 @@ uniform vec3 uSkyHorizon;
 in float vHeight;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(mix(uSkyHorizon, uSkyTop, smoothstep(0.35, 1.0, vHeight)), 1.0);
+    // A warm haze low down, the fog's colour at the horizon, the sky's blue
+    // above it, deepening toward the top of the picture.
+    float t = clamp(vHeight, 0.0, 1.0);
+    vec3 haze = mix(uSkyHorizon, vec3(1.0, 0.95, 0.86), 0.3);
+    vec3 c = mix(haze, uSkyHorizon, smoothstep(0.3, 0.55, t));
+    c = mix(c, uSkyTop, smoothstep(0.5, 0.95, t));
+    c = mix(c, uSkyTop * vec3(0.78, 0.84, 0.95), smoothstep(0.85, 1.0, t));
+    fragColor = vec4(c, 1.0);
 }
 )";
 
