@@ -52,14 +52,29 @@ auto Splash(Fn fn) {
     };
 }
 
-// Sky fading into a lighter horizon with a row of towers: the city the run
-// goes through, flat and quiet behind the views.
+// Sky fading into a lighter horizon over two rows of towers with lit
+// windows: the city the run goes through, quiet behind the views. The sky is
+// many thin bands, so it fades without a seam.
 void BuildBackdrop(engine::World& world, bool tv) {
     SceneObject& canvas = engine::UIBuild::Canvas(world, "SplashBackdrop", -10);
-    engine::UIBuild::Image(canvas, "Sky", Place::Fill(), {}, kSky).raycastTarget = false;
-    engine::UIBuild::Image(canvas, "Horizon", Place::Fill({0.f, 0.f, 0.f, tv ? 450.f : 560.f}), {}, kSkyLow)
-        .raycastTarget = false;
     const float width = tv ? 1280.f : 540.f;
+    const float height = tv ? 720.f : 960.f;
+    constexpr int kBands = 48;
+    for (int i = 0; i < kBands; ++i) {
+        // From the top down: deep blue, easing into the pale horizon low down.
+        const float t = static_cast<float>(i) / static_cast<float>(kBands - 1);
+        const float k = t * t * (3.f - 2.f * t);
+        const Vec4 colour = kSky + (kSkyLow - kSky) * k;
+        const float bandH = height / static_cast<float>(kBands);
+        // Each band reaches a pixel into the next, so no gap ever shows between them.
+        engine::UIBuild::Image(canvas, "Sky", Place{{0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -bandH * static_cast<float>(i)}, {0.f, bandH + 1.f}},
+                               {}, Vec4(colour.r, colour.g, colour.b, 1.f))
+            .raycastTarget = false;
+    }
+    // A low sun behind the city.
+    engine::UIBuild::Image(canvas, "Sun", Place::At({0.5f, 0.f}, {tv ? 300.f : 120.f, tv ? 230.f : 290.f}, {150.f, 150.f}),
+                           "circle", Vec4(1.f, 0.86f, 0.55f, 0.85f))
+        .raycastTarget = false;
     const float street = 72.f;
     // Two rows of towers standing on the street: a paler far row, a darker near one.
     for (int row = 0; row < 2; ++row) {
@@ -68,9 +83,20 @@ void BuildBackdrop(engine::World& world, bool tv) {
         for (int i = 0; i < towers; ++i) {
             const float h = (row == 0 ? 150.f : 70.f) + static_cast<float>((i * 37 + row * 11) % 5) * 30.f;
             const float shade = row == 0 ? 0.26f : 0.14f + static_cast<float>(i % 3) * 0.02f;
-            engine::UIBuild::Image(canvas, "Tower", Place::At({0.f, 0.f}, {w * static_cast<float>(i) + 4.f, street}, {w - 8.f, h}),
-                                   {}, Vec4(shade, shade + 0.08f, shade + 0.26f, 1.f))
+            const float x = w * static_cast<float>(i) + 4.f;
+            engine::UIBuild::Image(canvas, "Tower", Place::At({0.f, 0.f}, {x, street}, {w - 8.f, h}), {},
+                                   Vec4(shade, shade + 0.08f, shade + 0.26f, 1.f))
                 .raycastTarget = false;
+            // A few lit windows, in a pattern of their own per tower.
+            for (float wy = street + 18.f; wy < street + h - 16.f; wy += 26.f) {
+                for (float wx = x + 8.f; wx < x + w - 20.f; wx += 16.f) {
+                    const int lit = static_cast<int>(wx * 7.f + wy * 3.f + static_cast<float>(row) * 5.f) % 7;
+                    if (lit > 1) continue;
+                    engine::UIBuild::Image(canvas, "Window", Place::At({0.f, 0.f}, {wx, wy}, {7.f, 9.f}), {},
+                                           Vec4(1.f, 0.85f, 0.45f, row == 0 ? 0.55f : 0.85f))
+                        .raycastTarget = false;
+                }
+            }
         }
     }
     engine::UIBuild::Image(canvas, "Street", Place::At({0.f, 0.f}, {0.f, 0.f}, {width, street}), {},
@@ -78,6 +104,15 @@ void BuildBackdrop(engine::World& world, bool tv) {
         .raycastTarget = false;
     engine::UIBuild::Image(canvas, "Line", Place::At({0.f, 0.f}, {0.f, street - 6.f}, {width, 4.f}), {}, Palette::Orange)
         .raycastTarget = false;
+}
+
+// The stepper's signs drawn as bars, as large and as heavy as the age beside them.
+void StepperSign(UIButton& button, bool plus) {
+    SceneObject* content = button.Owner().Find("Content");
+    SceneObject& at = content ? *content : button.Owner();
+    if (SceneObject* label = at.Find("Label")) label->SetActive(false);
+    engine::UIBuild::Image(at, "Bar", Place::Center({40.f, 9.f}), {}, Palette::White).raycastTarget = false;
+    if (plus) engine::UIBuild::Image(at, "Upright", Place::Center({9.f, 40.f}), {}, Palette::White).raycastTarget = false;
 }
 
 UIView& BuildLogo(engine::World& world, Constants& constants, bool tv) {
@@ -117,6 +152,7 @@ UIView& BuildPrivacy(engine::World& world, SplashManager& splash, bool tv) {
     UIButton& minus = UIKit::Button(p, "AgeDownButton", Place::Center({96.f, 96.f}, {-140.f, ageY}), "-",
                                     Palette::Navy, Palette::NavyEdge);
     minus.BindClick(Splash([](SplashManager& s) { s.PrivacyViewOnClickStepper(-1); }));
+    StepperSign(minus, false);
     UIKit::Panel(p, "AgeBack", Place::Center({150.f, 96.f}, {0.f, ageY}), Vec4(0.04f, 0.05f, 0.13f, 0.95f))
         .raycastTarget = false;
     engine::UITextLabel& ageLabel = Text(p, "Age", Place::Center({150.f, 96.f}, {0.f, ageY}), "16", 56.f);
@@ -124,6 +160,7 @@ UIView& BuildPrivacy(engine::World& world, SplashManager& splash, bool tv) {
     UIButton& plus = UIKit::Button(p, "AgeUpButton", Place::Center({96.f, 96.f}, {140.f, ageY}), "+", Palette::Navy,
                                    Palette::NavyEdge);
     plus.BindClick(Splash([](SplashManager& s) { s.PrivacyViewOnClickStepper(1); }));
+    StepperSign(plus, true);
 
     const float linksY = tv ? -120.f : -top + 250.f;
     UIButton& privacy = UIKit::Button(p, "PrivacyButton", Place::Center({210.f, 72.f}, {-115.f, linksY}),
