@@ -104,7 +104,7 @@ inline std::array<double, kBands> BandLevels(const std::vector<std::int16_t>& mo
 
 // How far `sound` stands over `masker` in its best third-octave band over
 // [from, to) seconds, counting only bands where the sound itself is well
-// above the noise floor of 16-bit samples.
+// above the noise floor of 16-bit samples. Over silence it reads 60 dB.
 inline double BestBandMarginDb(const std::vector<std::int16_t>& sound, const std::vector<std::int16_t>& masker,
                                double from, double to) {
     const auto s = BandLevels(sound, from, to), m = BandLevels(masker, from, to);
@@ -113,7 +113,7 @@ inline double BestBandMarginDb(const std::vector<std::int16_t>& sound, const std
     for (int band = 0; band < kBands; ++band) {
         const auto b = static_cast<std::size_t>(band);
         if (s[b] < loudest - 30.0) continue;  // a band the sound barely reaches says nothing
-        best = std::max(best, s[b] - m[b]);
+        best = std::max(best, std::min(60.0, s[b] - m[b]));
     }
     return best;
 }

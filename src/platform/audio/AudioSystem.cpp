@@ -99,10 +99,20 @@ void AudioSystem::StartSynthesis() {
     // clip's samples only between claiming it and marking it ready.
     try {
         m_Synthesiser = std::thread([this, pending = std::move(pending)] {
-            for (Clip* clip : pending) {
+            for (std::size_t next = 0;;) {
+                Clip* clip = nullptr;
                 {
+                    // A clip the game already asked for goes first, then the
+                    // list in its order.
                     std::lock_guard claim(m_SynthesisLock);
-                    if (clip->synthesis != Synthesis::Pending) continue;
+                    for (Clip* c : pending) {
+                        if (c->wanted && c->synthesis == Synthesis::Pending) clip = c;
+                    }
+                    while (!clip && next < pending.size()) {
+                        if (pending[next]->synthesis == Synthesis::Pending) clip = pending[next];
+                        ++next;
+                    }
+                    if (!clip) break;
                     clip->synthesis = Synthesis::Working;
                 }
                 std::vector<std::int16_t> samples = clip->make();
@@ -114,6 +124,7 @@ void AudioSystem::StartSynthesis() {
                 m_SynthesisDone.notify_all();
             }
         });
+        m_HasWorker = true;
     } catch (const std::system_error& e) {
         // No threads here (a browser build without them, or none left): the
         // clips are made on their first use instead.
@@ -125,6 +136,7 @@ void AudioSystem::StopSynthesis() {
     // The worker makes a few clips of a fraction of a second each; waiting for
     // it is simpler and safer than cancelling it mid-clip.
     if (m_Synthesiser.joinable()) m_Synthesiser.join();
+    m_HasWorker = false;
 }
 
 bool AudioSystem::IsMade(const Clip& clip) {
@@ -227,6 +239,14 @@ VoiceId AudioSystem::Play(const SoundEvent& event, float pitchScale, const Vec3*
     AttachToWorld();
     if (!m_Backend || event.clip.empty()) return 0;
     auto it = m_Clips.find(event.clip);
+    if (it != m_Clips.end() && m_HasWorker && it->second.id == 0 && !it->second.refused && m_Backend->NeedsSamples() &&
+        !IsMade(it->second)) {
+        // Not made yet: this play is skipped rather than made to wait, and
+        // the clip is made next.
+        std::lock_guard lock(m_SynthesisLock);
+        it->second.wanted = true;
+        return 0;
+    }
     if (it == m_Clips.end() || LoadWhenReady(it->second, true) == 0) {
         if (m_WarnedClips.insert(event.clip).second) Log::Warning("Unknown sound clip \"", event.clip, "\"");
         return 0;

@@ -9,9 +9,11 @@
 //
 // Start-up: the first backend that needs samples starts a worker thread that
 // synthesises the standard clips, so the window opens meanwhile. Each frame
-// hands the finished clips to the backend on the game's thread; a clip played
-// before the worker reached it is synthesised there and then (its first use
-// waits for it), and one the worker is making is waited for.
+// hands the finished clips to the backend on the game's thread. Synthesis
+// never runs on a frame: an effect played before the worker made its clip
+// is skipped, and the worker makes that clip next; tunes wait and start once
+// made (the music manager asks IsClipReady). Only a build without threads
+// makes a clip on its first use.
 
 #include <array>
 #include <condition_variable>
@@ -103,6 +105,7 @@ private:
         Synthesis synthesis = Synthesis::Ready;  // guarded by m_SynthesisLock
         ClipId id = 0;  // in the current backend
         bool refused = false;  // the current backend would not take it
+        bool wanted = false;   // played before it was made: the worker's next; guarded by m_SynthesisLock
     };
     void AddStandardClips();
     ClipId Load(Clip& clip);
@@ -131,6 +134,7 @@ private:
     bool m_ListenerSet = false;
     bool m_Unloaded = false;  // some clip has no id in the current backend yet
 
+    bool m_HasWorker = false;  // a worker makes the clips (else they are made on first use)
     std::mutex m_SynthesisLock;
     std::condition_variable m_SynthesisDone;
     std::thread m_Synthesiser;

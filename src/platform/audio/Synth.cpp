@@ -768,7 +768,7 @@ Pcm JumpHop() {
                   .attack = 0.002f, .decay = 0.07f, .partials = {1.f, 0.45f, 0.25f, 0.12f}, .release = 0.02});
     AddNoise(mix, {.start = 0.0, .length = 0.1, .amp = 0.55f, .attack = 0.002f, .decay = 0.03f, .fromHz = 2500.f,
                    .toHz = 5000.f, .resonance = 0.6f, .seed = 13});
-    return mix.Finish(0.6f);
+    return mix.Finish(0.8f);
 }
 
 Pcm RollTuck() {

@@ -215,8 +215,8 @@ public:
 };
 }  // namespace
 
-// The standard clips are made by a worker beside the game, or on the spot by
-// their first use: whichever makes a clip, the device gets all of it, and a
+// The standard clips are made by a worker beside the game, or on the spot
+// when asked for by name: whichever makes a clip, the device gets all of it, and a
 // game clip registered meanwhile under a standard name wins.
 TEST(AudioSynthesisTest, ClipsMadeBesideTheGameReachTheDeviceWhole) {
     auto device = std::make_unique<SampleKeepingAudio>();
@@ -239,6 +239,24 @@ TEST(AudioSynthesisTest, ClipsMadeBesideTheGameReachTheDeviceWhole) {
             EXPECT_EQ(got, named.make());
         }
     }
+    AudioSystem::Shutdown();
+}
+
+// A frame never waits for synthesis: an effect whose clip the worker has not
+// made yet is skipped at once (no voice, nothing made on the game's thread),
+// and plays as soon as the clip is there.
+TEST(AudioSynthesisTest, AnEffectPlayedBeforeItsClipIsMadeIsSkippedNotWaitedFor) {
+    AudioSystem& audio = AudioSystem::Get();
+    AudioSystem::Install(std::make_unique<SampleKeepingAudio>());
+    // The fanfare comes last but one: the worker is still on the themes.
+    const SoundEvent late{clipnames::NewBestFanfare};
+    const bool madeAlready = audio.IsClipReady(late.clip);
+    const engine::VoiceId early = audio.Play(late);
+    if (!madeAlready && !audio.IsClipReady(late.clip)) {
+        EXPECT_EQ(early, 0u) << "a frame waited for the clip";
+    }
+    audio.LoadAllClips();
+    EXPECT_NE(audio.Play(late), 0u);
     AudioSystem::Shutdown();
 }
 

@@ -72,6 +72,9 @@ protected:
         if (!backend) GTEST_SKIP() << "OpenAL loopback device unavailable";
         loopback = backend.get();
         AudioSystem::Install(std::move(backend));
+        // A play before the worker made its clip is skipped: these tests
+        // hear the device, not the worker's progress.
+        AudioSystem::Get().LoadAllClips();
     }
     void TearDown() override { AudioSystem::Shutdown(); }
     LoopbackAudio* loopback = nullptr;
