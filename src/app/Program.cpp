@@ -28,6 +28,7 @@
 #include "preferences/AccessSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/DataFolder.h"
+#include "platform/core/FolderLock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -459,6 +460,8 @@ public:
     unsigned long long FrameCount() const { return m_World ? m_World->GetTime().frameCount : 0; }
 
 private:
+    // Declared first, so it is released last, after every save of the shutdown.
+    engine::FolderLock m_FolderLock;
     Options m_Options;
     std::unique_ptr<engine::World> m_World;  // made once start-up has read the settings
     std::unique_ptr<engine::sdl::WindowLoop> m_Window;
@@ -539,6 +542,20 @@ int Session::Start() {
 
     const std::filesystem::path dataFolder =
         options.dataDir.empty() ? engine::DataFolder::Default() : std::filesystem::path(options.dataDir);
+    // Before anything touches the folder (the log's rotation included): a
+    // second instance would write its older state over the first one's.
+    std::string lockWhy;
+    switch (m_FolderLock.Acquire(dataFolder, lockWhy)) {
+        case engine::FolderLock::Result::Held: break;
+        case engine::FolderLock::Result::InUse:
+            std::cerr << "pibbet: the data folder " << dataFolder.string() << " is in use by another instance of the game ("
+                      << lockWhy << "); close it first, or give this one another --data-dir\n";
+            return 1;
+        case engine::FolderLock::Result::Failed:
+            // A folder that cannot hold a lock file cannot hold saves either:
+            // the saves fail and say so, one line each, as they always have.
+            break;
+    }
     // The log file opens first, so it also holds what start-up says.
     engine::Log::SetVerbose(options.verbose);
     engine::Log::OpenFile(dataFolder / "logs", engine::Log::kKeptRuns,

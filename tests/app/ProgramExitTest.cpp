@@ -12,6 +12,7 @@
 
 #include "app/Program.h"
 #include "platform/core/DataFolderFixture.h"
+#include "platform/core/FolderLock.h"
 #include "platform/core/Log.h"
 #include "run/RunFixture.h"
 #include "support/EnvVar.h"
@@ -120,6 +121,32 @@ TEST(ProgramExit, FailedSavesEndAHeadlessRunWithStatusOne) {
 
     // The same run with room on the disk ends well.
     testsupport::WriteAll(data / "settings.json", "not settings");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Main({"--headless", "--frames", "30", "--data-dir", data.string()}), 0);
+    testing::internal::GetCapturedStdout();
+    std::filesystem::remove_all(data);
+}
+
+// A second instance on a data folder in use is turned away before it
+// touches anything there (not even the log), with one line and status 1;
+// once the first has gone, it plays.
+TEST(ProgramExit, ASecondInstanceOnOneDataFolderIsTurnedAway) {
+    const auto data = testsupport::FreshDataFolder();
+    engine::FolderLock first;
+    std::string why;
+    ASSERT_EQ(first.Acquire(data, why), engine::FolderLock::Result::Held) << why;
+    const auto before = testsupport::Entries(data);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = Main({"--headless", "--frames", "30", "--data-dir", data.string()});
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err, "pibbet: the data folder " + data.string() + " is in use by another instance of the game (process " +
+                       std::to_string(::getpid()) + "); close it first, or give this one another --data-dir\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(testsupport::Entries(data), before);
+    first.Release();
     testing::internal::CaptureStdout();
     EXPECT_EQ(Main({"--headless", "--frames", "30", "--data-dir", data.string()}), 0);
     testing::internal::GetCapturedStdout();
