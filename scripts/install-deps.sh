@@ -3,6 +3,7 @@
 # A no-op when everything is present; otherwise runs apt-get (as root or via sudo).
 #   --web   also what the browser build needs: emscripten, chromium for its
 #           tests, dpkg-dev and a source entry to fetch SDL2's source with
+#   --fuzz  also clang and its fuzzer runtime (scripts/fuzz, the asan-clang preset)
 set -euo pipefail
 
 PACKAGES=(
@@ -17,12 +18,17 @@ PACKAGES=(
   desktop-file-utils appstream dpkg-dev
 )
 WEB=0
+FUZZ=0
 for arg in "$@"; do
   case "$arg" in
     --web) WEB=1 ;;
-    *) echo "install-deps: unknown option '$arg' (known: --web)" >&2; exit 2 ;;
+    --fuzz) FUZZ=1 ;;
+    *) echo "install-deps: unknown option '$arg' (known: --web, --fuzz)" >&2; exit 2 ;;
   esac
 done
+if [ "$FUZZ" -eq 1 ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 if [ "$WEB" -eq 1 ]; then
   # python3 runs emscripten's tools; fonttools cuts the page's text faces down to
   # the characters the game shows; chromium only serves the page's tests.

@@ -423,7 +423,6 @@ const RecordHeader& Replayer::Header() const { return m_Impl->header; }
 long Replayer::Frames() const { return static_cast<long>(m_Impl->frames); }
 
 bool Replayer::Load(const std::filesystem::path& file, const std::string& version, std::string& error) {
-    Impl& d = *m_Impl;
     std::string text, reason;
     const std::string name = file.string();
     switch (engine::DataFolder::ReadFile(file, kMaxRecordBytes, text, reason)) {
@@ -434,11 +433,16 @@ bool Replayer::Load(const std::filesystem::path& file, const std::string& versio
             return false;
         case engine::DataFolder::ReadStatus::Ok: break;
     }
+    return LoadText(text, file.filename().string(), version, error);
+}
+
+bool Replayer::LoadText(std::string_view text, const std::string& fileName, const std::string& version, std::string& error) {
+    Impl& d = *m_Impl;
     std::size_t lineNo = 0, pos = 0;
     bool ended = false;
     std::uint64_t lastFrame = 0;
     auto fail = [&](const std::string& why) {
-        error = "the record " + file.filename().string() + " is damaged: line " + std::to_string(lineNo) + " " + why;
+        error = "the record " + fileName + " is damaged: line " + std::to_string(lineNo) + " " + why;
         return false;
     };
     while (pos < text.size()) {
@@ -477,7 +481,7 @@ bool Replayer::Load(const std::filesystem::path& file, const std::string& versio
             if (j.size() != 7) return fail("holds fields a header has not");
             d.header.version = v->get<std::string>();
             if (d.header.version != version) {
-                error = "the record " + file.filename().string() + " was made by pibbet " + d.header.version.substr(0, 40) +
+                error = "the record " + fileName + " was made by pibbet " + d.header.version.substr(0, 40) +
                         "; this is pibbet " + version + ", which plays only its own records";
                 return false;
             }
@@ -519,11 +523,11 @@ bool Replayer::Load(const std::filesystem::path& file, const std::string& versio
         }
     }
     if (lineNo == 0) {
-        error = "the record " + file.filename().string() + " is empty";
+        error = "the record " + fileName + " is empty";
         return false;
     }
     if (!ended) {
-        error = "the record " + file.filename().string() + " is damaged: it has no end line (cut short?)";
+        error = "the record " + fileName + " is damaged: it has no end line (cut short?)";
         return false;
     }
     return true;

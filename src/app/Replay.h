@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class World;
@@ -66,6 +67,8 @@ public:
     // record that is not a regular file, is too large, too long, damaged or
     // of another version of the program.
     bool Load(const std::filesystem::path& file, const std::string& version, std::string& error);
+    // The same from a record's text; `name` names it in the error.
+    bool LoadText(std::string_view text, const std::string& name, const std::string& version, std::string& error);
     const RecordHeader& Header() const;
     long Frames() const;  // the recorded run's frame count
     // Queues the recorded events at their frames; with `checkHashes`, compares

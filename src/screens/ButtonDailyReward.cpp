@@ -15,7 +15,6 @@
 #include "screens/ViewReward.h"
 #include "uikit/UIButton.h"
 
-PIBBET_JSON_RECORD(Tarnwick::RewardData, RewardCount, SaveDate);
 
 namespace Tarnwick {
 

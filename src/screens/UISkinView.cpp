@@ -18,8 +18,6 @@
 #include "uikit/UIKit.h"
 #include "uikit/UIView.h"
 
-PIBBET_JSON_RECORD(Tarnwick::SkinInventory, name, cost, owned);
-PIBBET_JSON_RECORD(Tarnwick::SaveData, shopList, selected);
 
 namespace Tarnwick {
 

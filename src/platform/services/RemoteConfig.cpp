@@ -36,6 +36,12 @@ void Load() {
             return;
         case DataFolder::ReadStatus::Ok: break;
     }
+    LoadFromText(text);
+}
+
+void LoadFromText(std::string_view text) {
+    Loaded() = true;
+    Values().clear();
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Warning("Remote configuration ", kFileName, " is not a JSON object; using the defaults");

@@ -14,6 +14,9 @@ inline constexpr const char* kFileName = "remote-config.json";
 
 // Reads the file again (start-up; tests after writing one).
 void Load();
+// Replaces the values with those of `text`, as Load does with the file's
+// (fuzzing, tests).
+void LoadFromText(std::string_view text);
 int GetInt(std::string_view key, int defaultValue);
 
 }  // namespace engine::RemoteConfig
