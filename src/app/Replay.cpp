@@ -33,6 +33,17 @@ constexpr int kFormat = 1;
 // Flat objects, a script event's fields one level down: anything deeper is no record line.
 constexpr int kMaxLineDepth = 4;
 
+// Text from a record as a message may show it: one line, at most `most`
+// bytes, control characters as '?', so a damaged file cannot break the
+// one-line error or write escape codes to the terminal.
+std::string Printable(std::string_view text, std::size_t most) {
+    std::string out(text.substr(0, most));
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    return out;
+}
+
 // A frame time as the game keeps it, a float: a double that rounds to zero or
 // to a subnormal is refused, as the --dt option refuses it. `zeroOk` for the
 // per-frame lines (a paused frame may take no time).
@@ -410,7 +421,7 @@ struct Replayer::Impl {
             }
         }
         for (const auto& [key, value] : j.items()) {
-            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) return "has an unknown field \"" + key.substr(0, 40) + "\"";
+            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) return "has an unknown field \"" + Printable(key, 40) + "\"";
         }
         return {};
     }
@@ -481,7 +492,7 @@ bool Replayer::LoadText(std::string_view text, const std::string& fileName, cons
             if (j.size() != 7) return fail("holds fields a header has not");
             d.header.version = v->get<std::string>();
             if (d.header.version != version) {
-                error = "the record " + fileName + " was made by pibbet " + d.header.version.substr(0, 40) +
+                error = "the record " + fileName + " was made by pibbet " + Printable(d.header.version, 40) +
                         "; this is pibbet " + version + ", which plays only its own records";
                 return false;
             }
@@ -573,7 +584,7 @@ void Replayer::Attach(engine::World& world, bool checkHashes) {
 std::string Replayer::Verdict(const std::string& summary) const {
     const Impl& d = *m_Impl;
     if (!d.divergence.empty()) return d.divergence;
-    if (summary != d.summary) return "the replay ends apart from the recording: recorded \"" + d.summary + "\"";
+    if (summary != d.summary) return "the replay ends apart from the recording: recorded \"" + Printable(d.summary, 1000) + "\"";
     return {};
 }
 

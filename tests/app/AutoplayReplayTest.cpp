@@ -194,6 +194,10 @@ TEST_F(Recorded, RecordsThatCannotBeTrustedAreRefused) {
     };
     std::string otherVersion = header;
     otherVersion.replace(otherVersion.find("\"version\":\"") + 11, 0, "9.");
+    // A version with a line break and a terminal escape in it: the error is
+    // still one line, with the control characters shown as '?'.
+    std::string controlVersion = header;
+    controlVersion.replace(controlVersion.find("\"version\":\"") + 11, 0, "9.\\n\\u001b[2J");
     struct Case {
         const char* name;
         std::vector<std::string> lines;
@@ -201,6 +205,7 @@ TEST_F(Recorded, RecordsThatCannotBeTrustedAreRefused) {
     };
     const std::vector<Case> cases = {
         {"another version", {otherVersion, end}, "was made by pibbet 9."},
+        {"a version with control characters", {controlVersion, end}, "was made by pibbet 9.??[2J"},
         {"no header", {end}, "line 1 is not the header"},
         {"not JSON", with({"{\"frame\": 3, \"event\": ", end}), "line 2 is not a JSON object"},
         {"cut short", with({"{\"frame\":3,\"hash\":\"0123456789abcdef\"}"}), "no end line"},
