@@ -86,9 +86,11 @@ void AudioSystem::AddStandardClips() {
     }
 }
 
+void AudioSystem::UseSynthesisWorker(bool use) { Get().m_WorkerAllowed = use; }
+
 void AudioSystem::StartSynthesis() {
     std::lock_guard lock(m_SynthesisLock);
-    if (m_Synthesiser.joinable()) return;
+    if (m_Synthesiser.joinable() || !m_WorkerAllowed) return;
     std::vector<Clip*> pending;
     for (auto& [name, clip] : m_Clips) {
         if (clip.synthesis == Synthesis::Pending) pending.push_back(&clip);
@@ -128,7 +130,7 @@ void AudioSystem::StartSynthesis() {
     } catch (const std::system_error& e) {
         // No threads here (a browser build without them, or none left): the
         // clips are made on their first use instead.
-        Log::Info("Sound clips are made as they are first played (no worker thread: ", e.what(), ")");
+        Log::Info("Sound clips are made a frame after they are first asked for (no worker thread: ", e.what(), ")");
     }
 }
 
@@ -204,7 +206,23 @@ bool AudioSystem::HasClip(std::string_view name) const { return m_Clips.count(st
 bool AudioSystem::IsClipReady(std::string_view name) {
     auto it = m_Clips.find(std::string(name));
     if (it == m_Clips.end() || !m_Backend || !m_Backend->NeedsSamples()) return true;
-    return it->second.id != 0 || it->second.refused || IsMade(it->second);
+    Clip& clip = it->second;
+    if (clip.id != 0 || clip.refused || IsMade(clip)) return true;
+    // Someone waits for it (a tune): it is made next.
+    std::lock_guard lock(m_SynthesisLock);
+    clip.wanted = true;
+    return false;
+}
+
+void AudioSystem::MakeOneWanted() {
+    Clip* next = nullptr;
+    {
+        std::lock_guard lock(m_SynthesisLock);
+        for (auto& [name, clip] : m_Clips) {
+            if (clip.wanted && clip.synthesis == Synthesis::Pending && (!next || clip.order < next->order)) next = &clip;
+        }
+    }
+    if (next) MakeSamples(*next);
 }
 
 void AudioSystem::BeginTogether() {
@@ -239,7 +257,7 @@ VoiceId AudioSystem::Play(const SoundEvent& event, float pitchScale, const Vec3*
     AttachToWorld();
     if (!m_Backend || event.clip.empty()) return 0;
     auto it = m_Clips.find(event.clip);
-    if (it != m_Clips.end() && m_HasWorker && it->second.id == 0 && !it->second.refused && m_Backend->NeedsSamples() &&
+    if (it != m_Clips.end() && it->second.id == 0 && !it->second.refused && m_Backend->NeedsSamples() &&
         !IsMade(it->second)) {
         // Not made yet: this play is skipped rather than made to wait, and
         // the clip is made next.
@@ -298,6 +316,13 @@ void AudioSystem::SetListener(Vec3 position) {
 void AudioSystem::Update(float dt) {
     dt = std::isfinite(dt) ? std::max(0.f, dt) : 0.f;
     m_StartedCount = 0;
+    // Without a worker (a build without threads) there is nowhere else to
+    // make clips: one asked-for clip a frame, here at the frame's end, never
+    // inside the call that asked for it.
+    if (!m_HasWorker && m_Backend && m_Backend->NeedsSamples()) {
+        MakeOneWanted();
+        m_Unloaded = true;
+    }
     if (m_Unloaded && m_Backend) {
         m_Unloaded = false;
         for (auto& [name, clip] : m_Clips) {

@@ -10,10 +10,11 @@
 // Start-up: the first backend that needs samples starts a worker thread that
 // synthesises the standard clips, so the window opens meanwhile. Each frame
 // hands the finished clips to the backend on the game's thread. Synthesis
-// never runs on a frame: an effect played before the worker made its clip
-// is skipped, and the worker makes that clip next; tunes wait and start once
-// made (the music manager asks IsClipReady). Only a build without threads
-// makes a clip on its first use.
+// never runs inside a frame's work: an effect played before the worker made
+// its clip is skipped, and the worker makes that clip next; tunes wait and
+// start once made (the music manager asks IsClipReady, which puts the clip
+// first too). A build without threads makes one asked-for clip at the end
+// of a frame instead.
 
 #include <array>
 #include <condition_variable>
@@ -44,6 +45,10 @@ public:
     // Stops everything, drops the backend, stops the music and resets the
     // mixer to 0 dB. Call before leaving main(), and between tests.
     static void Shutdown();
+    // Whether a device that needs samples gets a worker thread to make them
+    // (on by default); off, the audio system behaves as in a build without
+    // threads. Takes effect at the next Install.
+    static void UseSynthesisWorker(bool use);
 
     AudioBackend* Backend() const { return m_Backend.get(); }
     bool IsSilent() const { return m_Backend == nullptr; }
@@ -114,6 +119,7 @@ private:
     ClipId LoadWhenReady(Clip& clip, bool wait);
     bool IsMade(const Clip& clip);
     void MakeSamples(Clip& clip);  // on this thread, or waits for the worker
+    void MakeOneWanted();          // without a worker: the first clip asked for
     void StartSynthesis();
     void StopSynthesis();
     void ApplyGroupGains();
@@ -134,7 +140,8 @@ private:
     bool m_ListenerSet = false;
     bool m_Unloaded = false;  // some clip has no id in the current backend yet
 
-    bool m_HasWorker = false;  // a worker makes the clips (else they are made on first use)
+    bool m_HasWorker = false;  // a worker makes the clips (else the frames do, one at a time)
+    bool m_WorkerAllowed = true;
     std::mutex m_SynthesisLock;
     std::condition_variable m_SynthesisDone;
     std::thread m_Synthesiser;

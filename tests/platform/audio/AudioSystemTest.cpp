@@ -260,6 +260,31 @@ TEST(AudioSynthesisTest, AnEffectPlayedBeforeItsClipIsMadeIsSkippedNotWaitedFor)
     AudioSystem::Shutdown();
 }
 
+// Without threads the frames make the clips asked for, one a frame at the
+// frame's end: an effect asked for is skipped once and plays the frame after,
+// and a tune waits a few frames and then starts.
+TEST(AudioSynthesisTest, WithoutAWorkerFramesMakeTheClipsAskedFor) {
+    AudioSystem::UseSynthesisWorker(false);
+    AudioSystem& audio = AudioSystem::Get();
+    auto device = std::make_unique<SampleKeepingAudio>();
+    SampleKeepingAudio* keeper = device.get();
+    AudioSystem::Install(std::move(device));
+    const SoundEvent whoosh{clipnames::Whoosh};
+    if (!audio.IsClipReady(whoosh.clip)) {
+        EXPECT_EQ(audio.Play(whoosh), 0u);
+        EXPECT_TRUE(keeper->loaded.empty()) << "the call that asked made the clip";
+        audio.Update(1.f / 60.f);
+        EXPECT_EQ(keeper->loaded.size(), 1u) << "one clip a frame, the one asked for";
+    }
+    EXPECT_NE(audio.Play(whoosh), 0u);
+    engine::MusicManager& music = engine::MusicManager::Get();
+    music.PlayMainMenuMusic(false);
+    for (int frame = 0; frame < 5 && music.IsWaitingForClip(); ++frame) audio.Update(1.f / 60.f);
+    EXPECT_FALSE(music.IsWaitingForClip());
+    AudioSystem::Shutdown();
+    AudioSystem::UseSynthesisWorker(true);
+}
+
 TEST_F(AudioSystemTest, AOncePerFrameEffectSoundsOnceAFrame) {
     SoundEvent coin{clipnames::Coin};
     coin.oncePerFrame = true;
