@@ -54,11 +54,15 @@ void BuildRewardView(ScenePieces& scene, UIView& view, std::function<void()> hid
         return p;
     };
     SceneObject& burst = engine::UIBuild::Rect(root, "Burst", centredAt({10.f, 10.f}));
-    for (int i = 0; i < 8; ++i) {
-        SceneObject& ray = engine::UIBuild::Rect(burst, "Ray", Place::Center({34.f, tv ? 380.f : 520.f}));
-        engine::UIImage& r = engine::UIBuild::Image(ray, "Beam", Place::Fill(), "panel", Vec4(1.f, 0.8f, 0.18f, 0.28f));
-        r.type = engine::UIImage::Type::Sliced;
-        r.sliceScale = 17.f / 24.f;
+    // Sixteen tapered rays from the key's middle, long and short by turns, in
+    // two golds, so the burst reads as light and not as bars.
+    for (int i = 0; i < 16; ++i) {
+        const bool longRay = i % 2 == 0;
+        const float length = (tv ? 300.f : 380.f) * (longRay ? 1.f : 0.72f);
+        SceneObject& ray = engine::UIBuild::Rect(
+            burst, "Ray", Place{Vec2(0.5f), Vec2(0.5f), {0.5f, 0.f}, Vec2(0.f), {longRay ? 64.f : 44.f, length}});
+        engine::UIImage& r = engine::UIBuild::Image(ray, "Beam", Place::Fill(), "ray",
+                                                    longRay ? Vec4(1.f, 0.86f, 0.3f, 0.3f) : Vec4(1.f, 0.7f, 0.22f, 0.22f));
         r.raycastTarget = false;
         ray.SetLocalRotation(engine::QuatFromEulerDegrees(engine::Vec3(0.f, 0.f, 22.5f * static_cast<float>(i))));
     }

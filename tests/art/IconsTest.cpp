@@ -102,4 +102,23 @@ TEST_F(IconsTest, DoubleCoinsIsNotACross) {
     EXPECT_LT(static_cast<float>(holesOnCross) / static_cast<float>(holes), 0.5f);
 }
 
+// The reward's burst is light: many rays, each tapering to a point at the
+// key, rather than a few bars of one width crossing it.
+TEST_F(IconsTest, TheRewardBurstIsTaperedRays) {
+    engine::SceneObject* burst = world.FindObject("UI")->Find("RewardView/Burst");
+    ASSERT_NE(burst, nullptr);
+    std::vector<engine::UIImage*> beams;
+    burst->GetComponentsInChildren(beams, true);
+    EXPECT_GE(beams.size(), 12u);
+    for (const engine::UIImage* b : beams) EXPECT_EQ(b->sprite, "ray");
+    const std::vector<bool> ray = Ink("ray");
+    ASSERT_EQ(ray.size(), 96u * 96u);
+    auto rowInk = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < 96; ++x) n += ray[static_cast<std::size_t>(y) * 96 + x] ? 1 : 0;
+        return n;
+    };
+    EXPECT_LT(rowInk(10) * 4, rowInk(85)) << "narrow at its point, wide at its end";
+}
+
 }  // namespace

@@ -215,6 +215,9 @@ float Multiplier(Vec2 p) {
     const float mark = Sdf::Union(Polyline(p, two, 8, 4.5f), Cross(p, {66.f, 40.f}, 8.f, 4.f));
     return Sdf::Subtract(Sdf::Circle(p, kC, 42.f), mark);
 }
+// A ray of light: a point at the bottom widening to the top, for bursts
+// drawn from many of them turned about their points.
+float Ray(Vec2 p) { return Sdf::Triangle(p, {48.f, 2.f}, {90.f, 94.f}, {6.f, 94.f}); }
 // The upgrade shop: a shopping bag with a handle.
 float Shop(Vec2 p) {
     float d = Sdf::Box(p, kC + Vec2(0.f, -10.f), {30.f, 26.f}, 5.f);
@@ -290,6 +293,7 @@ void RegisterBuiltInSprites(UIAtlas& atlas) {
         {"magnet", Magnet},     {"multiplier", Multiplier}, {"mystery", Mystery},  {"hoverboard", Hoverboard},
         {"lock", Lock},         {"video", Video},       {"home", Home},            {"check", Check},
         {"circle", Disc},       {"ring", RingShape},       {"shop", Shop},            {"skins", Skins},
+        {"ray", Ray},
     };
     for (const Entry& e : icons) {
         AtlasRegion r = AddShape(atlas, kIcon, e.shape, kSpread);
