@@ -139,7 +139,14 @@ UIView& BuildPrivacy(engine::World& world, SplashManager& splash, bool tv) {
     SceneObject& p = UIKit::Panel(root, "Panel", Place::Center(panelSize), Vec4(0.106f, 0.129f, 0.251f, 0.97f)).Owner();
     const float top = panelSize.y * 0.5f;
 
-    UIKit::Title(p, "Title", Place::Center({460.f, 64.f}, {0.f, top - 60.f}), "WELCOME", 52.f);
+    // A badge on the panel's top edge: this is about the player's data.
+    UIKit::Icon(p, "BadgeDisc", Place::Center({72.f, 72.f}, {0.f, top + 4.f}), "circle", Palette::Teal).raycastTarget = false;
+    UIKit::Icon(p, "Badge", Place::Center({40.f, 40.f}, {0.f, top + 4.f}), "lock", Palette::White).raycastTarget = false;
+    UIKit::Title(p, "Title", Place::Center({460.f, 64.f}, {0.f, top - 66.f}), "WELCOME", 52.f);
+    // The text and the age sit in boxes of their own, as the game over's sections do.
+    UIKit::Panel(p, "TextBack", Place::Center({panelSize.x - 36.f, tv ? 84.f : 120.f}, {0.f, top - (tv ? 160.f : 190.f)}),
+                 Vec4(0.06f, 0.08f, 0.18f, 0.8f))
+        .raycastTarget = false;
     engine::UITextLabel& body =
         Text(p, "Text", Place::Center({panelSize.x - 60.f, tv ? 100.f : 170.f}, {0.f, top - (tv ? 160.f : 190.f)}),
              "Pibbet keeps your progress, settings and a play record on this device only. "
@@ -148,6 +155,8 @@ UIView& BuildPrivacy(engine::World& world, SplashManager& splash, bool tv) {
     body.wrap = true;
 
     const float ageY = tv ? -10.f : top - 360.f;
+    UIKit::Panel(p, "AgeBox", Place::Center({panelSize.x - 36.f, tv ? 172.f : 160.f}, {0.f, ageY + (tv ? 22.f : 20.f)}), Vec4(0.06f, 0.08f, 0.18f, 0.8f))
+        .raycastTarget = false;
     Text(p, "AgeCaption", Place::Center({300.f, 32.f}, {0.f, ageY + 78.f}), "YOUR AGE", UIKit::kBody, Palette::Gold);
     UIButton& minus = UIKit::Button(p, "AgeDownButton", Place::Center({96.f, 96.f}, {-140.f, ageY}), "-",
                                     Palette::Navy, Palette::NavyEdge);
