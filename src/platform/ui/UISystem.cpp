@@ -314,9 +314,18 @@ void UISystem::Visit(SceneObject& o, const UIRect& parentRect, const UIMatrix& p
         const Vec2 size = (aMax - aMin) + rt->sizeDelta;
         const Vec2 pivotPos = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition;
         rect = UIRect{-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
-        const float angle = AngleZ(o.LocalRotation());
+        const Quat q = o.LocalRotation();
         const Vec3 scale = o.LocalScale();
-        const float cs = std::cos(angle), sn = std::sin(angle);
+        float cs = 1.f, sn = 0.f;
+        if (q.x == 0.f && q.y == 0.f && q.z == 0.f) {
+            // Unturned, as nearly every interface object is: the angle is a
+            // signed zero, whose cosine is 1 and sine the zero itself.
+            sn = 2.f * (q.w * q.z + q.x * q.y);
+        } else {
+            const float angle = AngleZ(q);
+            cs = std::cos(angle);
+            sn = std::sin(angle);
+        }
         UIMatrix local;
         local.col0 = Vec2(cs, sn) * scale.x;
         local.col1 = Vec2(-sn, cs) * scale.y;
