@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -42,10 +44,20 @@ std::map<std::string, std::string> RunHeadless(std::vector<std::string> args) {
 }
 
 // Named after the process too: two suites running at once on one machine
-// must not read or remove each other's scripts.
+// must not read or remove each other's scripts. They go when the program
+// does, so a shared temporary folder does not fill with every run's scripts.
 std::string WriteScript(const std::string& name, const std::string& text) {
+    struct Written {
+        std::vector<std::filesystem::path> paths;
+        ~Written() {
+            std::error_code ignored;
+            for (const auto& p : paths) std::filesystem::remove(p, ignored);
+        }
+    };
+    static Written written;
     auto path = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
     std::ofstream(path) << text;
+    written.paths.push_back(path);
     return path.string();
 }
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ProgramRun.h"
+#include "platform/core/DataFolderFixture.h"
 #include "run/RunFixture.h"
 
 namespace {
@@ -140,4 +141,32 @@ TEST(ReadmeControls, EveryControlTheReadmeNamesIsOneTheInterfaceDumpLists) {
         SCOPED_TRACE(n.view + "/" + n.path);
         EXPECT_TRUE(Lists(listed[n.view], n.path)) << "the README names a control --dump-ui never lists";
     }
+}
+
+// The README's whole-loop script, played as the README says, reaches every
+// control it clicks on the game's own track: a script timed for another track
+// clicks at screens that are not there yet and only warns.
+TEST(ReadmeControls, TheWholeLoopScriptFindsEveryControlItClicks) {
+    const std::string readme = testsupport::ReadAll("README.md");
+    const auto intro = readme.find("A script clicks through the whole loop");
+    ASSERT_NE(intro, std::string::npos) << "run from the source folder";
+    const auto open = readme.find("```json\n", intro);
+    const auto close = readme.find("```", open + 8);
+    ASSERT_TRUE(open != std::string::npos && close != std::string::npos);
+    const std::string script = readme.substr(open + 8, close - open - 8);
+    const std::string command = "--headless --frames 1500 --script loop.json";
+    ASSERT_NE(readme.find("`pibbet " + command + "`", intro), std::string::npos)
+        << "the README no longer names the command this test plays";
+
+    const auto data = testsupport::FreshDataFolder();
+    const auto file = data / "loop.json";
+    std::ofstream(file) << script;
+    const testsupport::ProgramOutcome run =
+        testsupport::RunProgram({"--headless", "--frames", "1500", "--script", file.string(), "--data-dir", data.string()});
+    std::filesystem::remove_all(data);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err.find("no visible control"), std::string::npos) << run.err;
+    const auto s = testsupport::SummaryFields(run.out);
+    EXPECT_EQ(s.at("state"), "running") << run.Summary();
+    EXPECT_EQ(s.at("view"), "GameplayView") << run.Summary();
 }
