@@ -44,6 +44,7 @@ class RunFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         m_Data = FreshDataFolder();
+        m_Remove.folder = m_Data;
         Tarnwick::App::StartUp(m_Data, 1);
         engine::AudioSystem::Install(engine::MakeNullAudio());
         // Tests of the run, the runner and its cameras keep to an empty track
@@ -81,6 +82,20 @@ protected:
     bool startRunAtOnce = false;  // as the program does; set before SetUp
     // Segment library folder; empty: the game's own. Set before SetUp.
     std::string segments = "tests/support/segments/quiet";
+
+private:
+    // The scene saves its variables as it is destroyed, which happens after
+    // TearDown; declared before the world, this goes after it and takes away
+    // the folder those late saves made again.
+    struct RemovedAfterTheWorld {
+        std::filesystem::path folder;
+        ~RemovedAfterTheWorld() {
+            std::error_code ec;
+            if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+        }
+    } m_Remove;
+
+protected:
     engine::World world;
 
 private:

@@ -68,7 +68,7 @@ TEST(Resources, AnOverrideHoldingTheFilesWins) {
     Resources::Report();
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
     EXPECT_TRUE(log.Contains("Game files: " + dir.lexically_normal().string()));
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dir.parent_path());
 }
 
 // A mistyped override must not leave the game without its files: it says
