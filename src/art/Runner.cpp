@@ -6,6 +6,7 @@
 #include "art/ArtParts.h"
 #include "art/RunnerAnimator.h"
 #include "art/RunnerLook.h"
+#include "platform/core/DisplaySettings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/ParticleBurst.h"
 
@@ -149,7 +150,10 @@ engine::SignalAnimator& BuildRunner(SceneObject& parent, const RunnerLook& look,
 
 RunnerPose RunnerAnimator::PoseFor(const engine::SignalAnimator& s) {
     if (s.HasSignal("dead")) return RunnerPose::Dead;
+    // A roll outranks the stagger: the rolled capsule is low, and a standing
+    // figure would poke through the barrier being rolled under.
     if (s.HasSignal("crouch")) return RunnerPose::Roll;
+    if (s.HasSignal("stumble")) return RunnerPose::Stumble;
     const bool grounded = s.HasSignal("onGround");
     if (!grounded && (s.HasSignal("jumping") || s.HasSignal("velYUp"))) return RunnerPose::Jump;
     if (!grounded && s.HasSignal("velYDown")) return RunnerPose::Fall;
@@ -159,6 +163,7 @@ RunnerPose RunnerAnimator::PoseFor(const engine::SignalAnimator& s) {
 
 void RunnerAnimator::Animate(float dt) {
     m_Pose = PoseFor(*this);
+    m_StaggerClock = m_Pose == RunnerPose::Stumble && m_LastPose == RunnerPose::Stumble ? m_StaggerClock + dt : 0.f;
     std::array<Vec3, JointCount> target{};
     Vec3 bodyOffset(0.f);
     float bodyScale = 1.f;
@@ -220,6 +225,29 @@ void RunnerAnimator::Animate(float dt) {
             // comes down to its floor.
             bodyOffset = {0.f, -0.9f, 0.f};
             break;
+        case RunnerPose::Stumble: {
+            // Knocked back on the heels and off balance: the torso rocks
+            // from side to side, dying away, while the arms fly out to catch
+            // it. With reduced motion the figure leans once and holds.
+            const float t = m_StaggerClock;
+            const float sway = engine::Display::Get().reduceMotion
+                                   ? 10.f
+                                   : 18.f * std::cos(t * 3.f * 6.2831853f) * std::exp(-3.f * t);
+            target[Body] = {-20.f, 0.f, sway};
+            target[Spine] = {-10.f, 0.f, 0.f};
+            target[Head] = {-25.f, 0.f, -0.5f * sway};
+            target[ShoulderL] = {-50.f, 0.f, -75.f};
+            target[ShoulderR] = {-25.f, 0.f, 95.f};
+            target[ElbowL] = {-30.f, 0.f, 0.f};
+            target[ElbowR] = {-15.f, 0.f, 0.f};
+            // One foot steps back to catch the weight, the other stays planted.
+            target[HipL] = {30.f, 0.f, 8.f};
+            target[KneeL] = {50.f, 0.f, 0.f};
+            target[HipR] = {-25.f, 0.f, -6.f};
+            target[KneeR] = {25.f, 0.f, 0.f};
+            bodyOffset = {0.f, -0.35f, -0.8f};
+            break;
+        }
         case RunnerPose::Dead:
             // Thrown back off what it hit and down on its side, arms out: the
             // whole figure lies across the lane where the camera sees it.

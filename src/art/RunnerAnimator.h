@@ -5,6 +5,7 @@
 //   jumping      "jumping" / "velYUp"
 //   falling      "velYDown" without "onGround"
 //   rolling      "crouch" (a slide on the hip, low and the right way up)
+//   stumbling    "stumble" (a brief stagger back, arms thrown out)
 //   crashed      "dead" (thrown back onto its side, with an impact burst)
 // Joints ease toward the pose of the frame, so changes never snap.
 
@@ -21,7 +22,7 @@ class SceneObject;
 
 namespace Tarnwick::Art {
 
-enum class RunnerPose { Idle, Run, Jump, Fall, Roll, Dead };
+enum class RunnerPose { Idle, Run, Jump, Fall, Roll, Stumble, Dead };
 
 class RunnerAnimator : public engine::SignalAnimator {
 public:
@@ -54,6 +55,7 @@ private:
     engine::Ref<engine::SceneObject> m_Trail;
     float m_TrailScale = 0.f;
     float m_Phase = 0.f;
+    float m_StaggerClock = 0.f;  // seconds into the stumble on show
     RunnerPose m_Pose = RunnerPose::Idle;
     RunnerPose m_LastPose = RunnerPose::Idle;
     engine::Ref<engine::ParticleBurst> m_Impact;

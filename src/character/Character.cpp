@@ -125,7 +125,7 @@ void Character::HandleAnimationSignals(engine::Vec3& movement) {
     engine::SignalAnimator& anim = *SpriteEngine;
     if (m_SignalsDeclaredOn != &anim) {
         for (std::string_view name : {velX, velXZero, velXLeft, velXRight, velYZero, velZZero, velZForward, velY,
-                                      velYUp, velYDown, onGround, jumping, crouch, dead})
+                                      velYUp, velYDown, onGround, jumping, crouch, dead, stumble})
             anim.Declare(name);
         m_SignalsDeclaredOn = &anim;
     }
@@ -151,6 +151,9 @@ void Character::HandleAnimationSignals(engine::Vec3& movement) {
     }
     if (IsRolling()) anim.SetSignal(crouch);
     if (isDead) anim.SetSignal(dead);
+    // The stagger counts down in game time, so a pause holds it where it was.
+    m_StumblePoseLeft = std::max(0.f, m_StumblePoseLeft - engine::Time::DeltaTime());
+    if (m_StumblePoseLeft > 0.f && !isDead) anim.SetSignal(stumble);
 }
 
 void Character::OnLateUpdate() {

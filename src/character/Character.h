@@ -149,7 +149,7 @@ public:
                                       velXRight = "velXRight", velYZero = "velYZero", velZZero = "velZZero",
                                       velZForward = "velZForward", velY = "velY", velYUp = "velYUp",
                                       velYDown = "velYDown", onGround = "onGround", jumping = "jumping",
-                                      crouch = "crouch", dead = "dead";
+                                      crouch = "crouch", dead = "dead", stumble = "stumble";
     const engine::SignalAnimator* m_SignalsDeclaredOn = nullptr;  // the animator its signals are known to
     engine::Event<> OnFloatOriginEvent;
 
@@ -177,6 +177,9 @@ public:
     bool IsStunned() const { return stumbleTime < kStunnedBelow; }
     static constexpr float kStunnedBelow = 1.25f;  // seconds since the last stumble: below, the runner is stunned and recovers at half rate
     static constexpr float kCollisionPause = 0.4f;  // seconds of game time without contacts after a stumble
+    // Seconds of game time the stagger shows after a stumble: long enough to
+    // read as a hit, short enough to be over before the next lane change.
+    static constexpr float kStumblePose = 0.45f;
     static constexpr float kBlastRadius = 480.f;    // world units cleared around a revived runner
     // A running runner that makes less than this share of its forward move
     // over a window of this many seconds is held fast: a crash.
@@ -236,6 +239,7 @@ private:
     // Forward move asked for and made, world units, and seconds, in the current stall window.
     float m_StallWanted = 0.f, m_StallMade = 0.f, m_StallClock = 0.f;
     int m_Stumbles = 0;
+    float m_StumblePoseLeft = 0.f;  // game seconds the stagger still shows
     int m_Crashes = 0;
     bool m_JetLogged = false;
 };

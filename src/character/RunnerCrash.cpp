@@ -24,6 +24,7 @@ namespace Tarnwick {
 
 void Character::Stumble() {
     ++m_Stumbles;
+    m_StumblePoseLeft = kStumblePose;
     // Stunned already: this second stumble is fatal, and the stumble's own
     // reaction still plays out on the way.
     if (IsStunned()) DeathPlayer();
@@ -82,6 +83,7 @@ void Character::CheckStunned() {
 
 void Character::SaveMe() {
     isDead = false;
+    m_StumblePoseLeft = 0.f;  // the revived runner stands up, not mid-stagger
     stumbleTime = 5.f;  // not stunned: the next stumble only stuns
     if (expol) expol->Play();
     reviveSound.Play();

@@ -22,6 +22,7 @@
 #include "character/InfiniteRunnerCamera.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/core/DisplaySettings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/CurvedWorld.h"
 #include "platform/render/Material.h"
@@ -116,6 +117,34 @@ TEST_F(ArtRenderTest, RunningGameShowsTrackLanesRunnerAndSky) {
     EXPECT_GT(Share(180, 800, 360, 960, Art::Palette::Sleeper), 0.15f);
     EXPECT_GT(Share(0, 480, 110, 700, Art::Palette::Sleeper), 0.1f);
     EXPECT_GT(Share(430, 480, 540, 700, Art::Palette::Sleeper), 0.1f);
+}
+
+// On screen a stumble reads at once: the sleeves fly out well beyond the
+// width of the running figure, and the stagger costs no extra draw calls.
+TEST_F(ArtRenderTest, AStumbleThrowsTheArmsWideOnScreen) {
+    auto hoodieWidth = [&] {
+        int left = 540, right = -1;
+        for (int y = 450; y < 800; y += 2) {
+            for (int x = 100; x < 440; ++x) {
+                if (!LooksLike(At(x, y), Art::Palette::Hoodie)) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        return right - left;
+    };
+    StartRun();
+    StepSeconds(2.f);
+    const int runningCalls = Render();
+    const int running = hoodieWidth();
+    if (const char* dir = std::getenv("PIBBET_KEEP_SHOTS")) gpu->Save(std::string(dir) + "/running.png");
+    Runner().Stumble();
+    Step(10);
+    const int stumblingCalls = Render();
+    if (const char* dir = std::getenv("PIBBET_KEEP_SHOTS")) gpu->Save(std::string(dir) + "/stumble.png");
+    EXPECT_GT(running, 20) << "the runner is in view";
+    EXPECT_GT(hoodieWidth(), running * 3 / 2) << "running " << running << " px wide";
+    EXPECT_LE(stumblingCalls, runningCalls);
 }
 
 // The scenery beyond the walls costs a fixed few draw calls however many
@@ -357,6 +386,10 @@ TEST(RunnerPoses, SignalsChooseThePose) {
         {{"velZForward", "velYDown", "crouch"}, Art::RunnerPose::Roll},
         {{"velZZero", "onGround", "dead"}, Art::RunnerPose::Dead},
         {{"velZZero", "velYDown", "crouch", "dead"}, Art::RunnerPose::Dead},
+        {{"velZForward", "onGround", "stumble"}, Art::RunnerPose::Stumble},
+        {{"velZForward", "velY", "velYUp", "jumping", "stumble"}, Art::RunnerPose::Stumble},
+        {{"velZForward", "onGround", "crouch", "stumble"}, Art::RunnerPose::Roll},
+        {{"velZZero", "onGround", "stumble", "dead"}, Art::RunnerPose::Dead},
     };
     engine::World world;
     engine::SceneObject& capsule = world.CreateObject("Capsule");
@@ -473,6 +506,73 @@ TEST(RunnerPoses, CrashKnocksTheRunnerDownWithAnImpactBurst) {
     }
     EXPECT_LT(head->Position().y, standingHead - 4.f) << "down on the ground";
     EXPECT_LT(body->Position().z, capsule.Position().z - 2.f) << "thrown back from the obstacle";
+}
+
+// A stumble is a stagger: the runner rocks back on its heels with the arms
+// thrown wide, stays on its feet, and is running again once it is over. With
+// reduced motion it leans one way and holds instead of rocking.
+TEST(RunnerPoses, StumbleStaggersBackAndRecovers) {
+    struct Case {
+        bool reduceMotion;
+        bool rocks;
+    };
+    const engine::DisplayValues before = engine::Display::Get();
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.reduceMotion ? "reduced motion" : "full motion");
+        engine::DisplayValues display = before;
+        display.reduceMotion = c.reduceMotion;
+        engine::Display::Set(display);
+        engine::World world;
+        engine::SceneObject& capsule = world.CreateObject("Capsule");
+        Art::BuildRunner(capsule);
+        auto& anim = *capsule.GetComponentInChildren<Art::RunnerAnimator>();
+        engine::SceneObject* head = FindPart(capsule, "Head Joint");
+        engine::SceneObject* body = FindPart(capsule, "Body");
+        std::vector<engine::SceneObject*> hands;
+        std::function<void(engine::SceneObject&)> collect = [&](engine::SceneObject& o) {
+            if (o.Name() == "Hand") hands.push_back(&o);
+            for (engine::SceneObject* child : o.Children()) collect(*child);
+        };
+        collect(capsule);
+        ASSERT_TRUE(head && body);
+        ASSERT_EQ(hands.size(), 2u);
+        auto run = [&](int frames, bool stumble) {
+            for (int i = 0; i < frames; ++i) {
+                anim.SetSignal("velZForward");
+                anim.SetSignal("onGround");
+                if (stumble) anim.SetSignal("stumble");
+                world.Frame(1.f / 60.f);
+            }
+        };
+        auto handSpread = [&] { return std::abs(hands[0]->Position().x - hands[1]->Position().x); };
+        // Which way the torso leans sideways: the head's offset across the lane from the body.
+        auto lean = [&] { return head->Position().x - body->Position().x; };
+        run(30, false);
+        const engine::Vec3 runningHead = head->Position();
+        const float runningSpread = handSpread();
+        bool leanedLeft = false, leanedRight = false;
+        float widest = 0.f, farthestBack = 0.f, lowest = 1e9f;
+        for (int i = 0; i < 27; ++i) {  // the stagger's 0.45 s
+            run(1, true);
+            EXPECT_EQ(anim.Pose(), Art::RunnerPose::Stumble);
+            widest = std::max(widest, handSpread());
+            farthestBack = std::max(farthestBack, runningHead.z - head->Position().z);
+            lowest = std::min(lowest, head->Position().y);
+            if (i >= 3) {
+                leanedLeft |= lean() < -0.3f;
+                leanedRight |= lean() > 0.3f;
+            }
+        }
+        EXPECT_GT(widest, runningSpread + 2.f) << "the arms fly out";
+        EXPECT_GT(farthestBack, 1.f) << "knocked back on its heels";
+        EXPECT_GT(lowest, runningHead.y - 2.f) << "still on its feet: a stagger, not a fall";
+        EXPECT_EQ(leanedLeft && leanedRight, c.rocks) << "rocks from side to side only with full motion";
+        EXPECT_TRUE(leanedLeft || leanedRight) << "the stagger leans";
+        run(30, false);
+        EXPECT_EQ(anim.Pose(), Art::RunnerPose::Run);
+        EXPECT_LT(std::abs(head->Position().z - runningHead.z), 0.5f) << "upright again";
+    }
+    engine::Display::Set(before);
 }
 
 TEST(ArtBuilders, EveryBuilderAddsVisibleParts) {

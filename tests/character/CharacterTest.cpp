@@ -149,3 +149,25 @@ TEST_F(CharacterTest, AnimationSignalsFollowTheMotion) {
     Step(1);
     EXPECT_TRUE(anim.HadSignal("crouch"));
 }
+
+// A stumble shows as a stagger for a moment, then the runner runs on; a fatal
+// one shows the crash, not the stagger.
+TEST_F(CharacterTest, AStumbleStaggersForAMomentThenRunsOn) {
+    StartRun();
+    Step(2);
+    auto& anim = *Runner().SpriteEngine;
+    EXPECT_FALSE(anim.HadSignal("stumble"));
+    Runner().Stumble();
+    Step(1);
+    EXPECT_TRUE(anim.HadSignal("stumble"));
+    EXPECT_FALSE(anim.HadSignal("dead"));
+    StepSeconds(Character::kStumblePose - 0.1f);
+    EXPECT_TRUE(anim.HadSignal("stumble")) << "long enough to read";
+    StepSeconds(0.2f);
+    EXPECT_FALSE(anim.HadSignal("stumble")) << "over before the next lane change";
+    EXPECT_TRUE(anim.HadSignal("velZForward"));
+    Runner().Stumble();  // stunned still: this one ends the run
+    Step(1);
+    EXPECT_TRUE(anim.HadSignal("dead"));
+    EXPECT_FALSE(anim.HadSignal("stumble"));
+}
