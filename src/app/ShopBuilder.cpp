@@ -98,7 +98,8 @@ void BuildShopView(ScenePieces& scene, UIView& view, std::function<void()> close
         UIKit::Icon(row, "Disc", Place::At({0.f, 0.5f}, {12.f, 0.f}, {disc, disc}), "circle", Vec4(0.06f, 0.08f, 0.18f, 0.9f));
         // Icons sit centred on the disc.
         SceneObject& iconAt = engine::UIBuild::Rect(row, "IconAt", Place::At({0.f, 0.5f}, {12.f, 0.f}, {disc, disc}));
-        UIKit::Icon(iconAt, "Icon", Place::Fill(Vec4(disc * 0.16f)), std::string(CarryItems::IconName(r.type)));
+        UIKit::Icon(iconAt, "Icon", Place::Fill(Vec4(disc * 0.16f)), std::string(CarryItems::IconName(r.type)),
+                    CarryItems::IconColour(r.type));
 
         const float textX = 24.f + disc;
         engine::UITextLabel& name = engine::UIBuild::Label(row, "Name", Place::At({0.f, 1.f}, {textX, -16.f}, {240.f, 36.f}),

@@ -1,6 +1,7 @@
 #include "character/CarryItems.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "character/Character.h"
 #include "character/ItemUI.h"
@@ -210,6 +211,22 @@ std::string_view CarryItems::IconName(ItemType type) {
         case ItemType::MysteryBox: return "mystery";
     }
     return "mystery";
+}
+
+engine::Vec4 CarryItems::IconColour(ItemType type) {
+    const auto rgb = [](std::uint32_t hex) {
+        return engine::Vec4(static_cast<float>((hex >> 16) & 0xffu) / 255.f, static_cast<float>((hex >> 8) & 0xffu) / 255.f,
+                            static_cast<float>(hex & 0xffu) / 255.f, 1.f);
+    };
+    switch (type) {
+        case ItemType::Jet: return rgb(0xe4e9ee);         // the silver pack
+        case ItemType::Sneaker: return rgb(0x1fd17a);     // the green shoe
+        case ItemType::Magnet: return rgb(0xf04448);      // the red horseshoe
+        case ItemType::X2_Multiple: return rgb(0xffd21f); // the gold coin
+        case ItemType::HoverBoard: return rgb(0xff5a94);  // the pink deck
+        case ItemType::MysteryBox: return rgb(0xa57aff);  // the violet box, lifted to read on the navy disc
+    }
+    return engine::Vec4(1.f);
 }
 
 void CarryItems::DisableAllItems() {

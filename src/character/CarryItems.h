@@ -19,6 +19,7 @@
 #include "persistence/GameData.h"
 #include "platform/audio/SoundEvent.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
 
@@ -68,6 +69,9 @@ public:
     static std::string_view UpgradeVariableName(ItemType type);
     // The interface picture of a power-up ("jetpack", "magnet", ...).
     static std::string_view IconName(ItemType type);
+    // The colour that picture is drawn in: the main colour of the pickup on
+    // the track, so a badge names its power-up at a glance.
+    static engine::Vec4 IconColour(ItemType type);
     void GenerateItem(const Item& item);
 
     Item* Find(ItemType type);

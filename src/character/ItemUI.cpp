@@ -24,7 +24,10 @@ void ItemUI::ItemDetail(const Item& i, int _dur, const std::string& ui) {
     m_Type = i.type;
     Duration = static_cast<float>(_dur);
     m_Fill = 1.f;
-    if (Icon) Icon->sprite = ui;
+    if (Icon) {
+        Icon->sprite = ui;
+        Icon->color = CarryItems::IconColour(i.type);
+    }
     if (count) {
         // Only a hoverboard shows how many are held, and only when some are.
         const bool board = i.type == ItemType::HoverBoard && GameData::SkateBoard > 0;

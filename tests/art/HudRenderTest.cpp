@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIImage.h"
+#include "character/CarryItems.h"
+#include "character/ItemUI.h"
 #include "run/GameUIManager.h"
 #include "run/RunFixture.h"
 #include "screens/DisplayScore.h"
@@ -122,6 +126,66 @@ TEST_P(HudRender, ScoreDigitsAreLegibleAndThePauseButtonIsThere) {
     EXPECT_GT(Share(Mask(pause, Navy)), 0.4f);
     EXPECT_GT(Share(Mask(pause, White)), 0.05f) << "the pause bars";
     EXPECT_GT(Share(Mask(RectOf(*hud.Find("CoinsRow/CoinIcon")), Gold)), 0.3f);
+}
+
+// Each power-up's badge draws its picture in the colour of its pickup, so
+// five badges at once are five colours, and the magnet's is the red of the
+// horseshoe on the track.
+TEST_P(HudRender, PowerUpBadgesWearTheColoursOfTheirPickups) {
+    GameUIManager::Get->ShowUI();
+    StartRun();
+    StepSeconds(0.5f);
+    CarryItems& carrier = *CarryItems::Get;
+    carrier.CarryJetPack();
+    carrier.CarrySneaker();
+    carrier.CarryMagnet();
+    carrier.CarryX2_Multiple();
+    carrier.CarryHoverBoard();
+    StepSeconds(0.2f);
+    const int calls = gpu->Render(world);
+    gpu->ReadPixels(pixels);
+    if (const char* keep = std::getenv("PIBBET_KEEP_BADGES_SHOT")) gpu->Save(keep);
+    EXPECT_LE(calls, 80);
+    struct Seen {
+        ItemType type;
+        engine::Vec3 mean;  // of the picture's bright pixels, 0..255
+    };
+    std::vector<Seen> seen;
+    for (engine::SceneObject* badge : carrier.badgeContainer->Children()) {
+        const ItemUI* ui = badge->GetComponent<ItemUI>();
+        if (!badge->ActiveSelf() || !ui || !ui->Icon) continue;
+        const engine::UIRect r = RectOf(ui->Icon->Owner());
+        engine::Vec3 sum(0.f);
+        int n = 0;
+        const int w = gpu->Width(), h = gpu->Height();
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+                const int row = h - 1 - y;
+                if (x < 0 || x >= w || row < 0 || row >= h) continue;
+                const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
+                const engine::Vec3 c(pixels[i], pixels[i + 1], pixels[i + 2]);
+                if (std::max({c.r, c.g, c.b}) < 150.f) continue;  // the navy disc and the ring's shade
+                sum += c;
+                ++n;
+            }
+        }
+        ASSERT_GT(n, 20) << "the picture shows";
+        for (ItemType t : {ItemType::Jet, ItemType::Sneaker, ItemType::Magnet, ItemType::X2_Multiple, ItemType::HoverBoard}) {
+            if (ui->ShowsType(t)) seen.push_back({t, sum / static_cast<float>(n)});
+        }
+    }
+    ASSERT_EQ(seen.size(), 5u);
+    for (std::size_t a = 0; a < seen.size(); ++a) {
+        for (std::size_t b = a + 1; b < seen.size(); ++b) {
+            EXPECT_GT(glm::length(seen[a].mean - seen[b].mean), 45.f)
+                << CarryItems::IconName(seen[a].type) << " and " << CarryItems::IconName(seen[b].type) << " tell apart";
+        }
+        if (seen[a].type == ItemType::Magnet) {
+            const engine::Vec3 m = seen[a].mean;
+            EXPECT_TRUE(m.r > 180.f && m.g < m.r * 0.6f && m.b < m.r * 0.6f)
+                << "the magnet is red, not white: " << m.r << "," << m.g << "," << m.b;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, HudRender, ::testing::Values(Size{540, 960}, Size{1280, 720}),
