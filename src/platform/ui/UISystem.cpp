@@ -159,8 +159,13 @@ Canvas* Canvas::RootCanvas() {
 }
 
 float Canvas::ScaleFactor() const {
-    if (UISystem* ui = UISystem::Find(GetWorld())) ui->Layout();
-    return const_cast<Canvas*>(this)->RootCanvas()->m_Scale;
+    // The scale depends on the root canvas and the window alone, so asking
+    // for it (the camera does, every frame) need not lay out the interface.
+    Canvas* root = const_cast<Canvas*>(this)->RootCanvas();
+    if (UISystem* ui = UISystem::Find(GetWorld()); ui && ui->IsRegistered(*root)) {
+        root->m_Scale = ui->RootScale(*root);
+    }
+    return root->m_Scale;
 }
 
 Vec2 Canvas::ReferenceFor(Vec2 screen) const { return screen.x > screen.y ? referenceLandscape : referencePortrait; }
@@ -198,6 +203,14 @@ UISystem* UISystem::Find(const World& world) { return world.Service<UISystem>();
 Vec2 UISystem::ScreenSize() const {
     return Vec2(static_cast<float>(std::max(1, Application::ScreenWidth())),
                 static_cast<float>(std::max(1, Application::ScreenHeight())));
+}
+
+float UISystem::RootScale(const Canvas& root) const {
+    return root.ScaleFor(ScreenSize()) * std::clamp(root.userScale, 0.5f, 2.f);
+}
+
+bool UISystem::IsRegistered(const Canvas& canvas) const {
+    return std::find(m_Canvases.begin(), m_Canvases.end(), &canvas) != m_Canvases.end();
 }
 
 void UISystem::Add(Canvas& canvas) {
@@ -258,7 +271,7 @@ void UISystem::Walk(Mode mode) {
     SortCanvases();
     const Vec2 screen = ScreenSize();
     for (Canvas* canvas : m_Roots) {
-        const float s = canvas->ScaleFor(screen) * std::clamp(canvas->userScale, 0.5f, 2.f);
+        const float s = RootScale(*canvas);
         canvas->m_Scale = s;
         const Vec2 size = screen / s;
         const UIRect rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};

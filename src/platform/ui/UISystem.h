@@ -42,6 +42,9 @@ public:
     void BuildGeometry(UIGeometry& out);
 
     std::size_t CanvasCount() const { return m_Canvases.size(); }
+    bool IsRegistered(const Canvas& canvas) const;
+    // Screen pixels per canvas unit of a root canvas in the current window.
+    float RootScale(const Canvas& root) const;
     const std::vector<Selectable*>& Selectables() const { return m_Selectables; }
 
     // Registration, done by the components themselves.
