@@ -15,7 +15,9 @@
 
 namespace engine {
 class EventSystem;
+class ModalScope;
 class SceneObject;
+class UIImage;
 class UITextLabel;
 class World;
 }  // namespace engine
@@ -44,6 +46,12 @@ public:
     engine::Ref<engine::UITextLabel> body;
     engine::Ref<engine::UITextLabel> countdown;
     engine::Ref<UIButton> closeButton;
+    engine::Ref<UIButton> continueButton;  // an interstitial's main action once it may close
+    engine::Ref<engine::UIImage> picture;           // what the card offers, in its box
+    engine::Ref<engine::SceneObject> countdownPill;  // behind the countdown, gone with it
+    engine::Ref<engine::SceneObject> closeTimer;     // the ring in the close button's place
+    engine::Ref<engine::UIImage> closeTimerFill;
+    engine::Ref<engine::UITextLabel> closeTimerSeconds;
 
 protected:
     void OnUpdate() override;
@@ -57,9 +65,11 @@ private:
     engine::Advertising::Format m_Format = engine::Advertising::Format::Interstitial;
     std::function<void(bool)> m_Finished;
     float m_Elapsed = 0.f;
+    int m_ShownSeconds = -1;  // the countdown's text is set only when its number changes
     float m_TimeScaleBefore = 1.f;
     engine::Subscription m_Cancel;
     engine::Ref<engine::EventSystem> m_BoundTo;
+    engine::Ref<engine::ModalScope> m_Modal;
 };
 
 }  // namespace Tarnwick

@@ -192,8 +192,8 @@ TEST_F(TvNavigation, ADialogKeepsTheSelectionAndTheArrowsUntilItCloses) {
     Press(engine::Key::Enter);
     StepSeconds(0.5f);
     EXPECT_FALSE(Game().InGame || Game().IsStarting()) << "no run started under the card";
-    StepSeconds(3.f);  // the card's close button comes
-    EXPECT_EQ(SelectedName(), "CloseButton");
+    StepSeconds(3.f);  // the card may close: its main action comes, and takes the selection
+    EXPECT_EQ(SelectedName(), "ContinueButton");
     Press(engine::Key::Enter);
     StepSeconds(0.8f);
     EXPECT_FALSE(engine::Advertising::IsShowing());
