@@ -85,7 +85,7 @@ bool ClickControl(const std::string& target, engine::DeviceKind device, double t
         view && slash != std::string::npos ? view->Owner().Find(target.substr(slash + 1)) : nullptr;
     const engine::RectTransform* rt = control ? control->GetComponent<engine::RectTransform>() : nullptr;
     if (!rt || !control->ActiveInHierarchy()) {
-        engine::Log::Warning("Script click: no visible control \"", target, "\"; ignored");
+        engine::Log::Warning("Script click: no visible control \"", engine::Log::Printable(target), "\"; ignored");
         return false;
     }
     const engine::Vec2 at = rt->ScreenCenter();

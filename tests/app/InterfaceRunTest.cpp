@@ -84,3 +84,17 @@ TEST(InterfaceRun, DumpUiListsTheHudAndItsPauseButtonAndAMissingTargetIsOneWarni
     // The summary stays the last line.
     EXPECT_EQ(out.text.rfind("summary "), out.text.rfind('\n', out.text.size() - 2) + 1);
 }
+
+// A target is the script's own text: an escape code or a line break in it
+// must reach the terminal and the log as one printable line.
+TEST(InterfaceRun, AMissingTargetIsQuotedAsOnePrintableLine) {
+    engine::LogCapture log;
+    const Output out = RunWithScript(R"([{"t": 1.0, "type": "click", "target": "\u001b[31mGameplayView\nNo\u0000Such"}])");
+    EXPECT_EQ(out.state, "running");
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning, "no visible control"), 1);
+    for (const engine::LogLine& line : log.Lines()) {
+        if (line.text.find("no visible control") == std::string::npos) continue;
+        EXPECT_NE(line.text.find("\"?[31mGameplayView?No?Such\""), std::string::npos) << line.text;
+        for (const char c : line.text) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << line.text;
+    }
+}

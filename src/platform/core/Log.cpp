@@ -218,4 +218,12 @@ int LogCapture::Count(std::string_view fragment) const {
     return n;
 }
 
+std::string Log::Printable(std::string_view text, std::size_t most) {
+    std::string out(text.substr(0, most));
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    return out;
+}
+
 }  // namespace engine

@@ -61,6 +61,11 @@ void Warning(const Args&... args) { WriteParts(LogLevel::Warning, args...); }
 template <class... Args>
 void Error(const Args&... args) { WriteParts(LogLevel::Error, args...); }
 
+// Text from outside the program (a script, a file) as a line may quote it:
+// at most `most` bytes, control characters as '?', so it cannot break the
+// one-line form of a message or write escape codes to a terminal.
+std::string Printable(std::string_view text, std::size_t most = 200);
+
 // Silences standard error (tests and benchmarks that expect noisy input).
 void SetQuiet(bool quiet);
 // Info lines on standard error too (--verbose).
