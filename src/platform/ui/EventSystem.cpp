@@ -65,8 +65,7 @@ EventSystem::Pointer* EventSystem::Find(DeviceKind device, int id, bool create) 
 SceneObject* EventSystem::HitTarget(Vec2 position) {
     UISystem* ui = UISystem::Find(GetWorld());
     if (!ui) return nullptr;
-    ui->Layout();
-    Graphic* hit = ui->Raycast(position);
+    Graphic* hit = ui->Raycast(position);  // lays out as it goes
     return hit ? UIEvents::HandlerTarget(&hit->Owner()) : nullptr;
 }
 

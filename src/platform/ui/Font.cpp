@@ -51,7 +51,9 @@ std::vector<std::filesystem::path> ShippedFiles(FontFace face) {
 // Without shipped faces, the system's own choice for the family (the same
 // faces where the distribution has them, its closest match elsewhere).
 std::filesystem::path SystemFile(FontFace face) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    // Loading the configuration and its font list is the slow part of a
+    // lookup (tens of milliseconds at start-up): both faces share one.
+    static FcConfig* const config = FcInitLoadConfigAndFonts();
     if (!config) return {};
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face == FontFace::Bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
     std::filesystem::path file;
@@ -70,15 +72,23 @@ std::filesystem::path SystemFile(FontFace face) {
         }
         FcPatternDestroy(pattern);
     }
-    FcConfigDestroy(config);
     return file;
 }
 #endif
 
 bool ReadFile(const std::filesystem::path& file, std::vector<unsigned char>& out) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read of the file's size: byte by byte through a stream iterator
+    // a face of several hundred kilobytes took milliseconds.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
+        out.clear();
+        return false;
+    }
     // Shorter than a font's table directory: nothing stb_truetype could read.
     return out.size() >= 12;
 }
@@ -91,21 +101,27 @@ Font& Font::Get(FontFace face) {
 }
 
 Font::Font(FontFace face) : m_Impl(std::make_unique<Impl>()) {
-    std::vector<std::filesystem::path> files = ShippedFiles(face);
-#ifdef PIBBET_FONTCONFIG
-    if (std::filesystem::path system = SystemFile(face); !system.empty()) files.push_back(system);
-#endif
-    std::filesystem::path used;
-    for (const auto& file : files) {
-        if (!ReadFile(file, m_Impl->data)) continue;
+    auto read = [this](const std::filesystem::path& file) {
+        if (!ReadFile(file, m_Impl->data)) return false;
         const int offset = stbtt_GetFontOffsetForIndex(m_Impl->data.data(), 0);
-        if (offset >= 0 && stbtt_InitFont(&m_Impl->info, m_Impl->data.data(), offset)) {
+        if (offset >= 0 && stbtt_InitFont(&m_Impl->info, m_Impl->data.data(), offset)) return true;
+        Log::Warning("Font file ", file.string(), " is not a face this game can read; trying the next");
+        m_Impl->data.clear();
+        return false;
+    };
+    std::filesystem::path used;
+    for (const auto& file : ShippedFiles(face)) {
+        if (read(file)) {
             used = file;
             break;
         }
-        Log::Warning("Font file ", file.string(), " is not a face this game can read; trying the next");
-        m_Impl->data.clear();
     }
+#ifdef PIBBET_FONTCONFIG
+    // The system is asked only when no shipped face could be read.
+    if (used.empty()) {
+        if (std::filesystem::path system = SystemFile(face); !system.empty() && read(system)) used = system;
+    }
+#endif
     if (used.empty()) {
         m_Impl->data.clear();
         Log::Warning("Font ", FileName(face),

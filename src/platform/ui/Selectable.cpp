@@ -25,10 +25,22 @@ const char* Selectable::StateName(State s) {
     return "normal";
 }
 
+namespace {
+// The first group on the object not being destroyed, as GetComponent finds it.
+const CanvasGroup* GroupOn(const SceneObject& o) {
+    for (const auto& c : o.Components()) {
+        if ((c->Marks() & UIMarks::Group) && !c->IsDestroying()) return static_cast<const CanvasGroup*>(c.get());
+    }
+    return nullptr;
+}
+}  // namespace
+
 bool Selectable::IsInteractable() const {
     if (!interactable) return false;
+    // Every control asks this every frame, up through all its parents: the
+    // groups are found by their mark, without a cast per component.
     for (const SceneObject* o = &Owner(); o; o = o->Parent()) {
-        if (const CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->Enabled()) {
+        if (const CanvasGroup* g = GroupOn(*o); g && g->Enabled()) {
             if (!g->interactable) return false;
             if (g->ignoreParentGroups) break;
         }

@@ -394,6 +394,9 @@ Graphic* UISystem::Raycast(Vec2 screen) {
     m_HitPoint = screen;
     m_Hit = nullptr;
     Walk(Mode::Hit);
+    // The hit walk lays out every rectangle on its way, so it stands for this
+    // frame's layout as the drawing walk does.
+    MarkLaidOut();
     return m_Hit;
 }
 
@@ -403,6 +406,10 @@ void UISystem::BuildGeometry(UIGeometry& out) {
     m_Geometry = &out;
     Walk(Mode::Draw);
     m_Geometry = nullptr;
+    MarkLaidOut();
+}
+
+void UISystem::MarkLaidOut() {
     m_LayoutFrame = m_World.GetTime().frameCount;
     m_LayoutVersion = g_LayoutVersion.load(std::memory_order_relaxed);
     m_LayoutScreen = ScreenSize();

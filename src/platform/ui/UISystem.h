@@ -67,6 +67,7 @@ private:
     void Walk(Mode mode);
     void Visit(SceneObject& o, const UIRect& parentRect, const UIMatrix& parentM, WalkState st, Mode mode);
     void SortCanvases();
+    void MarkLaidOut();
     struct Deferred {
         SceneObject* object;
         UIRect parentRect;
