@@ -118,10 +118,23 @@ void StepperSign(UIButton& button, bool plus) {
 UIView& BuildLogo(engine::World& world, Constants& constants, bool tv) {
     UIView& view = UIKit::View(world, "LogoView", 0);
     SceneObject& root = view.Owner();
-    UIKit::Title(root, "Title", Place::Center({520.f, 150.f}, {0.f, tv ? 70.f : 120.f}), "PIBBET", 128.f);
-    Text(root, "Tagline", Place::Center({520.f, 40.f}, {0.f, tv ? -10.f : 30.f}), "RUN THE CITY", UIKit::kBody,
-         Palette::Gold);
-    Text(root, "Loading", Place::Center({400.f, 32.f}, {0.f, tv ? -50.f : -12.f}), "Loading...", UIKit::kSmall,
+    // The wordmark as the menu's title is set, scaled up: white letters in a
+    // navy outline over a soft drop shadow, the outline and shadow grown with
+    // the size so they read as heavy as the menu's.
+    engine::UITextLabel& title =
+        UIKit::Title(root, "Title", Place::Center({520.f, 150.f}, {0.f, tv ? 70.f : 120.f}), "PIBBET", 128.f);
+    title.outlineWidth = 5.f;
+    title.shadowOffset = Vec2(0.f, -8.f);
+    title.shadowColor = Vec4(0.02f, 0.04f, 0.12f, 0.45f);
+    // The tagline on an orange ribbon with a darker lower edge, as the
+    // game's main buttons are drawn.
+    SceneObject& ribbon = engine::UIBuild::Rect(root, "Tagline", Place::Center({300.f, 54.f}, {0.f, tv ? -14.f : 26.f}));
+    UIKit::Panel(ribbon, "Edge", Place::Fill({0.f, -6.f, 0.f, 6.f}), Palette::OrangeEdge).raycastTarget = false;
+    UIKit::Panel(ribbon, "Face", Place::Fill(), Palette::Orange).raycastTarget = false;
+    engine::UITextLabel& tagline = Text(ribbon, "Label", Place::Fill(), "RUN THE CITY", UIKit::kBody);
+    tagline.outlineWidth = 2.f;
+    tagline.outlineColor = Vec4(0.45f, 0.18f, 0.02f, 0.9f);
+    Text(root, "Loading", Place::Center({400.f, 32.f}, {0.f, tv ? -66.f : -26.f}), "Loading...", UIKit::kSmall,
          kMuted, engine::FontFace::Regular);
     engine::UITextLabel& credits = Text(root, "Credits", Place::At({0.5f, 0.f}, {0.f, 30.f}, {500.f, 28.f}), "",
                                         UIKit::kSmall, kMuted, engine::FontFace::Regular);
