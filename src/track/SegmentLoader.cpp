@@ -98,7 +98,7 @@ NodeKind KindOf(const std::string& name, Reader& r) {
     for (NodeKind k : kAll) {
         if (name == NodeKindName(k)) return k;
     }
-    r.Fault("unknown node kind '" + name + "'");
+    r.Fault("unknown node kind '" + engine::Log::Printable(name, 40) + "'");
     return NodeKind::Group;
 }
 
@@ -113,7 +113,7 @@ ItemType ItemOf(const std::string& name, Reader& r) {
     for (const Named& n : kAll) {
         if (name == n.name) return n.type;
     }
-    r.Fault("unknown pickup type '" + name + "'");
+    r.Fault("unknown pickup type '" + engine::Log::Printable(name, 40) + "'");
     return ItemType::Magnet;
 }
 
@@ -174,7 +174,7 @@ void ReadComponent(const json& c, SegmentNode& n, Reader& r, float segmentLength
     } else if (type == "PhyTriggerEvent") {
         TriggerZoneData d;
         d.event = r.String(c, "event", d.event);
-        if (d.event != "ActivateAutoPilot") r.Fault("unknown trigger event '" + d.event + "'");
+        if (d.event != "ActivateAutoPilot") r.Fault("unknown trigger event '" + engine::Log::Printable(d.event, 40) + "'");
         d.size.x = r.Number(c, "width", d.size.x, 0.1f, 2.f * kMaxSide);
         d.size.y = r.Number(c, "height", d.size.y, 0.1f, kMaxHeight);
         d.size.z = r.Number(c, "depth", d.size.z, 0.1f, kMaxLength);
@@ -182,7 +182,7 @@ void ReadComponent(const json& c, SegmentNode& n, Reader& r, float segmentLength
     } else if (type.empty()) {
         r.Fault("a component needs a 'type'");
     } else {
-        r.Fault("unknown component type '" + type + "'");
+        r.Fault("unknown component type '" + engine::Log::Printable(type, 40) + "'");
     }
 }
 
@@ -379,7 +379,10 @@ bool ParseSegment(std::string_view text, std::string_view fileName, SegmentData&
         if (auto dot = stem.rfind('.'); dot != std::string::npos) stem = stem.substr(0, dot);
         data.file = std::string(fileName);
         data.name = r.String(j, "name", stem);
-        if (data.name.empty() || data.name.size() > 80) r.Fault("'name' must be 1 to 80 characters");
+        // The name is quoted in warnings and the bot's account of a loss: one printable line.
+        if (data.name.empty() || data.name.size() > 80 || engine::Log::Printable(data.name, 80) != data.name) {
+            r.Fault("'name' must be 1 to 80 characters, none of them a control character");
+        }
         data.length = r.Number(j, "length", data.length, 20.f, kMaxLength);
         data.difficulty = r.Number(j, "difficulty", data.difficulty, 1.f, 5.f);
         data.weight = r.Number(j, "weight", data.weight, 0.001f, 100.f);

@@ -45,6 +45,9 @@ TEST(SegmentLoader, RefusesBadFilesWithAReason) {
         {Segment(", " + deep), "nested more than 12 deep"},
         {brackets, "nested more than 12 deep"},
         {R"({"name": "T", "length": 300, "nodes": [{"kind": "bush", "z": 150}]})", "no 'track' node"},
+        // Text from the file is quoted as one printable line.
+        {R"({"name": "T\u001b[31m\n", "length": 300, "nodes": []})", "none of them a control character"},
+        {Segment(R"(, {"kind": "\u001b[2J\nspace", "z": 100})"), "unknown node kind '?[2J?space'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 160));
