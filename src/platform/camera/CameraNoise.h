@@ -30,6 +30,10 @@ float PerlinNoise1D(float x, std::uint32_t seed);
 
 class CameraNoise : public Component {
 public:
+    // Each camera looks for its noise every frame; the interface's marks
+    // take the low bits, so this one stays clear of them.
+    static constexpr std::uint16_t kMark = 1u << 8;
+    CameraNoise() { AddMarks(kMark); }
     NoiseProfile profile = NoiseProfile::Shake();
     float m_AmplitudeGain = 0.f;
     float m_FrequencyGain = 1.f;

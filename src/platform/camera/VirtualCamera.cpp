@@ -24,7 +24,13 @@ void VirtualCamera::ForceCameraPosition(Vec3 position, Quat rotation) {
     ++m_ForcedVersion;
 }
 
-CameraNoise* VirtualCamera::Noise() const { return Owner().GetComponent<CameraNoise>(); }
+CameraNoise* VirtualCamera::Noise() const {
+    // The first one not being destroyed, as GetComponent finds it, by its mark.
+    for (const auto& c : Owner().Components()) {
+        if ((c->Marks() & CameraNoise::kMark) && !c->IsDestroying()) return static_cast<CameraNoise*>(c.get());
+    }
+    return nullptr;
+}
 
 bool VirtualCamera::IsLive() const {
     const CameraSystem* system = CameraSystem::Find(GetWorld());
