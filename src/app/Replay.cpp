@@ -33,16 +33,9 @@ constexpr int kFormat = 1;
 // Flat objects, a script event's fields one level down: anything deeper is no record line.
 constexpr int kMaxLineDepth = 4;
 
-// Text from a record as a message may show it: one line, at most `most`
-// bytes, control characters as '?', so a damaged file cannot break the
-// one-line error or write escape codes to the terminal.
-std::string Printable(std::string_view text, std::size_t most) {
-    std::string out(text.substr(0, most));
-    for (char& c : out) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    }
-    return out;
-}
+// Text from a record reaches a message only through engine::Log::Printable:
+// a damaged file cannot break the one-line error or write escape codes.
+using engine::Log::Printable;
 
 // A frame time as the game keeps it, a float: a double that rounds to zero or
 // to a subnormal is refused, as the --dt option refuses it. `zeroOk` for the
