@@ -666,7 +666,7 @@ int Session::Start() {
 #ifndef __EMSCRIPTEN__
         // A page has its own icon (the favicon).
         window.iconSize = kWindowIconSize;
-        window.iconPixels = Art::GameIcon(kWindowIconSize);
+        window.makeIcon = [](int size) { return Art::GameIcon(size); };
 #endif
         if (m_Replayer) {
             window.frameTime = [this](float) { return m_Replayer->FrameTime(m_World->GetTime().frameCount + 1); };

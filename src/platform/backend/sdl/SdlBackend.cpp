@@ -279,6 +279,12 @@ bool WindowLoop::Step() {
     }
     if (!d.shotTaken && d.frame == d.shotFrame) d.TakeShot();
     d.window->Swap();
+    if (d.frame == 1 && d.options.iconPixels.empty() && d.options.makeIcon && !d.options.offscreen && d.options.iconSize > 0) {
+        const std::vector<std::uint8_t> icon = d.options.makeIcon(d.options.iconSize);
+        if (icon.size() == static_cast<std::size_t>(d.options.iconSize) * static_cast<std::size_t>(d.options.iconSize) * 4) {
+            d.window->SetIcon(icon.data(), d.options.iconSize);
+        }
+    }
     d.renderer.EndFrame();
     d.CountFrame(now);
 

@@ -27,6 +27,10 @@ struct WindowOptions {
     // The window's icon: iconSize x iconSize RGBA pixels, top row first (none when empty).
     std::vector<std::uint8_t> iconPixels;
     int iconSize = 0;
+    // Or the icon made once the scene's first frame is shown, so drawing it
+    // is not on the way to that frame; an offscreen window, which no one
+    // sees, gets none. Used when iconPixels is empty.
+    std::function<std::vector<std::uint8_t>(int size)> makeIcon;
     // Replaces each frame's time (a replay plays the recorded frame times);
     // given the measured (or fixed offscreen) time.
     std::function<float(float frameTime)> frameTime;

@@ -89,20 +89,10 @@ SdlWindow::SdlWindow(const Options& o) {
         return;
     }
     SDL_GL_MakeCurrent(window, context);
-    if (o.iconPixels && o.iconSize > 0) {
-        // SDL copies the pixels; the surface only borrows them for the call.
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(o.iconPixels), o.iconSize,
-                                                               o.iconSize, 32, o.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
-        if (icon) {
-            SDL_SetWindowIcon(window, icon);
-            SDL_FreeSurface(icon);
-        } else {
-            Log::Info("The window icon could not be made: ", SDL_GetError());
-        }
-    }
+    m_Window = window;
+    if (o.iconPixels && o.iconSize > 0) SetIcon(o.iconPixels, o.iconSize);
     // Without real vsync (offscreen, some X servers) this fails; the run loop paces itself.
     SDL_GL_SetSwapInterval(o.offscreen ? 0 : 1);
-    m_Window = window;
     m_Context = context;
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
@@ -128,6 +118,19 @@ void SdlWindow::Resized() {
     // a context is made current: without this the picture stays the old size
     // in a corner of the new window.
     if (m_Window && m_Context) SDL_GL_MakeCurrent(Win(m_Window), static_cast<SDL_GLContext>(m_Context));
+}
+
+void SdlWindow::SetIcon(const std::uint8_t* pixels, int size) {
+    if (!m_Window || !pixels || size <= 0) return;
+    // SDL copies the pixels; the surface only borrows them for the call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), size, size, 32, size * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetWindowIcon(Win(m_Window), icon);
+        SDL_FreeSurface(icon);
+    } else {
+        Log::Info("The window icon could not be made: ", SDL_GetError());
+    }
 }
 
 void SdlWindow::Swap() {

@@ -43,6 +43,8 @@ public:
     bool IsFullscreen() const;
     // Vsync on or off; false (logged once) when the driver refuses.
     bool SetVsync(bool on);
+    // iconSize x iconSize RGBA pixels, top row first (SDL keeps a copy).
+    void SetIcon(const std::uint8_t* pixels, int size);
     void* Handle() const { return m_Window; }  // SDL_Window*
 
 private:
