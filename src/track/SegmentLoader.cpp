@@ -201,6 +201,11 @@ void ReadNode(const json& j, SegmentNode& n, Reader& r, int depth, float segment
         return;
     }
     n.name = r.String(j, "name", "");
+    // A node's name reaches the log and the bot's account of a lost run.
+    if (n.name.size() > 80 || engine::Log::Printable(n.name, 80) != n.name) {
+        r.Fault("a node's 'name' must be at most 80 characters, none of them a control character");
+        n.name = engine::Log::Printable(n.name, 80);
+    }
     n.kind = KindOf(r.String(j, "kind", "group"), r);
     if (auto lane = j.find("lane"); lane != j.end()) {
         const std::string l = lane->is_string() ? lane->get<std::string>() : std::string();
@@ -208,7 +213,7 @@ void ReadNode(const json& j, SegmentNode& n, Reader& r, int depth, float segment
         else if (l == "left") n.position.x = -20.f;
         else if (l == "mid") n.position.x = 0.f;
         else if (l == "right") n.position.x = 20.f;
-        else r.Fault("'lane' must be \"left\", \"mid\" or \"right\", not '" + l + "'");
+        else r.Fault("'lane' must be \"left\", \"mid\" or \"right\", not '" + engine::Log::Printable(l, 40) + "'");
     }
     n.position.x = r.Number(j, "x", n.position.x, -kMaxSide, kMaxSide);
     n.position.y = r.Number(j, "y", 0.f, -kMaxHeight, kMaxHeight);

@@ -48,6 +48,8 @@ TEST(SegmentLoader, RefusesBadFilesWithAReason) {
         // Text from the file is quoted as one printable line.
         {R"({"name": "T\u001b[31m\n", "length": 300, "nodes": []})", "none of them a control character"},
         {Segment(R"(, {"kind": "\u001b[2J\nspace", "z": 100})"), "unknown node kind '?[2J?space'"},
+        {Segment(R"(, {"name": "A\u001b[2J\nB", "kind": "bush", "z": 150})"), "a node's 'name' must be"},
+        {Segment(R"(, {"kind": "lowBarrier", "lane": "\u001b[2J", "z": 150})"), "not '?[2J'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 160));
