@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UITextLabel.h"
 #include "run/RunFixture.h"
+#include "support/DeviceShape.h"
 #include "uikit/UIView.h"
 
 using namespace Tarnwick;
@@ -26,18 +28,14 @@ struct TvScreen {
 class TvSafeArea : public testsupport::RunFixture, public ::testing::WithParamInterface<TvScreen> {
 protected:
     void SetUp() override {
-        m_Saved = engine::Application::Get();
-        auto info = m_Saved;
-        info.tvDevice = true;
-        engine::Application::Configure(info);
-        engine::Application::SetScreenSize(GetParam().width, GetParam().height);
+        m_Shape.emplace(true, GetParam().width, GetParam().height);
         RunFixture::SetUp();
     }
     void TearDown() override {
         RunFixture::TearDown();
-        engine::Application::Configure(m_Saved);
+        m_Shape.reset();
     }
-    engine::Application::Info m_Saved;
+    std::optional<testsupport::DeviceShape> m_Shape;
 };
 
 TEST_P(TvSafeArea, EveryControlOfEveryViewIsInsideTheMargin) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/ui/Selectable.h"
 #include "run/GameUIManager.h"
 #include "run/RunFixture.h"
+#include "support/DeviceShape.h"
 #include "uikit/UISelectReticle.h"
 #include "uikit/UIView.h"
 
@@ -47,11 +49,7 @@ double Contrast(const unsigned char* a, const unsigned char* b) {
 class SelectionRender : public testsupport::RunFixture {
 protected:
     void SetUp() override {
-        m_Saved = engine::Application::Get();
-        auto info = m_Saved;
-        info.tvDevice = true;
-        engine::Application::Configure(info);
-        engine::Application::SetScreenSize(1280, 720);
+        m_Shape.emplace(true, 1280, 720);
         RunFixture::SetUp();
         gpu = std::make_unique<engine::sdl::OffscreenRenderer>(1280, 720);
         if (!gpu->Ok()) GTEST_SKIP() << "no GL ES 3 context in this environment";
@@ -59,8 +57,7 @@ protected:
     void TearDown() override {
         gpu.reset();
         RunFixture::TearDown();
-        engine::Application::Configure(m_Saved);
-        engine::Application::SetScreenSize(540, 960);
+        m_Shape.reset();
     }
     GameUIManager& Ui() { return *GameUIManager::Get; }
     engine::EventSystem& Es() { return *engine::EventSystem::current; }
@@ -145,7 +142,7 @@ protected:
     std::unique_ptr<engine::sdl::OffscreenRenderer> gpu;
     std::vector<unsigned char> with, without;
     std::string where;  // the weakest point of the last ring measured
-    engine::Application::Info m_Saved;
+    std::optional<testsupport::DeviceShape> m_Shape;
 };
 
 TEST_F(SelectionRender, EveryControlTheArrowsReachIsMarkedAtAContrastOfThreeToOne) {

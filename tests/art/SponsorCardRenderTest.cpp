@@ -8,9 +8,11 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "art/ScreenShare.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneObject.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "run/RunFixture.h"
 #include "screens/SponsorCard.h"
+#include "support/DeviceShape.h"
 
 using namespace Tarnwick;
 
@@ -33,11 +36,7 @@ struct Shape {
 class SponsorCardRender : public testsupport::RunFixture, public ::testing::WithParamInterface<Shape> {
 protected:
     void SetUp() override {
-        m_Saved = engine::Application::Get();
-        auto info = m_Saved;
-        info.tvDevice = GetParam().tv;
-        engine::Application::Configure(info);
-        engine::Application::SetScreenSize(GetParam().width, GetParam().height);
+        m_Shape.emplace(GetParam().tv, GetParam().width, GetParam().height);
         RunFixture::SetUp();
         gpu = std::make_unique<engine::sdl::OffscreenRenderer>(GetParam().width, GetParam().height);
         if (!gpu->Ok()) GTEST_SKIP() << "no GL ES 3 context in this environment";
@@ -46,8 +45,7 @@ protected:
     void TearDown() override {
         gpu.reset();
         RunFixture::TearDown();
-        engine::Application::Configure(m_Saved);
-        engine::Application::SetScreenSize(540, 960);
+        m_Shape.reset();
     }
 
     void Shoot(const std::string& name) {
@@ -66,18 +64,7 @@ protected:
     // Share of the pixels of a screen rectangle (origin bottom left) that pass `test`.
     template <class Test>
     float Share(const engine::UIRect& r, Test test) const {
-        const int w = gpu->Width(), h = gpu->Height();
-        int hits = 0, all = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
-                const int row = h - 1 - y;
-                if (x < 0 || x >= w || row < 0 || row >= h) continue;
-                const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
-                hits += test(pixels[i], pixels[i + 1], pixels[i + 2]) ? 1 : 0;
-                ++all;
-            }
-        }
-        return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.f;
+        return testsupport::ShareOfScreenRect(pixels, gpu->Width(), gpu->Height(), r, test);
     }
     // Inside the frame, and on a TV inside the 5 % margin a set may crop.
     void ExpectInFrame(const engine::UIRect& r, const char* what) const {
@@ -91,7 +78,7 @@ protected:
 
     std::unique_ptr<engine::sdl::OffscreenRenderer> gpu;
     std::vector<unsigned char> pixels;
-    engine::Application::Info m_Saved;
+    std::optional<testsupport::DeviceShape> m_Shape;
 };
 
 const auto White = [](unsigned r, unsigned g, unsigned b) { return r > 215 && g > 215 && b > 215; };

@@ -6,16 +6,19 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/SplashScene.h"
+#include "art/ScreenShare.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
 #include "run/SplashManager.h"
+#include "support/DeviceShape.h"
 #include "uikit/UIView.h"
 
 using namespace Tarnwick;
@@ -31,39 +34,23 @@ struct Shape {
 class WordmarkRender : public ::testing::TestWithParam<Shape> {
 protected:
     void SetUp() override {
-        m_Saved = engine::Application::Get();
-        auto info = m_Saved;
-        info.tvDevice = GetParam().tv;
-        engine::Application::Configure(info);
-        engine::Application::SetScreenSize(GetParam().width, GetParam().height);
+        m_Shape.emplace(GetParam().tv, GetParam().width, GetParam().height);
         gpu = std::make_unique<engine::sdl::OffscreenRenderer>(GetParam().width, GetParam().height);
         if (!gpu->Ok()) GTEST_SKIP() << "no GL ES 3 context in this environment";
     }
     void TearDown() override {
         gpu.reset();
-        engine::Application::Configure(m_Saved);
-        engine::Application::SetScreenSize(540, 960);
+        m_Shape.reset();
     }
     static engine::UIRect RectOf(engine::SceneObject& o) { return o.GetComponent<engine::RectTransform>()->ScreenRect(); }
     template <class Test>
     float Share(const engine::UIRect& r, Test test) const {
-        const int w = gpu->Width(), h = gpu->Height();
-        int hits = 0, all = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
-                const int row = h - 1 - y;
-                if (x < 0 || x >= w || row < 0 || row >= h) continue;
-                const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u;
-                hits += test(pixels[i], pixels[i + 1], pixels[i + 2]) ? 1 : 0;
-                ++all;
-            }
-        }
-        return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.f;
+        return testsupport::ShareOfScreenRect(pixels, gpu->Width(), gpu->Height(), r, test);
     }
 
     std::unique_ptr<engine::sdl::OffscreenRenderer> gpu;
     std::vector<unsigned char> pixels;
-    engine::Application::Info m_Saved;
+    std::optional<testsupport::DeviceShape> m_Shape;
 };
 
 const auto White = [](unsigned r, unsigned g, unsigned b) { return r > 215 && g > 215 && b > 215; };

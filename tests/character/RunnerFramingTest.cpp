@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "character/CameraMenuFraming.h"
@@ -16,6 +17,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "run/RunFixture.h"
+#include "support/DeviceShape.h"
 
 using namespace Tarnwick;
 using engine::Vec2;
@@ -37,16 +39,12 @@ struct Box {
 class RunnerFraming : public testsupport::RunFixture, public ::testing::WithParamInterface<Screen> {
 protected:
     void SetUp() override {
-        m_Saved = engine::Application::Get();
-        auto info = m_Saved;
-        info.tvDevice = GetParam().tv;
-        engine::Application::Configure(info);
-        engine::Application::SetScreenSize(GetParam().width, GetParam().height);
+        m_Shape.emplace(GetParam().tv, GetParam().width, GetParam().height);
         RunFixture::SetUp();
     }
     void TearDown() override {
         RunFixture::TearDown();
-        engine::Application::Configure(m_Saved);
+        m_Shape.reset();
     }
 
     // The runner's figure (feet to cap, arms out) as the picture shows it.
@@ -84,7 +82,7 @@ protected:
                                              << " of a " << w << "x" << h << " picture";
     }
 
-    engine::Application::Info m_Saved;
+    std::optional<testsupport::DeviceShape> m_Shape;
 };
 
 TEST_P(RunnerFraming, MenuShowsTheWholeRunnerBetweenHeadingAndPlay) {

@@ -54,6 +54,16 @@ struct Built : testsupport::RunFixture {
         return n;
     }
 };
+// A run started at once whose runner passes through everything, so the
+// track it is shown is the seed's own, not one cut short by a crash.
+void StartGhostRun(engine::World& world) {
+    GameSceneOptions options;
+    options.startRunAtOnce = true;
+    LoadGameScene(world, options);
+    world.Frame(1.f / 60);
+    Character::main->controller()->collisionMask = 0;
+    Character::main->CheckCollisions = false;
+}
 }  // namespace
 
 // Variant groups, mirrors and lane offsets, over many builds: a group keeps
@@ -217,12 +227,7 @@ TEST(TrackOrder, ASeedGivesTheSameTrackAndDifficultyRises) {
         std::vector<std::pair<std::string, double>> placed;
         {
             engine::World world;
-            GameSceneOptions options;
-            options.startRunAtOnce = true;
-            LoadGameScene(world, options);
-            world.Frame(1.f / 60);
-            Character::main->controller()->collisionMask = 0;
-            Character::main->CheckCollisions = false;
+            StartGhostRun(world);
             auto sub = engine::SegmentGenerator::OnSegmentEntered.Subscribe([&](engine::SceneObject& s) {
                 placed.emplace_back(s.Name(), Character::main->Owner().Position().z +
                                                   engine::SegmentGenerator::Current->TotalShift());
@@ -281,12 +286,7 @@ TEST(TrackOrder, TheClimbSpreadsOverFiveMinutesAndKeepsRisingToTen) {
         float firstAbove1 = 1e9f, firstHardest = 1e9f;
         {
             engine::World world;
-            GameSceneOptions options;
-            options.startRunAtOnce = true;
-            LoadGameScene(world, options);
-            world.Frame(1.f / 60);
-            Character::main->controller()->collisionMask = 0;
-            Character::main->CheckCollisions = false;
+            StartGhostRun(world);
             const GameController& game = *GameController::Get;
             auto sub = engine::SegmentGenerator::OnSegmentEntered.Subscribe([&](engine::SceneObject& s) {
                 const auto it = difficulty.find(s.Name());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "screens/SkinSelect.h"
 #include "screens/ToastManager.h"
 #include "screens/UISkinView.h"
+#include "support/DeviceShape.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIDump.h"
 #include "uikit/UIKit.h"
@@ -46,17 +48,12 @@ enum class Look { Affordable, Short, Complete };
 class Offers : public testsupport::RunFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        m_Saved = engine::Application::Get();
-        auto info = m_Saved;
-        info.tvDevice = GetParam();
-        engine::Application::Configure(info);
-        if (GetParam()) engine::Application::SetScreenSize(1280, 720);
+        m_Shape.emplace(GetParam(), GetParam() ? 1280 : engine::Application::ScreenWidth(), GetParam() ? 720 : engine::Application::ScreenHeight());
         RunFixture::SetUp();
     }
     void TearDown() override {
         RunFixture::TearDown();
-        engine::Application::Configure(m_Saved);
-        engine::Application::SetScreenSize(540, 960);
+        m_Shape.reset();
     }
     GameUIManager& Ui() { return *GameUIManager::Get; }
     WorldFloat& Coins() { return *Runner().WorldFloatCoins; }
@@ -76,7 +73,7 @@ protected:
     std::string Toast() {
         return ToastManager::Get && ToastManager::Get->textToast ? ToastManager::Get->textToast->Text() : std::string();
     }
-    engine::Application::Info m_Saved;
+    std::optional<testsupport::DeviceShape> m_Shape;
 };
 
 TEST_P(Offers, UpgradeRowsShowShortCoinsAndAFullRowAnswersMaxUpgrade) {

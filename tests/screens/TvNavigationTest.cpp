@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "screens/SaveMe.h"
 #include "screens/SponsorCard.h"
 #include "support/AllocationCounter.h"
+#include "support/DeviceShape.h"
 #include "uikit/UIDump.h"
 #include "uikit/UIView.h"
 
@@ -35,17 +37,12 @@ using engine::SceneObject;
 class TvNavigation : public testsupport::RunFixture {
 protected:
     void SetUp() override {
-        m_Saved = engine::Application::Get();
-        auto info = m_Saved;
-        info.tvDevice = true;
-        engine::Application::Configure(info);
-        engine::Application::SetScreenSize(1280, 720);
+        m_Shape.emplace(true, 1280, 720);
         RunFixture::SetUp();
     }
     void TearDown() override {
         RunFixture::TearDown();
-        engine::Application::Configure(m_Saved);
-        engine::Application::SetScreenSize(540, 960);
+        m_Shape.reset();
     }
     GameUIManager& Ui() { return *GameUIManager::Get; }
     engine::EventSystem& Es() { return *engine::EventSystem::current; }
@@ -102,7 +99,7 @@ protected:
         StepSeconds(2.f);
         ASSERT_EQ(Ui().VisibleViewName(), "SaveMeView");
     }
-    engine::Application::Info m_Saved;
+    std::optional<testsupport::DeviceShape> m_Shape;
 };
 
 TEST_F(TvNavigation, TheArrowsReachEveryControlOfEveryScreen) {
