@@ -25,12 +25,7 @@ constexpr std::size_t kMaxNameBytes = 40;
 constexpr int kMostProblemLines = 20;
 
 bool PlainName(std::string_view name) {
-    if (name.empty() || name.size() > kMaxNameBytes) return false;
-    for (const char c : name) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7f) return false;
-    }
-    return true;
+    return !name.empty() && name.size() <= kMaxNameBytes && !engine::Log::HasControlCharacters(name);
 }
 
 // Counts every problem of one catalogue and logs the first few.

@@ -202,7 +202,7 @@ void ReadNode(const json& j, SegmentNode& n, Reader& r, int depth, float segment
     }
     n.name = r.String(j, "name", "");
     // A node's name reaches the log and the bot's account of a lost run.
-    if (n.name.size() > 80 || engine::Log::Printable(n.name, 80) != n.name) {
+    if (n.name.size() > 80 || engine::Log::HasControlCharacters(n.name)) {
         r.Fault("a node's 'name' must be at most 80 characters, none of them a control character");
         n.name = engine::Log::Printable(n.name, 80);
     }
@@ -385,7 +385,7 @@ bool ParseSegment(std::string_view text, std::string_view fileName, SegmentData&
         data.file = std::string(fileName);
         data.name = r.String(j, "name", stem);
         // The name is quoted in warnings and the bot's account of a loss: one printable line.
-        if (data.name.empty() || data.name.size() > 80 || engine::Log::Printable(data.name, 80) != data.name) {
+        if (data.name.empty() || data.name.size() > 80 || engine::Log::HasControlCharacters(data.name)) {
             r.Fault("'name' must be 1 to 80 characters, none of them a control character");
         }
         data.length = r.Number(j, "length", data.length, 20.f, kMaxLength);

@@ -82,11 +82,9 @@ bool Application::OpenURL(std::string_view url) {
         Log::Warning("Refused to open an address that is not http, https, mailto or one of the game's own pages");
         return false;
     }
-    for (char c : url) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            Log::Warning("Refused to open an address with control characters");
-            return false;
-        }
+    if (Log::HasControlCharacters(url)) {
+        Log::Warning("Refused to open an address with control characters");
+        return false;
     }
     if (g_Info.headless) {
         Log::Info("Open URL: ", url);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -218,12 +219,18 @@ int LogCapture::Count(std::string_view fragment) const {
     return n;
 }
 
+namespace {
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+}  // namespace
+
 std::string Log::Printable(std::string_view text, std::size_t most) {
     std::string out(text.substr(0, most));
     for (char& c : out) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        if (IsControl(c)) c = '?';
     }
     return out;
 }
+
+bool Log::HasControlCharacters(std::string_view text) { return std::any_of(text.begin(), text.end(), IsControl); }
 
 }  // namespace engine

@@ -65,6 +65,8 @@ void Error(const Args&... args) { WriteParts(LogLevel::Error, args...); }
 // at most `most` bytes, control characters as '?', so it cannot break the
 // one-line form of a message or write escape codes to a terminal.
 std::string Printable(std::string_view text, std::size_t most = 200);
+// Whether text holds a control character (one Printable would replace).
+bool HasControlCharacters(std::string_view text);
 
 // Silences standard error (tests and benchmarks that expect noisy input).
 void SetQuiet(bool quiet);
