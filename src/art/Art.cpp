@@ -112,26 +112,61 @@ MaterialId Glow(std::uint32_t hex, float unlit) {
 namespace {
 constexpr float kSleeperSpacing = 5.f;
 
-// Sleepers and rails of all three lanes as two meshes per segment length, so
-// a segment draws its track in two instances instead of a hundred.
-engine::MeshId TrackMesh(float length, bool rails) {
-    const std::string name = std::string(rails ? "track.rails." : "track.sleepers.") +
-                             std::to_string(static_cast<int>(std::lround(length * 10.f)));
+// Sleepers and rails of all three lanes in a few meshes that every segment
+// shares, whatever its length, so a new segment builds no mesh and the
+// segments in view draw their track in a handful of instanced draws.
+//
+// Rails: one unit-long mesh per slice count, stretched along Z to the
+// segment's length (the slices stay no longer than the bend needs).
+engine::MeshId RailsMesh(float length) {
+    const int slices = SlicesFor(length);
+    const std::string name = "track.rails." + std::to_string(slices);
     if (engine::MeshId found = engine::Meshes::Find(name, ~0u); found != ~0u) return found;
     engine::MeshData mesh;
+    const float step = 1.f / static_cast<float>(slices);
+    mesh.vertices.reserve(static_cast<std::size_t>(6 * slices * 24));
+    mesh.indices.reserve(static_cast<std::size_t>(6 * slices * 36));
     for (int lane = -1; lane <= 1; ++lane) {
         const float x = static_cast<float>(lane) * kLaneSpacing;
-        if (rails) {
-            for (float side : {-3.5f, 3.5f}) {
-                AddLongBox(mesh, {x + side, 0.95f, length * 0.5f}, {0.6f, 0.7f, length});
-            }
-        } else {
-            for (float z = kSleeperSpacing * 0.5f; z < length; z += kSleeperSpacing) {
-                engine::MeshBuilder::AddBox(mesh, {x, 0.4f, z}, {11.f, 0.4f, 1.8f});
+        for (float side : {-3.5f, 3.5f}) {
+            for (int i = 0; i < slices; ++i) {
+                engine::MeshBuilder::AddBox(mesh, {x + side, 0.95f, -0.5f + step * (static_cast<float>(i) + 0.5f)},
+                                            {0.6f, 0.7f, step});
             }
         }
     }
     return engine::Meshes::Register(std::move(mesh), name);
+}
+
+// Sleepers: a run of `count` sleepers across the three lanes from Z = 0. A
+// segment lays its sleepers as runs of powers of two, so a few meshes cover
+// every length.
+engine::MeshId SleepersMesh(int count) {
+    const std::string name = "track.sleepers." + std::to_string(count);
+    if (engine::MeshId found = engine::Meshes::Find(name, ~0u); found != ~0u) return found;
+    engine::MeshData mesh;
+    mesh.vertices.reserve(static_cast<std::size_t>(3 * count * 24));
+    mesh.indices.reserve(static_cast<std::size_t>(3 * count * 36));
+    for (int lane = -1; lane <= 1; ++lane) {
+        const float x = static_cast<float>(lane) * kLaneSpacing;
+        for (int i = 0; i < count; ++i) {
+            engine::MeshBuilder::AddBox(mesh, {x, 0.4f, kSleeperSpacing * (static_cast<float>(i) + 0.5f)}, {11.f, 0.4f, 1.8f});
+        }
+    }
+    return engine::Meshes::Register(std::move(mesh), name);
+}
+
+void AddTrack(SceneObject& track, float length) {
+    int count = 0;  // one every kSleeperSpacing, the first half a spacing in
+    for (float z = kSleeperSpacing * 0.5f; z < length; z += kSleeperSpacing) ++count;
+    const MaterialId sleeper = Lit(Palette::Sleeper);
+    int laid = 0;
+    for (int run = 1 << 30; run > 0; run >>= 1) {
+        if ((count & run) == 0) continue;
+        Part(track, "Sleepers", SleepersMesh(run), sleeper, {0.f, 0.f, kSleeperSpacing * static_cast<float>(laid)}, Vec3(1.f));
+        laid += run;
+    }
+    Part(track, "Rails", RailsMesh(length), Lit(Palette::Rail), {0.f, 0.f, length * 0.5f}, {1.f, 1.f, length});
 }
 
 // One block of scenery, kSceneryBlock long, in three meshes of one colour
@@ -192,8 +227,7 @@ void BuildTrackSegment(SceneObject& segment, float length) {
         Part(track, "Lane Bed", along, Lit(Palette::LaneBed), {static_cast<float>(lane) * kLaneSpacing, 0.1f, mid},
              {13.f, 0.2f, length});
     }
-    Part(track, "Sleepers", TrackMesh(length, false), Lit(Palette::Sleeper), Vec3(0.f), Vec3(1.f));
-    Part(track, "Rails", TrackMesh(length, true), Lit(Palette::Rail), Vec3(0.f), Vec3(1.f));
+    AddTrack(track, length);
 
     for (float side : {-1.f, 1.f}) {
         const float wallX = side * (kTrackHalfWidth + 2.f);
