@@ -1,5 +1,7 @@
 #include "art/ArtPalette.h"
 
+#include <vector>
+
 #include "art/Art.h"
 
 namespace Tarnwick::Art {
@@ -8,26 +10,32 @@ namespace {
 constexpr std::uint32_t kStripeBlack = 0x1a1a1a;
 }
 
-std::vector<engine::Materials::ColourSwap> PaletteSwaps(ColourPalette palette) {
+using engine::Materials::ColourSwap;
+
+namespace {
+constexpr ColourSwap kRedGreen[] = {{Palette::BarrierRed, kStripeBlack}, {Palette::Ramp, 0x30e0e0}, {Palette::RampSide, 0x1c7f8a}};
+constexpr ColourSwap kBlueYellow[] = {{Palette::BarrierRed, kStripeBlack}, {Palette::TrainB, 0xff8c00},
+                                      {Palette::Ramp, 0xf8f8f8}, {Palette::RampSide, 0x9a9a9a}};
+// The old town: sandstone walls, brown trim, olive grass, trees in autumn, red tile roofs.
+constexpr ColourSwap kOldTown[] = {{Palette::Wall, 0xe6c39a},   {Palette::WallStripe, 0x8a5a34}, {Palette::Grass, 0xa9c44e},
+                                   {Palette::Leaves, 0xe08a2e}, {Palette::Roof, 0x93402c},       {Palette::HouseWall, 0xf0d3aa}};
+// The harbour: pale concrete, blue trim, sand, dark pines, slate roofs.
+constexpr ColourSwap kHarbour[] = {{Palette::Wall, 0xd3e1e6},   {Palette::WallStripe, 0x2b8fd0}, {Palette::Grass, 0xe3cf96},
+                                   {Palette::Leaves, 0x2f8f62}, {Palette::Roof, 0x3d6a96},       {Palette::HouseWall, 0xffffff}};
+}  // namespace
+
+std::span<const ColourSwap> PaletteSwaps(ColourPalette palette) {
     switch (palette) {
-        case ColourPalette::RedGreen:
-            return {{Palette::BarrierRed, kStripeBlack}, {Palette::Ramp, 0x30e0e0},
-                    {Palette::RampSide, 0x1c7f8a}};
-        case ColourPalette::BlueYellow:
-            return {{Palette::BarrierRed, kStripeBlack}, {Palette::TrainB, 0xff8c00}, {Palette::Ramp, 0xf8f8f8},
-                    {Palette::RampSide, 0x9a9a9a}};
+        case ColourPalette::RedGreen: return kRedGreen;
+        case ColourPalette::BlueYellow: return kBlueYellow;
         default: return {};
     }
 }
 
-std::vector<engine::Materials::ColourSwap> DistrictSwaps(int district) {
+std::span<const ColourSwap> DistrictSwaps(int district) {
     switch (district) {
-        case 1:  // the old town: sandstone walls, brown trim, olive grass, trees in autumn, red tile roofs
-            return {{Palette::Wall, 0xe6c39a},  {Palette::WallStripe, 0x8a5a34}, {Palette::Grass, 0xa9c44e},
-                    {Palette::Leaves, 0xe08a2e}, {Palette::Roof, 0x93402c},       {Palette::HouseWall, 0xf0d3aa}};
-        case 2:  // the harbour: pale concrete, blue trim, sand, dark pines, slate roofs
-            return {{Palette::Wall, 0xd3e1e6},  {Palette::WallStripe, 0x2b8fd0}, {Palette::Grass, 0xe3cf96},
-                    {Palette::Leaves, 0x2f8f62}, {Palette::Roof, 0x3d6a96},       {Palette::HouseWall, 0xffffff}};
+        case 1: return kOldTown;
+        case 2: return kHarbour;
         default: return {};
     }
 }
@@ -36,11 +44,18 @@ namespace {
 ColourPalette g_Palette = ColourPalette::Standard;
 int g_District = 0;
 
+// A district changes about once a minute in a run: the combined list is
+// built in storage kept for it, so the change allocates nothing.
 void ApplySwaps() {
-    std::vector<engine::Materials::ColourSwap> swaps = PaletteSwaps(g_Palette);
-    const std::vector<engine::Materials::ColourSwap> district = DistrictSwaps(g_District);
+    static std::vector<ColourSwap> swaps = [] {
+        std::vector<ColourSwap> v;
+        v.reserve(32);
+        return v;
+    }();
+    const std::span<const ColourSwap> palette = PaletteSwaps(g_Palette), district = DistrictSwaps(g_District);
+    swaps.assign(palette.begin(), palette.end());
     swaps.insert(swaps.end(), district.begin(), district.end());
-    engine::Materials::SetColourSwaps(std::move(swaps));
+    engine::Materials::SetColourSwaps(swaps);
 }
 }  // namespace
 

@@ -8,14 +8,14 @@
 // and the ramp white.
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "preferences/AccessSettings.h"
 #include "platform/render/Material.h"
 
 namespace Tarnwick::Art {
 
-std::vector<engine::Materials::ColourSwap> PaletteSwaps(ColourPalette palette);
+std::span<const engine::Materials::ColourSwap> PaletteSwaps(ColourPalette palette);
 // Draws every material, made or to be made, in the palette's colours.
 void ApplyColourPalette(ColourPalette palette);
 
@@ -23,7 +23,7 @@ void ApplyColourPalette(ColourPalette palette);
 // the harbour): walls, trim, grass, trees and houses in the district's own
 // colours. Obstacles never change, so what is dangerous reads the same
 // everywhere; the district's swaps apply on top of the palette's.
-std::vector<engine::Materials::ColourSwap> DistrictSwaps(int district);
+std::span<const engine::Materials::ColourSwap> DistrictSwaps(int district);
 void ApplyDistrictColours(int district);
 int DistrictColours();
 

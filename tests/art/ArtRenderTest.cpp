@@ -18,7 +18,9 @@
 #include "art/Art.h"
 #include "art/ArtPalette.h"
 #include "art/RunnerAnimator.h"
+#include "art/ArtParts.h"
 #include "art/SkylineDistricts.h"
+#include "support/AllocationCounter.h"
 #include "character/InfiniteRunnerCamera.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/camera/VirtualCamera.h"
@@ -607,6 +609,7 @@ TEST(ArtBuilders, EveryBuilderAddsVisibleParts) {
 }
 
 TEST(ArtBuilders, TheSkylineChangesDistrictAsTheRunGoesOn) {
+    Art::ApplyColourPalette(Tarnwick::ColourPalette::Standard);  // as the settings do at start-up
     engine::World world;
     engine::SceneObject& background = world.CreateObject("Background");
     Art::BuildSkyline(background);
@@ -635,11 +638,16 @@ TEST(ArtBuilders, TheSkylineChangesDistrictAsTheRunGoesOn) {
         SCOPED_TRACE(c.z);
         background.SetPosition({0.f, 0.f, c.z});
         int most = 0;
+        std::size_t allocations = 0;
         for (int i = 0; i < 60 * 5; ++i) {
+            testsupport::AllocationCounter counter;
             world.Frame(1.f / 60.f);
+            allocations += counter.Count();
             most = std::max(most, standing().first);
         }
         EXPECT_LE(most, 1) << "never two cities on the horizon at once";
+        // A change comes about once a minute in a run, in the middle of play.
+        EXPECT_EQ(allocations, 0u) << "changing district allocates nothing";
         EXPECT_EQ(standing(), std::pair(1, c.district));
         // The near scene changed with it: walls, fields and trees.
         EXPECT_EQ(Art::DistrictColours(), c.district);
@@ -681,6 +689,56 @@ TEST(ArtBuilders, SceneryStandsBeyondTheWallsInSharedMeshes) {
         EXPECT_GE(beyond, 3 * static_cast<int>(length / Art::kSceneryBlock));
     }
     EXPECT_LE(meshes.size(), 3u) << "one mesh per colour, shared by every length";
+}
+
+// The track's sleepers and rails in meshes every segment shares whatever its
+// length: every segment still gets one sleeper per lane every 5 units from
+// 2.5 on, and rails that run its whole length in slices short enough to bend.
+TEST(ArtBuilders, TrackSleepersAndRailsAreSharedMeshesThatFitEveryLength) {
+    std::set<engine::MeshId> meshes;
+    for (float length : {40.f, 60.f, 75.f, 90.f, 120.f, 440.f, 720.f}) {
+        SCOPED_TRACE(length);
+        engine::World world;
+        engine::SceneObject& segment = world.CreateObject("segment");
+        Art::BuildTrackSegment(segment, length);
+        std::vector<engine::MeshRenderer*> parts;
+        segment.GetComponentsInChildren(parts);
+        std::set<long> sleeperRows;  // the Z of each row of sleepers, in tenths of a unit
+        std::size_t sleeperBoxes = 0;
+        float railLo = 1e9f, railHi = -1e9f, longestSlice = 0.f;
+        for (engine::MeshRenderer* r : parts) {
+            const std::string& name = r->Owner().Name();
+            if (name != "Sleepers" && name != "Rails") continue;
+            meshes.insert(r->mesh);
+            const engine::MeshData& mesh = engine::Meshes::Get(r->mesh);
+            const engine::Mat4& toSegment = r->Owner().LocalToWorld();
+            for (std::size_t box = 0; box + 24 <= mesh.vertices.size(); box += 24) {
+                float lo = 1e9f, hi = -1e9f;
+                for (std::size_t v = box; v < box + 24; ++v) {
+                    const float z = (toSegment * engine::Vec4(mesh.vertices[v].position, 1.f)).z;
+                    lo = std::min(lo, z);
+                    hi = std::max(hi, z);
+                }
+                if (name == "Sleepers") {
+                    ++sleeperBoxes;
+                    sleeperRows.insert(std::lround((lo + hi) * 5.f));
+                } else {
+                    railLo = std::min(railLo, lo);
+                    railHi = std::max(railHi, hi);
+                    longestSlice = std::max(longestSlice, hi - lo);
+                }
+            }
+        }
+        const long rows = std::lround(length / 5.f);
+        EXPECT_EQ(sleeperBoxes, static_cast<std::size_t>(3 * rows)) << "three lanes of sleepers";
+        ASSERT_EQ(sleeperRows.size(), static_cast<std::size_t>(rows));
+        EXPECT_EQ(*sleeperRows.begin(), 25);
+        EXPECT_EQ(*sleeperRows.rbegin(), std::lround((length - 2.5f) * 10.f));
+        EXPECT_NEAR(railLo, 0.f, 1e-3f);
+        EXPECT_NEAR(railHi, length, 1e-3f);
+        EXPECT_LE(longestSlice, Art::kBendSliceLength + 1e-3f);
+    }
+    EXPECT_LE(meshes.size(), 12u) << "a few meshes shared by every length";
 }
 
 TEST(ArtBuilders, HighBarrierLeavesRoomToRollUnderAndLowOneToJumpOver) {

@@ -49,8 +49,10 @@ MaterialId Get(const Material& material) {
     return static_cast<MaterialId>(reg.size() - 1);
 }
 
-void SetColourSwaps(std::vector<ColourSwap> swaps) {
-    Swaps() = std::move(swaps);
+void SetColourSwaps(const std::vector<ColourSwap>& swaps) {
+    std::vector<ColourSwap>& kept = Swaps();
+    kept.reserve(std::max<std::size_t>(swaps.size(), 32));  // room for a palette's and a district's at once
+    kept.assign(swaps.begin(), swaps.end());
     const auto& reg = Registry();
     auto& shown = Shown();
     for (std::size_t i = 0; i < reg.size(); ++i) shown[i] = Swapped(reg[i]);

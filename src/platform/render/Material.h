@@ -33,11 +33,12 @@ const Material& Find(MaterialId id);  // an unknown id gives the default white (
 // Colours drawn in place of others (a colour-blind-safe palette): every
 // material whose colour is `from` (0xRRGGBB, any alpha) draws as `to`, now and
 // when made later. Lookups still go by the colour asked for. An empty list
-// draws every material as made.
+// draws every material as made. The list is copied into storage kept from
+// call to call, so changing it in play allocates nothing.
 struct ColourSwap {
     std::uint32_t from = 0, to = 0;
 };
-void SetColourSwaps(std::vector<ColourSwap> swaps);
+void SetColourSwaps(const std::vector<ColourSwap>& swaps);
 std::size_t Count();
 Vec4 FromHex(std::uint32_t hex, float alpha = 1.f);
 }  // namespace Materials
