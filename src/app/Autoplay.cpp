@@ -129,6 +129,9 @@ struct Autoplay::Impl {
     Impl(engine::World& w, bool quit) : world(w), quitWhenLost(quit) {
         // A lane holds a few dozen things; sized once so looking never allocates.
         for (LaneView& lane : lanes) lane.things.reserve(kBufferSize);
+        // Room for the longest note, so noting a decision never allocates.
+        lastSaw.reserve(256);
+        lastDid.reserve(64);
     }
 
     // Memory as the run goes on, for long runs (the soak reads these lines).

@@ -25,9 +25,13 @@ engine::SceneObject* SpawnCoin(engine::SceneObject& parent, engine::Vec3 localPo
 
 // Spawners make room for the most coins they can hold once, at creation, so
 // filling a segment later never grows its lists.
-void CoinPlaceholder::OnCreate() { Owner().ReserveChildren(Owner().ChildCount() + 1); }
+void CoinPlaceholder::OnCreate() { ReserveCoins(); }
 
-void CoinLine::OnCreate() {
+void CoinPlaceholder::ReserveCoins() { Owner().ReserveChildren(Owner().ChildCount() + 1); }
+
+void CoinLine::OnCreate() { ReserveCoins(); }
+
+void CoinLine::ReserveCoins() {
     if (coinSpacing > 0.f && length > 0.f) {
         Owner().ReserveChildren(Owner().ChildCount() + static_cast<std::size_t>(std::ceil(length / coinSpacing)) + 1);
     }
@@ -47,8 +51,13 @@ void CoinLine::OnActivate() {
 
 void CoinJumpCurve::OnCreate() {
     game = GameController::Get;
+    ReserveCoins();
+}
+
+void CoinJumpCurve::ReserveCoins() {
     // The longest arc is the one built at the top run speed.
-    const float top = game ? game->speed.max : 220.f;
+    const GameController* run = game ? game.Get() : GameController::Get.Get();
+    const float top = run ? run->speed.max : 220.f;
     if (coinSpacing > 0.f && endRatio > beginRatio) {
         const float coins = (endRatio - beginRatio) * JumpLength(top) / coinSpacing;
         Owner().ReserveChildren(Owner().ChildCount() + static_cast<std::size_t>(std::ceil(coins)) + 1);

@@ -19,9 +19,14 @@ namespace Tarnwick {
 
 class GameController;
 
+// Each spawner makes room among its children for the coins it lays, once:
+// at creation and again (a no-op by then) when the segment builder first
+// builds the segment, since a spawner in a variant not chosen yet is created
+// only when first chosen, in play.
 class CoinPlaceholder : public engine::Component {
 public:
     void OnActivate();
+    void ReserveCoins();
 
 protected:
     void OnCreate() override;
@@ -34,6 +39,7 @@ public:
     std::vector<engine::SceneObject*> activeCoins;  // not used
 
     void OnActivate();
+    void ReserveCoins();
 
 protected:
     void OnCreate() override;
@@ -52,6 +58,7 @@ public:
     int activation = 0;
 
     void OnActivate();
+    void ReserveCoins();
     // The runner's jump length at forward speed v.
     float JumpLength(float v) const;
     // The arc point for ratio r (0 take-off, 1 landing) at speed v; without a

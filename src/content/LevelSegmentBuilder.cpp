@@ -26,6 +26,19 @@ engine::Pool* LevelSegmentBuilder::GlobalPool() {
 
 void LevelSegmentBuilder::OnCreate() {}
 
+namespace {
+// What a part of the segment would otherwise allocate when it is first used,
+// maybe long into the run (a variant first chosen then), done at the first
+// build instead, so play allocates nothing.
+void PrepareForPlay(engine::Component& c) {
+    if (auto* mirror = dynamic_cast<Mirror*>(&c)) mirror->CaptureChildren();
+    else if (auto* line = dynamic_cast<CoinLine*>(&c)) line->ReserveCoins();
+    else if (auto* curve = dynamic_cast<CoinJumpCurve*>(&c)) curve->ReserveCoins();
+    else if (auto* placeholder = dynamic_cast<CoinPlaceholder*>(&c)) placeholder->ReserveCoins();
+    else if (dynamic_cast<MovingTrain*>(&c)) MovingTrain::ReserveActiveTrains();
+}
+}  // namespace
+
 void LevelSegmentBuilder::Snapshot() {
     // The state after the creation hooks (variant groups have chosen, spawn
     // points hidden their pickups) and before anything of the run touched it.
@@ -37,6 +50,8 @@ void LevelSegmentBuilder::Snapshot() {
         for (const auto& c : o->Components()) {
             if (auto* col = dynamic_cast<engine::Collider*>(c.get())) {
                 m_Colliders.push_back({engine::Ref<engine::Collider>(col), col->Enabled(), col->isTrigger});
+            } else {
+                PrepareForPlay(*c);
             }
         }
         for (engine::SceneObject* child : o->Children()) stack.push_back(child);

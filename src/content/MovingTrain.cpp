@@ -36,8 +36,12 @@ void MovingTrain::OnDisable() {
     if (self != activeTrains.end()) activeTrains.erase(self);
 }
 
+void MovingTrain::ReserveActiveTrains() {
+    if (activeTrains.capacity() < 64) activeTrains.reserve(64);
+}
+
 void MovingTrain::OnActivate() {
-    if (activeTrains.capacity() == 0) activeTrains.reserve(64);
+    ReserveActiveTrains();
     if (std::find(activeTrains.begin(), activeTrains.end(), this) == activeTrains.end()) activeTrains.emplace_back(this);
     SetEnabled(true);
     autoPilot = false;

@@ -31,6 +31,9 @@ public:
     // Trains activated and still on the track (a train whose segment is
     // removed leaves the list).
     static std::vector<engine::Ref<MovingTrain>> activeTrains;
+    // Room for every train a run can have moving at once, made before play
+    // (the segment builder calls it when it first builds a segment with one).
+    static void ReserveActiveTrains();
     bool autoPilot = false;
     static float autoPilotActivationDistance;  // 200 world units
     // World units of runner-to-anchor distance beyond which a waiting train stands still.

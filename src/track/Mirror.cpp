@@ -5,9 +5,13 @@
 
 namespace Tarnwick {
 
+void Mirror::CaptureChildren() {
+    if (children.empty()) children.assign(Owner().Children().begin(), Owner().Children().end());
+}
+
 void Mirror::OnActivate() {
     const float s = static_cast<float>(engine::Random::Range(0, 2) * 2 - 1);
-    if (children.empty()) children.assign(Owner().Children().begin(), Owner().Children().end());
+    CaptureChildren();
     for (const engine::Ref<engine::SceneObject>& ref : children) {
         engine::SceneObject* child = ref.Get();
         if (!child) continue;

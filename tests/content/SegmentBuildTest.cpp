@@ -23,6 +23,7 @@
 #include "platform/pool/Pool.h"
 #include "run/GameController.h"
 #include "run/RunFixture.h"
+#include "support/AllocationCounter.h"
 #include "track/Mirror.h"
 #include "track/RandomizeOffset.h"
 #include "track/SegmentLoader.h"
@@ -105,6 +106,42 @@ TEST_F(Built, SelectionsFollowTheirOdds) {
     EXPECT_EQ(coinsA + coinsB, builds);
     EXPECT_NEAR(mirrored / double(builds), 0.5, 0.1);
     EXPECT_NEAR(moved / double(builds), 1.0 / 3.0, 0.1);
+}
+
+// A variant first chosen long after its segment was built (a pooled segment
+// placed again) allocates nothing when it comes on: its mirror has its
+// children and its coin spawners their room from the first build.
+TEST_F(Built, AVariantFirstChosenInPlayAllocatesNothing) {
+    const SegmentData data = Parse(R"(,
+        {"name": "Group", "components": [{"type": "Randomizer"}], "children": [
+            {"name": "A", "z": 100},
+            {"name": "B", "z": 100, "children": [
+                {"name": "Mirrored", "components": [{"type": "Mirror"}], "children": [
+                    {"name": "L", "lane": "left"}, {"name": "R", "lane": "right"}]},
+                {"name": "Row", "components": [{"type": "CoinLine", "length": 90}]},
+                {"name": "Arc", "components": [{"type": "CoinJumpCurve"}]},
+                {"name": "Spot", "components": [{"type": "CoinPlaceholder"}]}]}]})");
+    engine::SceneObject& seg = Build(data, 100.f);
+    Step(3);
+    ASSERT_TRUE(seg.GetComponent<LevelSegmentBuilder>()->IsBuilt());
+    engine::SceneObject& group = *seg.Find("Group");
+    engine::SceneObject& variant = *group.Child(1);
+    // Hide B if it was the one chosen, so it comes on below as if for the first time.
+    variant.SetActive(false);
+    Mirror* mirror = seg.Find("Group/B/Mirrored")->GetComponent<Mirror>();
+    ASSERT_NE(mirror, nullptr);
+    const engine::Vec3 left = seg.Find("Group/B/Mirrored/L")->LocalPosition();
+    std::size_t allocations = 0;
+    {
+        testsupport::AllocationCounter counter;
+        variant.SetActive(true);
+        mirror->OnActivate();
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(std::abs(seg.Find("Group/B/Mirrored/L")->LocalPosition().x), std::abs(left.x)) << "the mirror still works";
+    EXPECT_EQ(mirror->children.size(), 2u);
+    world.DestroyNow(seg);
 }
 
 // An oncoming train meets the runner at its anchor whatever the run speed:
