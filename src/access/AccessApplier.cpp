@@ -30,6 +30,7 @@ void AccessApplier::OnDestroy() { m_Changed.Reset(); }
 
 void AccessApplier::Apply() {
     const AccessValues& v = Access::Get();
+    ResolvePauseBindings(v);
     // Linear volume to decibels; silent at zero.
     const float db = v.masterVolume <= 0.001f ? engine::AudioMixer::kSilenceDb : 20.f * std::log10(v.masterVolume);
     engine::AudioSystem::Get().Mixer().SetFloat("MasterPrivateVolume", db);
@@ -38,6 +39,22 @@ void AccessApplier::Apply() {
     for (const char* name : kScaledViews) {
         if (engine::SceneObject* o = GetWorld().FindObject(name)) {
             if (engine::Canvas* c = o->GetComponent<engine::Canvas>()) c->userScale = static_cast<float>(v.interfaceScale) / 100.f;
+        }
+    }
+}
+
+void AccessApplier::ResolvePauseBindings(const AccessValues& v) {
+    static_assert(std::tuple_size_v<decltype(m_PauseKeys)> == kKeysPerMove);
+    const auto pause = static_cast<std::size_t>(Move::Pause);
+    for (std::size_t i = 0; i < m_PauseKeys.size(); ++i) m_PauseKeys[i] = engine::KeyFromName(v.keys[pause][i]);
+    // The pad's start already pauses through the menu button; another button chosen for pause adds to it.
+    m_PauseButtonBound = false;
+    for (int b = 0; b < static_cast<int>(engine::GamepadButton::Count); ++b) {
+        const auto button = static_cast<engine::GamepadButton>(b);
+        if (button != engine::GamepadButton::Start && engine::GamepadButtonName(button) == v.pad[pause]) {
+            m_PauseButton = button;
+            m_PauseButtonBound = true;
+            break;
         }
     }
 }
@@ -64,21 +81,11 @@ void AccessApplier::OnUpdate() {
     const engine::InputSystem* input = engine::InputSystem::Find(GetWorld());
     GameController* game = GameController::Get.Get();
     if (!input || !game) return;
-    const AccessValues& v = Access::Get();
-    const auto pause = static_cast<std::size_t>(Move::Pause);
     bool pressed = false;
-    for (const std::string& key : v.keys[pause]) {
-        const engine::Key k = engine::KeyFromName(key);
+    for (const engine::Key k : m_PauseKeys) {
         if (k != engine::Key::Unknown && input->GetKeyboard().WasPressedThisFrame(k)) pressed = true;
     }
-    // The pad's start already pauses through the menu button; another button chosen for pause adds to it.
-    for (int b = 0; b < static_cast<int>(engine::GamepadButton::Count); ++b) {
-        const auto button = static_cast<engine::GamepadButton>(b);
-        if (button != engine::GamepadButton::Start && engine::GamepadButtonName(button) == v.pad[pause] &&
-            input->GetGamepad().WasPressedThisFrame(button)) {
-            pressed = true;
-        }
-    }
+    if (m_PauseButtonBound && input->GetGamepad().WasPressedThisFrame(m_PauseButton)) pressed = true;
     if (!pressed) return;
     if (game->InGame && !game->GameEnd) game->PauseGame();
     else if (GameUIManager* ui = GameUIManager::Get.Get(); ui && ui->pauseView && ui->VisibleView() == ui->pauseView.Get()) {

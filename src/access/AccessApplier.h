@@ -6,6 +6,7 @@
 // contrast and the pause keys, which pause a run and resume a paused one.
 // Applied at the first frame and after every change.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,9 +17,13 @@
 
 namespace engine {
 class UITextLabel;
+enum class Key : std::uint8_t;
+enum class GamepadButton : std::uint8_t;
 }
 
 namespace Tarnwick {
+
+struct AccessValues;
 
 class AccessApplier : public engine::Component {
 public:
@@ -35,12 +40,18 @@ protected:
 
 private:
     void ApplyHighContrast(bool on);
+    void ResolvePauseBindings(const AccessValues& v);
     struct LabelLook {
         engine::Ref<engine::UITextLabel> label;
         float outlineWidth;
         engine::Vec4 outlineColor, color;
     };
     std::vector<LabelLook> m_Labels;  // the HUD's own look, restored when high contrast goes off
+    // The pause bindings resolved from their names at every change, so a
+    // frame only asks the devices (Unknown and Count: nothing bound).
+    std::array<engine::Key, 2> m_PauseKeys{};
+    engine::GamepadButton m_PauseButton{};
+    bool m_PauseButtonBound = false;
     engine::Subscription m_Changed;
 };
 
