@@ -14,7 +14,9 @@
 // the type is listed for it. So an override must never call the base version
 // (`Component::OnUpdate()`); there is nothing in it to call.
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -60,6 +62,10 @@ public:
     // no cast. Each area defines its own bits; subclasses keep their base's.
     std::uint16_t Marks() const { return m_Marks; }
 
+    // Stands for the component's exact type once AddComponent attached it
+    // (one address per type); null before, when only a cast can tell.
+    const void* ExactType() const { return m_EmptyCallbacks == &m_OwnEmptyCallbacks ? nullptr : m_EmptyCallbacks; }
+
 protected:
     void AddMarks(std::uint16_t marks) { m_Marks = static_cast<std::uint16_t>(m_Marks | marks); }
     virtual void OnCreate() {}
@@ -95,5 +101,51 @@ private:
     std::uint8_t* m_EmptyCallbacks = &m_OwnEmptyCallbacks;  // the type's flags once attached
     int m_ListSlots[3] = {-1, -1, -1};                      // index in each World update list
 };
+
+namespace detail {
+// What dynamic_cast<T*> made of components of one exact type: where their T
+// part sits from their Component part, or that they have none. The layout of
+// a complete object is fixed by its type, so the first cast answers for
+// every later component of that type.
+struct CastMemoEntry {
+    const void* type;
+    std::ptrdiff_t offset;
+};
+inline constexpr std::ptrdiff_t kNoSuchBase = PTRDIFF_MIN;
+template <class T>
+struct CastMemo {
+    static constexpr std::size_t kCapacity = 24;  // more types than that asked for one T: cast as before
+    CastMemoEntry entries[kCapacity];
+    std::size_t count = 0;
+};
+// Components are created, found and destroyed on the game's thread only.
+template <class T>
+inline CastMemo<T> g_CastMemo;
+}  // namespace detail
+
+// dynamic_cast<T*>(c) without the cast's walk through the type's bases after
+// the first time a component of c's exact type was asked for a T.
+template <class T>
+T* ComponentCast(Component* c) {
+    const void* type = c->ExactType();
+    if (!type) return dynamic_cast<T*>(c);
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if (type == &detail::g_EmptyCallbacks<T>) return static_cast<T*>(c);
+    }
+    detail::CastMemo<T>& memo = detail::g_CastMemo<T>;
+    for (std::size_t i = 0; i < memo.count; ++i) {
+        if (memo.entries[i].type != type) continue;
+        const std::ptrdiff_t offset = memo.entries[i].offset;
+        if (offset == detail::kNoSuchBase) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    }
+    T* cast = dynamic_cast<T*>(c);
+    if (memo.count < memo.kCapacity) {
+        const std::ptrdiff_t offset =
+            cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : detail::kNoSuchBase;
+        memo.entries[memo.count++] = {type, offset};
+    }
+    return cast;
+}
 
 }  // namespace engine

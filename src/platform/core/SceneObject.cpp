@@ -196,16 +196,33 @@ void SceneObject::MarkTransformDirty() {
     for (SceneObject* c : m_Children) c->MarkTransformDirty();
 }
 
+// The local matrix is translate * rotate * scale. Its columns are written
+// straight from the rotation's, and the parent's matrix multiplies only what
+// can be non-zero: the same values the full 4x4 products give, except that a
+// zero may come out with the other sign, for a third of the work. Position()
+// below repeats the last column's sums, so it must change with this.
 void SceneObject::UpdateWorldCache() const {
     if (!m_WorldDirty) return;
-    Mat4 local = glm::translate(Mat4(1.f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
-                 glm::scale(Mat4(1.f), m_LocalScale);
+    const glm::mat3 r = glm::mat3_cast(m_LocalRotation);
+    const Vec3 x = r[0] * m_LocalScale.x;
+    const Vec3 y = r[1] * m_LocalScale.y;
+    const Vec3 z = r[2] * m_LocalScale.z;
+    // What building it from the identity leaves of the position: any
+    // negative zero made positive.
+    const Vec3 t = m_LocalPosition + Vec3(0.f);
     if (m_Parent) {
-        m_LocalToWorld = m_Parent->LocalToWorld() * local;  // brings the parent's cache up to date
+        const Mat4& p = m_Parent->LocalToWorld();  // brings the parent's cache up to date
+        m_LocalToWorld[0] = p[0] * x.x + p[1] * x.y + p[2] * x.z;
+        m_LocalToWorld[1] = p[0] * y.x + p[1] * y.y + p[2] * y.z;
+        m_LocalToWorld[2] = p[0] * z.x + p[1] * z.y + p[2] * z.z;
+        m_LocalToWorld[3] = p[0] * t.x + p[1] * t.y + p[2] * t.z + p[3];
         m_WorldRotation = m_Parent->m_WorldRotation * m_LocalRotation;
         m_WorldScale = m_Parent->m_WorldScale * m_LocalScale;
     } else {
-        m_LocalToWorld = local;
+        m_LocalToWorld[0] = Vec4(x, 0.f);
+        m_LocalToWorld[1] = Vec4(y, 0.f);
+        m_LocalToWorld[2] = Vec4(z, 0.f);
+        m_LocalToWorld[3] = Vec4(t, 1.f);
         m_WorldRotation = m_LocalRotation;
         m_WorldScale = m_LocalScale;
     }
@@ -242,19 +259,28 @@ Mat4 SceneObject::WorldToLocal() const {
 
 Vec3 SceneObject::Position() const {
     if (!m_Parent) return m_LocalPosition;
-    return Vec3(LocalToWorld()[3]);
+    if (!m_WorldDirty) return Vec3(m_LocalToWorld[3]);
+    // Objects that move every frame are asked where they are far more often
+    // than for their whole matrix, so the position is worked out alone, with
+    // the same sums in the same order as the cache's last column: cached and
+    // uncached answers are bit for bit the same.
+    const Mat4& parent = m_Parent->LocalToWorld();
+    const Vec3 t = m_LocalPosition + Vec3(0.f);
+    return Vec3(parent[0]) * t.x + Vec3(parent[1]) * t.y + Vec3(parent[2]) * t.z + Vec3(parent[3]);
 }
 
+// Like the position, the rotation and scale are products down the chain
+// that need no matrix: the same ones the cache makes.
 Quat SceneObject::Rotation() const {
     if (!m_Parent) return m_LocalRotation;
-    UpdateWorldCache();
-    return m_WorldRotation;
+    if (!m_WorldDirty) return m_WorldRotation;
+    return m_Parent->Rotation() * m_LocalRotation;
 }
 
 Vec3 SceneObject::LossyScale() const {
     if (!m_Parent) return m_LocalScale;
-    UpdateWorldCache();
-    return m_WorldScale;
+    if (!m_WorldDirty) return m_WorldScale;
+    return m_Parent->LossyScale() * m_LocalScale;
 }
 
 void SceneObject::SetPosition(Vec3 world) {

@@ -362,22 +362,31 @@ void World::RemoveHook(HookId id) {
         if (h.id == id) h.removed = true;
     }
     for (auto& h : m_Hooks) {
-        if (h.id == id) h.removed = true;
+        if (h.id == id) h.removed = m_HooksRemoved = true;
     }
     if (m_HookDepth == 0) {
+        m_HooksRemoved = false;
         std::erase_if(m_Hooks, [](const Hook& h) { return h.removed; });
     }
 }
 
 void World::RunHooks(FrameStage stage) {
     ++m_HookDepth;
-    for (std::size_t i = 0; i < m_Hooks.size(); ++i) {
+    // The list is sorted by stage and never reshuffled while a hook runs
+    // (additions wait, removals only mark), so the stage's run is one range.
+    const auto first = std::lower_bound(m_Hooks.begin(), m_Hooks.end(), stage,
+                                        [](const Hook& h, FrameStage s) { return h.stage < s; });
+    for (std::size_t i = static_cast<std::size_t>(first - m_Hooks.begin()); i < m_Hooks.size(); ++i) {
         Hook& h = m_Hooks[i];
-        if (h.stage == stage && !h.removed) detail::Shielded(h.fn);
+        if (h.stage != stage) break;
+        if (!h.removed) detail::Shielded(h.fn);
     }
     --m_HookDepth;
     if (m_HookDepth == 0) {
-        std::erase_if(m_Hooks, [](const Hook& h) { return h.removed; });
+        if (m_HooksRemoved) {
+            m_HooksRemoved = false;
+            std::erase_if(m_Hooks, [](const Hook& h) { return h.removed; });
+        }
         if (!m_AddedHooks.empty()) {
             auto added = std::move(m_AddedHooks);
             m_AddedHooks.clear();

@@ -222,6 +222,7 @@ private:
     std::vector<Hook> m_Hooks;
     std::vector<Hook> m_AddedHooks;
     int m_HookDepth = 0;
+    bool m_HooksRemoved = false;  // marked while hooks ran: swept after
     HookId m_NextHook = 1;
 
     RoutineRunner m_Routines{m_Time};

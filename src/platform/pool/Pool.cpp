@@ -142,7 +142,7 @@ PoolDespawner* Pool::Build(int index) {
         SceneObject* o = stack.back();
         stack.pop_back();
         for (const auto& c : o->Components()) {
-            if (auto* l = dynamic_cast<PoolListener*>(c.get())) d.m_Listeners.push_back(l);
+            if (auto* l = ComponentCast<PoolListener>(c.get())) d.m_Listeners.push_back(l);
         }
         for (SceneObject* child : o->Children()) stack.push_back(child);
     }

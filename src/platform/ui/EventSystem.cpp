@@ -18,7 +18,7 @@ Ref<EventSystem> EventSystem::current;
 SceneObject* UIEvents::HandlerTarget(SceneObject* object) {
     for (SceneObject* o = object; o; o = o->Parent()) {
         for (const auto& c : o->Components()) {
-            if (c->IsActiveAndEnabled() && dynamic_cast<UIEventHandler*>(c.get())) return o;
+            if (c->IsActiveAndEnabled() && ComponentCast<UIEventHandler>(c.get())) return o;
         }
     }
     return nullptr;

@@ -63,7 +63,7 @@ bool Send(SceneObject* object, Fn&& fn) {
     for (std::size_t i = 0; i < object->Components().size(); ++i) {
         Component* c = object->Components()[i].get();
         if (!c->IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<UIEventHandler*>(c)) {
+        if (auto* h = ComponentCast<UIEventHandler>(c)) {
             fn(*h);
             any = true;
         }
