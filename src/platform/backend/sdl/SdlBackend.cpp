@@ -25,18 +25,56 @@ namespace engine::sdl {
 
 // --- Event sinks -------------------------------------------------------------
 namespace {
-std::vector<std::pair<EventSink, void*>>& Sinks() {
-    static std::vector<std::pair<EventSink, void*>> sinks;
+// A sink may add or remove sinks (itself included) while an event is being
+// handed out. Removal then only blanks its entry, and the list is compacted
+// once the outermost dispatch is over, so the walk needs no copy of the list
+// (which would allocate for every event in a window).
+struct SinkList {
+    std::vector<std::pair<EventSink, void*>> entries;
+    int dispatching = 0;
+    bool blanked = false;
+};
+
+SinkList& Sinks() {
+    static SinkList sinks;
     return sinks;
 }
 }  // namespace
 
 void AddEventSink(EventSink sink, void* user) {
-    auto& sinks = Sinks();
-    if (std::find(sinks.begin(), sinks.end(), std::make_pair(sink, user)) == sinks.end()) sinks.emplace_back(sink, user);
+    if (!sink) return;
+    auto& entries = Sinks().entries;
+    if (std::find(entries.begin(), entries.end(), std::make_pair(sink, user)) == entries.end()) entries.emplace_back(sink, user);
 }
 
-void RemoveEventSink(EventSink sink, void* user) { std::erase(Sinks(), std::make_pair(sink, user)); }
+void RemoveEventSink(EventSink sink, void* user) {
+    SinkList& sinks = Sinks();
+    if (sinks.dispatching == 0) {
+        std::erase(sinks.entries, std::make_pair(sink, user));
+        return;
+    }
+    for (auto& entry : sinks.entries) {
+        if (entry == std::make_pair(sink, user)) {
+            entry = {nullptr, nullptr};
+            sinks.blanked = true;
+        }
+    }
+}
+
+void DispatchEvent(const void* sdlEvent) {
+    SinkList& sinks = Sinks();
+    // Sinks added on the way see the next event, not this one.
+    const std::size_t count = sinks.entries.size();
+    ++sinks.dispatching;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [sink, user] = sinks.entries[i];
+        if (sink) sink(sdlEvent, user);
+    }
+    if (--sinks.dispatching == 0 && sinks.blanked) {
+        std::erase(sinks.entries, std::make_pair(EventSink{nullptr}, static_cast<void*>(nullptr)));
+        sinks.blanked = false;
+    }
+}
 
 std::string NoDisplay() {
 #ifdef __EMSCRIPTEN__
@@ -146,9 +184,7 @@ struct WindowLoop::Impl {
         SDL_Event event;
         bool quit = false;
         while (SDL_PollEvent(&event)) {
-            // Copy: a sink may remove itself while it runs.
-            const auto sinks = Sinks();
-            for (const auto& [sink, user] : sinks) sink(&event, user);
+            DispatchEvent(&event);
             switch (event.type) {
                 case SDL_QUIT: quit = true; break;
                 case SDL_APP_WILLENTERBACKGROUND:
