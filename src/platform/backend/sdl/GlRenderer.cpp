@@ -277,6 +277,11 @@ void GlRenderer::ResolveTarget() {
     const int w = m_Target.width, h = m_Target.height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Target.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The first resolve is checked alone: errors left by earlier calls are not its own.
+    if (!m_ResolveChecked) {
+        for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+        }
+    }
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (!m_ResolveChecked) {
         // Once: a driver that cannot resolve into this window shows nothing, so say so and draw into it directly.
