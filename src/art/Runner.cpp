@@ -18,6 +18,16 @@ using engine::Vec3;
 
 namespace {
 constexpr float kDeg = 57.2957795f;
+
+// A turn about X by `degrees.x`, then about Z by `degrees.z`: the product of
+// the two axis turns written out, with no sine or cosine for a zero angle
+// (most joints turn about X alone).
+engine::Quat JointRotation(Vec3 degrees) {
+    const float hx = degrees.x / kDeg * 0.5f, hz = degrees.z / kDeg * 0.5f;
+    const float sx = hx == 0.f ? 0.f : std::sin(hx), cx = hx == 0.f ? 1.f : std::cos(hx);
+    const float sz = hz == 0.f ? 0.f : std::sin(hz), cz = hz == 0.f ? 1.f : std::cos(hz);
+    return engine::Quat(cx * cz, sx * cz, -sx * sz, cx * sz);  // w, x, y, z
+}
 // Feet are 4.5 below the capsule centre; the hips sit 3.8 above the feet.
 constexpr float kHipY = -0.7f;
 constexpr float kLegLength = 3.8f;
@@ -148,21 +158,36 @@ engine::SignalAnimator& BuildRunner(SceneObject& parent, const RunnerLook& look,
     return anim;
 }
 
-RunnerPose RunnerAnimator::PoseFor(const engine::SignalAnimator& s) {
-    if (s.HasSignal("dead")) return RunnerPose::Dead;
+namespace {
+constexpr std::string_view kSignalNames[] = {"dead",   "crouch",   "stumble",     "onGround", "jumping",
+                                             "velYUp", "velYDown", "velZForward", "velZZero"};
+}  // namespace
+
+RunnerAnimator::RunnerAnimator() {
+    static_assert(std::size(kSignalNames) == SignalCount);
+    for (std::size_t i = 0; i < m_SignalIds.size(); ++i) m_SignalIds[i] = SignalId(kSignalNames[i]);
+}
+
+template <class Has>
+RunnerPose RunnerAnimator::Choose(const Has& has) {
+    if (has(Dead)) return RunnerPose::Dead;
     // A roll outranks the stagger: the rolled capsule is low, and a standing
     // figure would poke through the barrier being rolled under.
-    if (s.HasSignal("crouch")) return RunnerPose::Roll;
-    if (s.HasSignal("stumble")) return RunnerPose::Stumble;
-    const bool grounded = s.HasSignal("onGround");
-    if (!grounded && (s.HasSignal("jumping") || s.HasSignal("velYUp"))) return RunnerPose::Jump;
-    if (!grounded && s.HasSignal("velYDown")) return RunnerPose::Fall;
-    if (grounded && s.HasSignal("velZForward")) return RunnerPose::Run;
-    return grounded || s.HasSignal("velZZero") ? RunnerPose::Idle : RunnerPose::Fall;
+    if (has(Crouch)) return RunnerPose::Roll;
+    if (has(Stumble)) return RunnerPose::Stumble;
+    const bool grounded = has(OnGround);
+    if (!grounded && (has(Jumping) || has(VelYUp))) return RunnerPose::Jump;
+    if (!grounded && has(VelYDown)) return RunnerPose::Fall;
+    if (grounded && has(VelZForward)) return RunnerPose::Run;
+    return grounded || has(VelZZero) ? RunnerPose::Idle : RunnerPose::Fall;
+}
+
+RunnerPose RunnerAnimator::PoseFor(const engine::SignalAnimator& s) {
+    return Choose([&s](Signal k) { return s.HasSignal(kSignalNames[k]); });
 }
 
 void RunnerAnimator::Animate(float dt) {
-    m_Pose = PoseFor(*this);
+    m_Pose = Choose([this](Signal k) { return HasSignal(m_SignalIds[k]); });
     m_StaggerClock = m_Pose == RunnerPose::Stumble && m_LastPose == RunnerPose::Stumble ? m_StaggerClock + dt : 0.f;
     std::array<Vec3, JointCount> target{};
     Vec3 bodyOffset(0.f);
@@ -276,13 +301,15 @@ void RunnerAnimator::Animate(float dt) {
 
     const float k = 1.f - std::exp(-easeRate * dt);
     for (int j = 0; j < JointCount; ++j) {
+        const Vec3 before = m_Angles[j];
         m_Angles[j] += (target[j] - m_Angles[j]) * k;
         SceneObject* joint = m_Joints[j].Get();
-        if (!joint) continue;
-        engine::Quat q = glm::angleAxis(m_Angles[j].x / kDeg, Vec3(1, 0, 0)) *
-                         glm::angleAxis(m_Angles[j].z / kDeg, Vec3(0, 0, 1));
-        joint->SetLocalRotation(q);
+        // A joint that has settled on its pose keeps its rotation (and its
+        // children their cached transforms).
+        if (!joint || (m_Angles[j] == before && m_Posed)) continue;
+        joint->SetLocalRotation(JointRotation(m_Angles[j]));
     }
+    m_Posed = true;
     m_BodyOffset += (bodyOffset - m_BodyOffset) * k;
     m_BodyScale += (bodyScale - m_BodyScale) * k;
     // The trail grows out behind a running runner and shrinks away otherwise.

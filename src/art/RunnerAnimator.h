@@ -31,10 +31,15 @@ public:
     float strideRate = 2.3f;  // run cycles per second
     float easeRate = 16.f;    // per second; higher follows the pose faster
 
+    RunnerAnimator();
+
     RunnerPose Pose() const { return m_Pose; }
     // The pose the signals of a frame ask for (what Animate uses).
     static RunnerPose PoseFor(const engine::SignalAnimator& signals);
-    void SetJoint(Joint joint, engine::SceneObject& object) { m_Joints[joint] = &object; }
+    void SetJoint(Joint joint, engine::SceneObject& object) {
+        m_Joints[joint] = &object;
+        m_Posed = false;
+    }
     // Streaks behind the feet, drawn out along Z while running.
     void SetTrail(engine::SceneObject& object) { m_Trail = &object; }
     // Bursts played once as a crash begins.
@@ -48,6 +53,11 @@ protected:
     void Animate(float deltaTime) override;
 
 private:
+    // The signals the pose is chosen from, by number (looked up once).
+    enum Signal { Dead, Crouch, Stumble, OnGround, Jumping, VelYUp, VelYDown, VelZForward, VelZZero, SignalCount };
+    template <class Has>
+    static RunnerPose Choose(const Has& has);
+    std::array<int, SignalCount> m_SignalIds{};
     std::array<engine::Ref<engine::SceneObject>, JointCount> m_Joints;
     std::array<engine::Vec3, JointCount> m_Angles{};  // current Euler degrees
     engine::Vec3 m_BodyOffset{0.f};
@@ -56,6 +66,7 @@ private:
     float m_TrailScale = 0.f;
     float m_Phase = 0.f;
     float m_StaggerClock = 0.f;  // seconds into the stumble on show
+    bool m_Posed = false;  // every joint set once
     RunnerPose m_Pose = RunnerPose::Idle;
     RunnerPose m_LastPose = RunnerPose::Idle;
     engine::Ref<engine::ParticleBurst> m_Impact;

@@ -124,36 +124,38 @@ void Character::HandleAnimationSignals(engine::Vec3& movement) {
     if (!SpriteEngine) return;
     engine::SignalAnimator& anim = *SpriteEngine;
     if (m_SignalsDeclaredOn != &anim) {
-        for (std::string_view name : {velX, velXZero, velXLeft, velXRight, velYZero, velZZero, velZForward, velY,
-                                      velYUp, velYDown, onGround, jumping, crouch, dead, stumble})
+        for (std::string_view name : {velX, velXZero, velXLeft, velXRight, velYZero})
             anim.Declare(name);
+        const std::array<std::string_view, SigCount> raised = {velZZero, velZForward, onGround, velY,  velYUp,
+                                                               jumping,  velYDown,    crouch,   dead, stumble};
+        for (std::size_t i = 0; i < raised.size(); ++i) m_SignalIds[i] = anim.SignalId(raised[i]);
         m_SignalsDeclaredOn = &anim;
     }
     if (movement.z == 0.f) {
-        anim.SetSignal(velZZero);
+        anim.SetSignal(m_SignalIds[SigVelZZero]);
     } else if (movement.z > 0.f) {
-        anim.SetSignal(velZForward);
+        anim.SetSignal(m_SignalIds[SigVelZForward]);
     }
     if (IsGrounded) {
-        anim.SetSignal(onGround);
+        anim.SetSignal(m_SignalIds[SigOnGround]);
         movement.y = 0.f;
     }
     if (std::fabs(movement.y) < 0.0001f) {
         movement.y = 0.f;
     } else {
-        anim.SetSignal(velY);
+        anim.SetSignal(m_SignalIds[SigVelY]);
         if (movement.y > 0.f) {
-            anim.SetSignal(velYUp);
-            anim.SetSignal(jumping);
+            anim.SetSignal(m_SignalIds[SigVelYUp]);
+            anim.SetSignal(m_SignalIds[SigJumping]);
         } else {
-            anim.SetSignal(velYDown);
+            anim.SetSignal(m_SignalIds[SigVelYDown]);
         }
     }
-    if (IsRolling()) anim.SetSignal(crouch);
-    if (isDead) anim.SetSignal(dead);
+    if (IsRolling()) anim.SetSignal(m_SignalIds[SigCrouch]);
+    if (isDead) anim.SetSignal(m_SignalIds[SigDead]);
     // The stagger counts down in game time, so a pause holds it where it was.
     m_StumblePoseLeft = std::max(0.f, m_StumblePoseLeft - engine::Time::DeltaTime());
-    if (m_StumblePoseLeft > 0.f && !isDead) anim.SetSignal(stumble);
+    if (m_StumblePoseLeft > 0.f && !isDead) anim.SetSignal(m_SignalIds[SigStumble]);
 }
 
 void Character::OnLateUpdate() {

@@ -151,6 +151,10 @@ public:
                                       velYDown = "velYDown", onGround = "onGround", jumping = "jumping",
                                       crouch = "crouch", dead = "dead", stumble = "stumble";
     const engine::SignalAnimator* m_SignalsDeclaredOn = nullptr;  // the animator its signals are known to
+    // Their numbers on that animator, so raising them each frame looks nothing up by name.
+    enum RaisedSignal { SigVelZZero, SigVelZForward, SigOnGround, SigVelY, SigVelYUp, SigJumping, SigVelYDown,
+                        SigCrouch, SigDead, SigStumble, SigCount };
+    std::array<int, SigCount> m_SignalIds{};
     engine::Event<> OnFloatOriginEvent;
 
     engine::CharacterController* controller() const;

@@ -25,6 +25,14 @@ bool SignalAnimator::HasSignal(std::string_view name) const {
     return false;
 }
 
+void SignalAnimator::SetSignal(int id) {
+    if (id >= 0 && static_cast<std::size_t>(id) < m_Current.size()) m_Current[static_cast<std::size_t>(id)] = 1;
+}
+
+bool SignalAnimator::HasSignal(int id) const {
+    return id >= 0 && static_cast<std::size_t>(id) < m_Current.size() && m_Current[static_cast<std::size_t>(id)] != 0;
+}
+
 bool SignalAnimator::HadSignal(std::string_view name) const {
     for (std::size_t i = 0; i < m_Names.size(); ++i) {
         if (m_Names[i] == name) return m_Last[i] != 0;

@@ -23,6 +23,11 @@ public:
     // A signal that will be raised some time: interned now, so even its
     // first raise (a jetpack's first flight) allocates nothing.
     void Declare(std::string_view name) { Intern(name); }
+    // A signal's number, interned on first use: raising and reading by number
+    // skip the lookup by name that the per-frame callers would otherwise pay.
+    int SignalId(std::string_view name) { return Intern(name); }
+    void SetSignal(int id);  // an id from SignalId; others are ignored
+    bool HasSignal(int id) const;
 
 protected:
     // Poses the animation from this frame's signals; called in the late
