@@ -25,12 +25,31 @@ void SkylineDistricts::Place(int index, float depth, bool active) {
     d->SetLocalPosition(p);
 }
 
+namespace {
+// The world Z of `o`. The skyline hangs under the background, which moves
+// every frame, so its cached transform is stale each frame; while the chain
+// of parents only translates (as it does), their Z values add up to the same
+// value the full transform would give, without rebuilding two matrices.
+bool OnlyTranslates(const engine::SceneObject& o) {
+    return o.LocalRotation() == engine::Quat(1.f, 0.f, 0.f, 0.f) && o.LocalScale() == engine::Vec3(1.f);
+}
+
+float WorldZ(const engine::SceneObject& o) {
+    const engine::SceneObject* parent = o.Parent();
+    if (!parent) return o.LocalPosition().z;
+    for (const engine::SceneObject* p = parent; p; p = p->Parent()) {
+        if (!OnlyTranslates(*p)) return o.Position().z;
+    }
+    return WorldZ(*parent) + o.LocalPosition().z;
+}
+}  // namespace
+
 void SkylineDistricts::OnUpdate() {
     const int count = static_cast<int>(districts.size());
     if (count < 2 || districtLength <= 0.f) return;
     const engine::SegmentGenerator* generator = engine::SegmentGenerator::Current.Get();
     // Track distance: the floating origin's shifts added back.
-    const double distance = static_cast<double>(Owner().Position().z) + (generator ? generator->TotalShift() : 0.f);
+    const double distance = static_cast<double>(WorldZ(Owner())) + (generator ? generator->TotalShift() : 0.f);
     const int due = static_cast<int>(std::fmod(std::max(0.0, std::floor(distance / districtLength)), count));
     if (m_Leaving < 0 && due != m_Current) {
         m_Leaving = m_Current;
