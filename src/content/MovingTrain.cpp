@@ -36,6 +36,16 @@ void MovingTrain::OnDisable() {
     if (self != activeTrains.end()) activeTrains.erase(self);
 }
 
+const engine::Collider* MovingTrain::TrainBody() const {
+    engine::SceneObject* body = train.Get();
+    if (!body) return nullptr;
+    if (m_BodyOf.Get() != body) {
+        m_BodyOf = body;
+        m_Body = body->GetComponent<engine::Collider>();
+    }
+    return m_Body.Get();
+}
+
 void MovingTrain::ReserveActiveTrains() {
     if (activeTrains.capacity() < 64) activeTrains.reserve(64);
 }

@@ -12,6 +12,7 @@
 
 namespace engine {
 class BoxCollider;
+class Collider;
 class CharacterController;
 class SceneObject;
 }  // namespace engine
@@ -45,6 +46,9 @@ public:
     // Every listed train whose near end is less than the activation distance
     // ahead of the runner (or behind it) drives on by itself from now on.
     static void ActivateAutoPilot();
+    // The train's own collider (null if it has none), looked up once per train
+    // object: the horns ask for every moving train every frame.
+    const engine::Collider* TrainBody() const;
 
 protected:
     void OnCreate() override;
@@ -52,6 +56,8 @@ protected:
     void OnUpdate() override;
 
 private:
+    mutable engine::Ref<engine::SceneObject> m_BodyOf;
+    mutable engine::Ref<engine::Collider> m_Body;
     void Initialise();
     void Follow();
 };

@@ -26,7 +26,7 @@ void TrainHorns::OnUpdate() {
         for (const engine::Ref<MovingTrain>& ref : MovingTrain::activeTrains) {
             const MovingTrain* t = ref.Get();
             if (!t || !t->IsActiveAndEnabled() || !t->train) continue;
-            const engine::Collider* c = t->train->GetComponent<engine::Collider>();
+            const engine::Collider* c = t->TrainBody();
             const float nearZ = c ? c->Bounds().min().z : t->train->Position().z;
             const float closeness = Closeness(nearZ - runnerZ);
             if (closeness > best) {

@@ -10,7 +10,12 @@ void ScoreFeed::OnCreate() {
     if (!GameController::Get) return;
     auto& changed = coins ? GameController::Get->OnCoinsChanged : GameController::Get->OnScoreChanged;
     m_ScoreSub = changed.Subscribe([this](int score) {
-        if (auto* digits = Owner().GetComponent<DisplayScore>()) digits->SetScore(score);
+        DisplayScore* digits = m_Digits.Get();
+        if (!digits) {
+            digits = Owner().GetComponent<DisplayScore>();
+            m_Digits = digits;
+        }
+        if (digits) digits->SetScore(score);
     });
 }
 

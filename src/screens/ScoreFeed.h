@@ -4,8 +4,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 
 namespace Tarnwick {
+
+class DisplayScore;
 
 class ScoreFeed : public engine::Component {
 public:
@@ -17,6 +20,7 @@ protected:
 
 private:
     engine::Subscription m_ScoreSub;
+    engine::Ref<DisplayScore> m_Digits;  // found at the first change, not at every one
 };
 
 }  // namespace Tarnwick

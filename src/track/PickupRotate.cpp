@@ -11,6 +11,7 @@ namespace Tarnwick {
 void PickupRotate::OnCreate() {
     if (auto* visible = Owner().GetComponentInChildren<VisibleObject>(true)) {
         m_HasVisibility = true;
+        m_Visible = visible;
         m_Visibility = visible->OnVisibleChange.Subscribe([this](bool isVisible) { SetEnabled(isVisible); });
     }
     SetEnabled(false);
@@ -22,7 +23,7 @@ void PickupRotate::OnActivate() {
     // view (and in every headless run) nothing needs to turn.
     if (!m_HasVisibility) {
         SetEnabled(true);
-    } else if (auto* visible = Owner().GetComponentInChildren<VisibleObject>(true)) {
+    } else if (VisibleObject* visible = m_Visible.Get()) {
         SetEnabled(visible->IsVisible());
     }
 }

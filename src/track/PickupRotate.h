@@ -13,6 +13,8 @@ class SceneObject;
 
 namespace Tarnwick {
 
+class VisibleObject;
+
 class PickupRotate : public engine::Component {
 public:
     enum class Rotate { x = 0, y = 1, z = 2 };
@@ -31,6 +33,7 @@ protected:
 private:
     engine::Subscription m_Visibility;
     bool m_HasVisibility = false;
+    engine::Ref<VisibleObject> m_Visible;  // found once: a coin is activated every time it is laid
 };
 
 }  // namespace Tarnwick
