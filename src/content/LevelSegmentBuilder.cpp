@@ -27,15 +27,23 @@ engine::Pool* LevelSegmentBuilder::GlobalPool() {
 void LevelSegmentBuilder::OnCreate() {}
 
 namespace {
-// What a part of the segment would otherwise allocate when it is first used,
-// maybe long into the run (a variant first chosen then), done at the first
-// build instead, so play allocates nothing.
-void PrepareForPlay(engine::Component& c) {
-    if (auto* mirror = dynamic_cast<Mirror*>(&c)) mirror->CaptureChildren();
-    else if (auto* line = dynamic_cast<CoinLine*>(&c)) line->ReserveCoins();
-    else if (auto* curve = dynamic_cast<CoinJumpCurve*>(&c)) curve->ReserveCoins();
-    else if (auto* placeholder = dynamic_cast<CoinPlaceholder*>(&c)) placeholder->ReserveCoins();
-    else if (dynamic_cast<MovingTrain*>(&c)) MovingTrain::ReserveActiveTrains();
+// Every component of type T in the segment, active or not, in walk order.
+template <class T>
+void TakeAll(const engine::SceneObject& root, std::vector<engine::Ref<T>>& all) {
+    std::vector<T*> found;
+    root.GetComponentsInChildren(found, true);
+    all.assign(found.begin(), found.end());
+}
+
+// What a walk of the segment would find of `all` now: the live parts whose
+// objects are active in the hierarchy, in the same order.
+template <class T>
+void TakeActive(const std::vector<engine::Ref<T>>& all, std::vector<T*>& out) {
+    out.clear();
+    for (const engine::Ref<T>& ref : all) {
+        T* t = ref.Get();
+        if (t && !t->IsDestroying() && t->Owner().ActiveInHierarchy()) out.push_back(t);
+    }
 }
 }  // namespace
 
@@ -50,8 +58,6 @@ void LevelSegmentBuilder::Snapshot() {
         for (const auto& c : o->Components()) {
             if (auto* col = dynamic_cast<engine::Collider*>(c.get())) {
                 m_Colliders.push_back({engine::Ref<engine::Collider>(col), col->Enabled(), col->isTrigger});
-            } else {
-                PrepareForPlay(*c);
             }
         }
         for (engine::SceneObject* child : o->Children()) stack.push_back(child);
@@ -68,6 +74,21 @@ void LevelSegmentBuilder::Snapshot() {
     m_Placeholders.reserve(components);
     m_Lines.reserve(components);
     m_Curves.reserve(components);
+    TakeAll(Owner(), m_AllRandomizers);
+    TakeAll(Owner(), m_AllMirrors);
+    TakeAll(Owner(), m_AllOffsets);
+    TakeAll(Owner(), m_AllTrains);
+    TakeAll(Owner(), m_AllPlaceholders);
+    TakeAll(Owner(), m_AllLines);
+    TakeAll(Owner(), m_AllCurves);
+    // What a part would otherwise allocate when it is first used, maybe long
+    // into the run (a variant first chosen then), is done now, so play
+    // allocates nothing.
+    for (const engine::Ref<Mirror>& m : m_AllMirrors) m->CaptureChildren();
+    for (const engine::Ref<CoinPlaceholder>& p : m_AllPlaceholders) p->ReserveCoins();
+    for (const engine::Ref<CoinLine>& l : m_AllLines) l->ReserveCoins();
+    for (const engine::Ref<CoinJumpCurve>& c : m_AllCurves) c->ReserveCoins();
+    if (!m_AllTrains.empty()) MovingTrain::ReserveActiveTrains();
 }
 
 void LevelSegmentBuilder::OnStart() {
@@ -162,8 +183,7 @@ bool LevelSegmentBuilder::Step() {
     if (m_Step == 0) {
         if (--m_Wait > 0) return false;
         ++s_BuildSteps;
-        m_Randomizers.clear();
-        Owner().GetComponentsInChildren(m_Randomizers);
+        TakeActive(m_AllRandomizers, m_Randomizers);
         m_Chosen.clear();
         for (Randomizer* r : m_Randomizers) {
             r->PerformSelection();
@@ -174,11 +194,9 @@ bool LevelSegmentBuilder::Step() {
         return false;
     }
     ++s_BuildSteps;
-    m_Mirrors.clear();
-    Owner().GetComponentsInChildren(m_Mirrors);
+    TakeActive(m_AllMirrors, m_Mirrors);
     for (Mirror* m : m_Mirrors) m->OnActivate();
-    m_Offsets.clear();
-    Owner().GetComponentsInChildren(m_Offsets);
+    TakeActive(m_AllOffsets, m_Offsets);
     for (RandomizeOffset* o : m_Offsets) o->ChooseRandomOffset();
     m_Mirrors.clear();
     m_Offsets.clear();
@@ -193,16 +211,12 @@ bool LevelSegmentBuilder::Step() {
 }
 
 void LevelSegmentBuilder::Fill() {
-    m_Trains.clear();
-    Owner().GetComponentsInChildren(m_Trains);
+    TakeActive(m_AllTrains, m_Trains);
     for (MovingTrain* t : m_Trains) t->OnActivate();
     // All three lists are taken before any spawner runs.
-    m_Placeholders.clear();
-    m_Lines.clear();
-    m_Curves.clear();
-    Owner().GetComponentsInChildren(m_Placeholders);
-    Owner().GetComponentsInChildren(m_Lines);
-    Owner().GetComponentsInChildren(m_Curves);
+    TakeActive(m_AllPlaceholders, m_Placeholders);
+    TakeActive(m_AllLines, m_Lines);
+    TakeActive(m_AllCurves, m_Curves);
     for (CoinPlaceholder* p : m_Placeholders) p->OnActivate();
     for (CoinLine* l : m_Lines) l->OnActivate();
     for (CoinJumpCurve* c : m_Curves) c->OnActivate();

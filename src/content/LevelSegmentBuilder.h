@@ -76,6 +76,18 @@ private:
     // The variant groups chosen in the first step are chosen again in the
     // second, a frame later: held by Ref, as a group may be gone by then.
     std::vector<engine::Ref<Randomizer>> m_Chosen;
+    // Every part of each kind a build works on, active or not, in the order
+    // a walk of the segment finds them: taken once at the snapshot (the
+    // segment's parts never change after it is made), so a build filters
+    // them instead of walking the whole segment with a cast per component
+    // for each kind.
+    std::vector<engine::Ref<Randomizer>> m_AllRandomizers;
+    std::vector<engine::Ref<Mirror>> m_AllMirrors;
+    std::vector<engine::Ref<RandomizeOffset>> m_AllOffsets;
+    std::vector<engine::Ref<MovingTrain>> m_AllTrains;
+    std::vector<engine::Ref<CoinPlaceholder>> m_AllPlaceholders;
+    std::vector<engine::Ref<CoinLine>> m_AllLines;
+    std::vector<engine::Ref<CoinJumpCurve>> m_AllCurves;
     // Scratch lists of one step: filled, used and emptied within the step, so
     // no raw pointer into the segment outlives the frame.
     std::vector<Randomizer*> m_Randomizers;
