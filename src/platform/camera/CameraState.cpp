@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/SceneObject.h"
 
 namespace engine {
 
@@ -53,6 +56,20 @@ CameraState BlendStates(const CameraState& from, const CameraState& to, float t)
     out.orientationCorrection = glm::slerp(from.orientationCorrection, to.orientationCorrection, t);
     out.fieldOfView = from.fieldOfView + (to.fieldOfView - from.fieldOfView) * t;
     return out;
+}
+
+void PoseWriter::Place(SceneObject& object, Vec3 position, Quat rotation) {
+    // Bits, not values: a negative zero would be written as one.
+    if (m_Object.Get() == &object && object.TransformVersion() == m_Version &&
+        std::memcmp(&position, &m_Position, sizeof position) == 0 &&
+        std::memcmp(&rotation, &m_Rotation, sizeof rotation) == 0) {
+        return;
+    }
+    object.SetPositionAndRotation(position, rotation);
+    m_Object = &object;
+    m_Version = object.TransformVersion();
+    m_Position = position;
+    m_Rotation = rotation;
 }
 
 }  // namespace engine

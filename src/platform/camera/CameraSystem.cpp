@@ -99,7 +99,7 @@ void CameraSystem::Update(float dt, float unscaledDt) {
     m_HasOutput = true;
 
     if (Camera* cam = Camera::main.Get()) {
-        cam->Owner().SetPositionAndRotation(out.FinalPosition(), out.FinalOrientation());
+        m_MainPose.Place(cam->Owner(), out.FinalPosition(), out.FinalOrientation());
         cam->fieldOfView = out.fieldOfView;
     }
 }

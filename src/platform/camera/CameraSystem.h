@@ -52,6 +52,7 @@ private:
     float m_BlendElapsed = 0.f;
     float m_BlendDuration = 0.f;
     CameraState m_Output;
+    PoseWriter m_MainPose;  // of the main camera
     bool m_HasOutput = false;
     std::uint64_t m_ActivationCounter = 0;
 };

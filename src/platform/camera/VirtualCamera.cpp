@@ -71,7 +71,7 @@ void VirtualCamera::UpdatePipeline(float dt) {
     RunExtensions(CameraStage::Noise, dt);
     RunExtensions(CameraStage::Finalize, dt);
 
-    self.SetPositionAndRotation(m_State.rawPosition, m_State.rawOrientation);
+    m_Pose.Place(self, m_State.rawPosition, m_State.rawOrientation);
 }
 
 void VirtualCamera::OnEnable() {

@@ -63,6 +63,7 @@ private:
     unsigned m_ForcedVersion = 0;
     std::uint64_t m_ActivationOrder = 0;
     CameraState m_State;
+    PoseWriter m_Pose;
     std::vector<CameraExtension*> m_Extensions;
 };
 

@@ -270,7 +270,9 @@ void PhysicsWorld::Candidates(const Bounds& box, std::vector<Collider*>& out) {
 
 bool PhysicsWorld::Accept(const Collider& c, LayerMask mask, QueryTriggers triggers) const {
     if (triggers == QueryTriggers::Ignore && c.isTrigger) return false;
-    const int layer = c.Layer();
+    // The owner's layer read here, not through Collider::Layer(): queries ask
+    // this of every candidate, and the call cost more than the test.
+    const int layer = c.Owner().Layer();
     return layer >= 0 && layer < LayerCount && (mask & Layers::Bit(layer)) != 0;
 }
 

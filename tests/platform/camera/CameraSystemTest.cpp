@@ -363,4 +363,54 @@ TEST_F(CameraSystemTest, BlendBetweenCamerasFramingOnePointKeepsItInView) {
     }
 }
 
+// A camera that holds still is not written again, so nothing below or
+// reading it sees a move; one whose parent moves is written, and lands on
+// the pose its pipeline asked for, as does one moved from outside.
+TEST_F(CameraSystemTest, AStillCameraIsNotRewrittenButAMovedParentIsFollowed) {
+    SceneObject& rig = world.CreateObject("Rig");
+    rig.SetPosition({5.f, 0.f, 0.f});
+    SceneObject& o = world.CreateObject("Still", &rig);
+    o.SetPosition({5.f, 3.f, -10.f});
+    VirtualCamera& v = o.AddComponent<VirtualCamera>();
+    v.SetPriority(10);
+    StepFrames(world, 2);
+    const std::uint32_t vcamVersion = o.TransformVersion();
+    const std::uint32_t mainVersion = main->Owner().TransformVersion();
+    StepFrames(world, 3);
+    EXPECT_EQ(o.TransformVersion(), vcamVersion);
+    EXPECT_EQ(main->Owner().TransformVersion(), mainVersion);
+    EXPECT_EQ(Rendered(), Vec3(5.f, 3.f, -10.f));
+
+    // The rig moves: the camera keeps the world pose it computes (its own).
+    rig.SetPosition({9.f, 0.f, 0.f});
+    StepFrames(world, 1);
+    EXPECT_NEAR(glm::distance(o.Position(), Vec3(9.f, 3.f, -10.f)), 0.f, 1e-5f)
+        << "without a follow target the pipeline starts from where the object is";
+    EXPECT_NEAR(glm::distance(Rendered(), Vec3(9.f, 3.f, -10.f)), 0.f, 1e-5f);
+
+    // Something else moves the rendering camera: the next frame puts it back.
+    main->Owner().SetPosition({0.f, 100.f, 0.f});
+    StepFrames(world, 1);
+    EXPECT_NEAR(glm::distance(Rendered(), Vec3(9.f, 3.f, -10.f)), 0.f, 1e-5f);
+
+    // Following a target that stands still, the asked-for world pose stays
+    // the same while the rig moves under it: the camera must still be
+    // rewritten, or it would ride along with the rig.
+    SceneObject& target = world.CreateObject("Target");
+    v.follow = &target;
+    v.followOffset = {0.f, 2.f, -6.f};
+    StepFrames(world, 1);
+    rig.SetPosition({-20.f, 4.f, 0.f});
+    StepFrames(world, 1);
+    EXPECT_NEAR(glm::distance(o.Position(), Vec3(0.f, 2.f, -6.f)), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::distance(Rendered(), Vec3(0.f, 2.f, -6.f)), 0.f, 1e-5f);
+
+    // A follow target that moves moves the camera every frame.
+    for (int i = 1; i <= 3; ++i) {
+        target.SetPosition({0.f, 0.f, 10.f * static_cast<float>(i)});
+        StepFrames(world, 1);
+        EXPECT_NEAR(glm::distance(Rendered(), Vec3(0.f, 2.f, 10.f * static_cast<float>(i) - 6.f)), 0.f, 1e-4f);
+    }
+}
+
 }  // namespace
