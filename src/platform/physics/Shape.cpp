@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -235,10 +236,15 @@ WorldShape MakeOrientedBox(Vec3 center, Vec3 halfExtents, Quat rotation) {
     WorldShape s;
     s.kind = ShapeKind::Box;
     s.center = center;
+    s.half = glm::abs(halfExtents);
+    // Queries along the world axes are the common case. Turning the unit
+    // vectors by the identity (with positive zeros) gives them back exactly,
+    // and they are the shape's default axes.
+    static constexpr Quat kIdentity{1.f, 0.f, 0.f, 0.f};
+    if (std::memcmp(&rotation, &kIdentity, sizeof rotation) == 0) return s;
     s.axis[0] = rotation * Vec3(1.f, 0.f, 0.f);
     s.axis[1] = rotation * Vec3(0.f, 1.f, 0.f);
     s.axis[2] = rotation * Vec3(0.f, 0.f, 1.f);
-    s.half = glm::abs(halfExtents);
     return s;
 }
 

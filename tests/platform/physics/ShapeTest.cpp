@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/Shape.h"
 
@@ -178,3 +180,22 @@ TEST(ShapeTest, BoxesAlongTheAxesOverlapAsTheirBounds) {
 }
 
 }  // namespace
+
+// Boxes without a turn skip rotating their axes; they must come out exactly
+// as turned ones would, or a query's answer would hang on how it was built.
+TEST(ShapeTest, AnUnturnedBoxHasTheAxesATurnByTheIdentityGives) {
+    const engine::Quat identities[] = {engine::IdentityQuat(), engine::Quat(1.f, -0.f, 0.f, -0.f)};
+    for (const engine::Quat& q : identities) {
+        const WorldShape box = engine::geom::MakeOrientedBox(Vec3(3.f, -2.f, 7.f), Vec3(-1.5f, 2.f, 0.25f), q);
+        const Vec3 units[3] = {Vec3(1.f, 0.f, 0.f), Vec3(0.f, 1.f, 0.f), Vec3(0.f, 0.f, 1.f)};
+        for (int i = 0; i < 3; ++i) {
+            const Vec3 turned = q * units[i];
+            EXPECT_EQ(std::memcmp(&box.axis[i], &turned, sizeof turned), 0) << i;
+        }
+        EXPECT_EQ(box.half, Vec3(1.5f, 2.f, 0.25f));
+        EXPECT_TRUE(engine::geom::IsAxisAligned(box));
+        const engine::Bounds b = engine::geom::ShapeBounds(box);
+        EXPECT_EQ(b.min(), Vec3(1.5f, -4.f, 6.75f));
+        EXPECT_EQ(b.max(), Vec3(4.5f, 0.f, 7.25f));
+    }
+}
