@@ -5,6 +5,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/levelgen/SegmentGenerator.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/pool/Pool.h"
 #include "run/RunFixture.h"
 #include "support/AllocationCounter.h"
@@ -116,6 +117,48 @@ TEST_F(RunFrameAllocation, ContactsAndPowerUpsAllocateNothing) {
     EXPECT_TRUE(Runner()._haveJet);
     EXPECT_TRUE(Runner()._haveMagnet);
     EXPECT_GT(quietFrames, 700);
+}
+
+// A stumble in the middle of a run: the contact pause, the flash, the camera's
+// shake and its fading out start routines and timers; once one stumble has
+// played out, the next allocates nothing (outside the frames that build or
+// remove segments).
+TEST_F(RunFrameAllocation, StumblesAllocateNothing) {
+    StartRun();
+    // A runner that meets nothing, so only the stumbles made here happen.
+    Runner().controller()->collisionMask = 0;
+    Runner().CollideMask = 0;
+    Runner().UseGravity = false;
+    auto* generator = engine::SegmentGenerator::Current.Get();
+    ASSERT_NE(generator, nullptr);
+    int measured = 0;
+    for (int stumble = 0; stumble < 4; ++stumble) {
+        Runner().stumbleTime = 2.f;  // not stunned: a stumble, not a crash
+        std::size_t allocations = 0;
+        {
+            testsupport::AllocationCounter counter;
+            Runner().Stumble();
+            allocations = counter.Count();
+        }
+        if (stumble > 0) EXPECT_EQ(allocations, 0u) << "stumble " << stumble;
+        for (int i = 0; i < 120; ++i) {  // the pause, the flash and the shake play out
+            const int builtBefore = generator->SegmentsBuilt();
+            const int removedBefore = generator->SegmentsRemoved();
+            allocations = 0;
+            {
+                testsupport::AllocationCounter counter;
+                world.Frame(dt);
+                allocations = counter.Count();
+            }
+            if (stumble == 0 || generator->SegmentsBuilt() != builtBefore || generator->SegmentsRemoved() != removedBefore)
+                continue;
+            EXPECT_EQ(allocations, 0u) << "stumble " << stumble << ", frame " << i;
+            ++measured;
+        }
+    }
+    EXPECT_EQ(Runner().StumbleCount(), 4) << "every stumble counted";
+    EXPECT_FALSE(Runner().isDead) << "none was fatal";
+    EXPECT_GT(measured, 300);
 }
 
 // Swipes in a run, as a finger makes them: down, a move past the recogniser's

@@ -9,6 +9,44 @@
 
 namespace engine {
 
+namespace {
+// Frames up to kLargestPooled bytes, in classes kFrameClass bytes apart; a
+// freed frame goes on its class's list and the next frame of that class takes
+// it. Larger frames (rare: a routine with big locals) use the heap directly.
+constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kLargestPooled = 2048;
+constexpr std::size_t kClasses = kLargestPooled / kFrameClass;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+thread_local FreeFrame* t_FreeFrames[kClasses] = {};
+
+std::size_t ClassOf(std::size_t size) { return (size + kFrameClass - 1) / kFrameClass - 1; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    if (size == 0 || size > kLargestPooled) return ::operator new(size);
+    const std::size_t c = ClassOf(size);
+    if (FreeFrame* f = t_FreeFrames[c]) {
+        t_FreeFrames[c] = f->next;
+        return f;
+    }
+    return ::operator new((c + 1) * kFrameClass);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    if (size == 0 || size > kLargestPooled) {
+        ::operator delete(frame);
+        return;
+    }
+    const std::size_t c = ClassOf(size);
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = t_FreeFrames[c];
+    t_FreeFrames[c] = f;
+}
+
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;

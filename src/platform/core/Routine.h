@@ -16,6 +16,7 @@
 // the coroutine frame, so locals are released and nothing resumes later.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +60,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Coroutine frames come from free lists by size kept for the thread,
+        // so a routine started in steady play (a stumble's pause, a shake
+        // fading out) reuses the frame of one that ended and allocates nothing.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         WaitKind wait = WaitKind::None;
         double wakeAt = 0.0;

@@ -30,6 +30,18 @@ struct Waiter : Component {
         }
     }
 };
+// Starts a short routine every few frames, as a stumble or a shake fading out does.
+struct Pulser : Component {
+    int ended = 0;
+    void OnUpdate() override {
+        if (Time::FrameCount() % 3 == 0) StartRoutine(Pulse(Time::FrameCount() % 2 == 0));
+    }
+    Routine Pulse(bool twice) {
+        co_await NextFrame{};
+        if (twice) co_await Seconds{0.02f};
+        ++ended;
+    }
+};
 }  // namespace
 
 TEST(FrameAllocation, SteadyStateFrameAllocatesNothing) {
@@ -48,6 +60,18 @@ TEST(FrameAllocation, SteadyStateFrameAllocatesNothing) {
     testsupport::StepFrames(world, 120);
     EXPECT_EQ(counter.Count(), 0u);
     EXPECT_EQ(hookRuns, 130);
+}
+
+// A routine started in play takes the frame of one that ended.
+TEST(FrameAllocation, RoutinesStartedInPlayAllocateNothing) {
+    World world;
+    auto& pulser = world.CreateObject("pulser").AddComponent<Pulser>();
+    testsupport::StepFrames(world, 12);  // the first frames are made
+    const int before = pulser.ended;
+    testsupport::AllocationCounter counter;
+    testsupport::StepFrames(world, 300);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_GE(pulser.ended - before, 95) << "every routine ran to its end";
 }
 
 TEST(RandomTest, RangesAndDeterminism) {
