@@ -17,6 +17,9 @@ struct Tracker {
 Tracker& TrackerOf(engine::World& world) {
     if (Tracker* t = world.Service<Tracker>()) return *t;
     Tracker& t = world.AddService<Tracker>();
+    // Every coin and pickup laid carries one; room for all a run has out at
+    // once, so a new high in the middle of play allocates nothing.
+    t.objects.reserve(4096);
     engine::World* w = &world;
     t.hook = world.AddHook(engine::FrameStage::EndOfFrame, [w] { VisibleObject::UpdateAll(*w); }, -100);
     return t;

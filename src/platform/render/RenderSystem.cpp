@@ -31,6 +31,10 @@ void RenderSystem::Add(MeshRenderer& r) {
         m_FreeSlots.pop_back();
         m_Renderers[r.m_Slot] = &r;
     } else {
+        // A run's pooled segments and coins bring several thousand parts on
+        // over its first minutes: room for them from the first, so a new
+        // high in the middle of play allocates nothing.
+        if (m_Renderers.capacity() == 0) m_Renderers.reserve(16384);
         r.m_Slot = m_Renderers.size();
         m_Renderers.push_back(&r);
         // Room for every slot to be free, so Remove never allocates.
