@@ -140,7 +140,9 @@ TEST_F(RunFrameAllocation, StumblesAllocateNothing) {
             Runner().Stumble();
             allocations = counter.Count();
         }
-        if (stumble > 0) EXPECT_EQ(allocations, 0u) << "stumble " << stumble;
+        if (stumble > 0) {
+            EXPECT_EQ(allocations, 0u) << "stumble " << stumble;
+        }
         for (int i = 0; i < 120; ++i) {  // the pause, the flash and the shake play out
             const int builtBefore = generator->SegmentsBuilt();
             const int removedBefore = generator->SegmentsRemoved();
