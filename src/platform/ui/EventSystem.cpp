@@ -144,7 +144,10 @@ void EventSystem::PointerUp(DeviceKind device, int id, Vec2 position, double tim
     p->position = position;
     p->down = false;
     SceneObject* pressed = p->pressed.Get();
-    SceneObject* under = HitTarget(position);
+    // What lies under a lifted finger matters only to the control it
+    // pressed (a click); a touch that pressed nothing needs no hit test.
+    const bool touch = device == DeviceKind::Touchscreen;
+    SceneObject* under = touch && !pressed ? nullptr : HitTarget(position);
     const PointerEventData d = Data(*p, Vec2(0.f), time);
     p->pressed.Reset();
     if (pressed) {
@@ -153,7 +156,7 @@ void EventSystem::PointerUp(DeviceKind device, int id, Vec2 position, double tim
         if (p->dragging) UIEvents::Send(pressed, [&](UIEventHandler& h) { h.OnEndDrag(d); });
     }
     p->dragging = false;
-    if (device == DeviceKind::Touchscreen) {
+    if (touch) {
         // A lifted finger points at nothing.
         SetHover(*p, nullptr, time);
         p->used = false;

@@ -63,6 +63,7 @@ TEST_F(EventSystemTest, PressReleaseClickAndDragArriveForTouchMouseAndPen) {
         Vec2 releaseAt;  // offset from the press
         bool moveFirst;  // a hover before the press (mouse and pen only)
         std::vector<std::string> expected;
+        Vec2 pressAt{270.f, 480.f};
     };
     const Case cases[] = {
         {DeviceKind::Touchscreen, {0.f, 0.f}, false, {"enter", "down", "up", "click", "exit"}},
@@ -70,14 +71,19 @@ TEST_F(EventSystemTest, PressReleaseClickAndDragArriveForTouchMouseAndPen) {
         {DeviceKind::Touchscreen, {0.f, 200.f}, false, {"enter", "down", "exit", "begin", "drag", "up", "end"}},
         {DeviceKind::Mouse, {0.f, 0.f}, true, {"enter", "down", "up", "click"}},
         {DeviceKind::Pen, {4.f, 0.f}, true, {"enter", "down", "up", "click"}},
+        // Pressed beside the button and slid onto it: the finger hovers it,
+        // but nothing was pressed, so nothing is released or clicked.
+        {DeviceKind::Touchscreen, {0.f, -200.f}, false, {"enter", "exit"}, {270.f, 680.f}},
+        {DeviceKind::Mouse, {0.f, -200.f}, true, {"enter"}, {270.f, 680.f}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(DeviceKindName(c.device)) + (c.releaseAt.y > 100.f ? " off the button" : ""));
+        SCOPED_TRACE(std::string(DeviceKindName(c.device)) + (c.releaseAt.y > 100.f ? " off the button" : "") +
+                     (c.releaseAt.y < -100.f ? " onto the button" : ""));
         button->seen.clear();
-        if (c.moveFirst) Send(T::PointerMove, c.device, at);
-        Send(T::PointerDown, c.device, at);
-        if (c.releaseAt != Vec2(0.f)) Send(T::PointerMove, c.device, at + c.releaseAt);
-        Send(T::PointerUp, c.device, at + c.releaseAt);
+        if (c.moveFirst) Send(T::PointerMove, c.device, c.pressAt);
+        Send(T::PointerDown, c.device, c.pressAt);
+        if (c.releaseAt != Vec2(0.f)) Send(T::PointerMove, c.device, c.pressAt + c.releaseAt);
+        Send(T::PointerUp, c.device, c.pressAt + c.releaseAt);
         testsupport::StepFrames(world, 1);
         EXPECT_EQ(button->seen, c.expected);
         Send(T::PointerMove, c.device, {5.f, 5.f});  // mouse and pen leave the button
