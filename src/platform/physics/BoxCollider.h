@@ -20,6 +20,17 @@ protected:
 private:
     Vec3 m_SyncedCenter{0.f};
     Vec3 m_SyncedSize{1.f};
+    // The axes and half sizes last built, with the matrix columns and size
+    // they came from: an object that only moves (a train, a pulled coin)
+    // keeps them, and only its centre is worked out again.
+    struct Frame {
+        Vec3 columns[3];
+        Vec3 size;
+        Vec3 axis[3];
+        Vec3 half;
+    };
+    mutable Frame m_Frame{};
+    mutable bool m_HasFrame = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include <cstring>
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -36,7 +38,21 @@ bool Collider::Refresh(bool force) {
     if (!force && version == m_Version && !ParametersChanged()) return false;
     m_Version = version;
     CaptureParameters();
-    m_Shape = ComputeShape();
+    const WorldShape shape = ComputeShape();
+    // A shape that only moved has the extents and alignment it had: the
+    // bounds' size and the alignment depend on nothing but the kind, axes,
+    // half sizes and radii, so when those bits are the same they are kept.
+    const bool onlyMoved = m_HasShape && shape.kind == m_Shape.kind &&
+                           std::memcmp(shape.axis, m_Shape.axis, sizeof shape.axis) == 0 &&
+                           std::memcmp(&shape.half, &m_Shape.half, sizeof shape.half) == 0 &&
+                           std::memcmp(&shape.radius, &m_Shape.radius, sizeof shape.radius) == 0 &&
+                           std::memcmp(&shape.halfCore, &m_Shape.halfCore, sizeof shape.halfCore) == 0;
+    m_Shape = shape;
+    m_HasShape = true;
+    if (onlyMoved) {
+        m_Bounds.center = shape.center;
+        return true;
+    }
     m_Bounds = geom::ShapeBounds(m_Shape);
     m_AxisAligned = m_Shape.kind == ShapeKind::Box && geom::IsAxisAligned(m_Shape);
     return true;

@@ -63,6 +63,7 @@ private:
     bool m_WarnedOutside = false;
     bool m_DetectTriggers = false;
     bool m_AxisAligned = false;  // a box whose axes are world axes: its bounds are its shape
+    bool m_HasShape = false;     // m_Shape, m_Bounds and m_AxisAligned were built at least once
 };
 
 }  // namespace engine

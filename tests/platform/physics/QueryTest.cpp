@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -446,3 +447,74 @@ TEST(QueryTest, SteadyStateAllocatesNothing) {
 }
 
 }  // namespace
+
+namespace {
+bool SameBits(const engine::WorldShape& a, const engine::WorldShape& b) {
+    return a.kind == b.kind && std::memcmp(&a.center, &b.center, sizeof a.center) == 0 &&
+           std::memcmp(a.axis, b.axis, sizeof a.axis) == 0 && std::memcmp(&a.half, &b.half, sizeof a.half) == 0 &&
+           a.radius == b.radius && a.halfCore == b.halfCore;
+}
+}  // namespace
+
+// A collider that only moves keeps the axes, sizes and alignment it had and
+// works out its centre alone; whatever its object does next, the shape, its
+// bounds and what the queries find must be those of a build from scratch.
+TEST(QueryTest, ShapesRebuiltFromAMoveAreThoseOfAFullBuild) {
+    TestScene s;
+    auto& parent = s.world.CreateObject("Parent");
+    auto& box = s.Box("Box", Vec3(0.f, 0.f, 10.f), Vec3(2.f, 4.f, 6.f));
+    box.center = Vec3(0.5f, 1.f, -0.25f);
+    box.Owner().SetParent(&parent, false);
+    auto& physics = engine::PhysicsWorld::Of(s.world);
+    struct Step {
+        const char* name;
+        void (*apply)(engine::SceneObject& parent, engine::BoxCollider& box);
+        bool aligned;  // found by an axis-aligned query exactly at its bounds
+    };
+    const Step steps[] = {
+        {"placed", [](engine::SceneObject&, engine::BoxCollider&) {}, true},
+        {"moved", [](engine::SceneObject&, engine::BoxCollider& b) { b.Owner().SetLocalPosition({3.f, 0.f, 40.f}); },
+         true},
+        {"its parent moved",
+         [](engine::SceneObject& p, engine::BoxCollider&) { p.SetPosition({-7.25f, 2.f, 100.f}); }, true},
+        {"turned",
+         [](engine::SceneObject&, engine::BoxCollider& b) {
+             b.Owner().SetLocalRotation(engine::QuatFromEulerDegrees({0.f, 30.f, 0.f}));
+         },
+         false},
+        {"moved while turned",
+         [](engine::SceneObject& p, engine::BoxCollider&) { p.SetPosition({-7.25f, 2.f, 180.f}); }, false},
+        {"turned back and scaled",
+         [](engine::SceneObject&, engine::BoxCollider& b) {
+             b.Owner().SetLocalRotation(engine::IdentityQuat());
+             b.Owner().SetLocalScale({2.f, 1.f, 0.5f});
+         },
+         true},
+        {"resized",
+         [](engine::SceneObject&, engine::BoxCollider& b) {
+             b.size = Vec3(1.f, 1.f, 1.f);
+             b.ShapeChanged();
+         },
+         true},
+        {"moved after the resize",
+         [](engine::SceneObject&, engine::BoxCollider& b) { b.Owner().SetLocalPosition({0.f, 0.f, 60.f}); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply(parent, box);
+        physics.SyncTransforms();
+        const engine::WorldShape fresh =
+            engine::geom::MakeBox(box.Owner().LocalToWorld(), box.center, box.size);
+        EXPECT_TRUE(SameBits(box.Shape(), fresh));
+        const engine::Bounds want = engine::geom::ShapeBounds(fresh);
+        const engine::Bounds got = box.Bounds();
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
+        // A box just inside one face: only an exact test of the turned box
+        // tells it apart from the bounds, which it touches.
+        Collider* hits[4];
+        const Vec3 lo = want.min();
+        const int n = physics.OverlapBox(lo + Vec3(0.01f), Vec3(0.005f), engine::IdentityQuat(), Bit(engine::Layers::Obstacle),
+                                         hits);
+        EXPECT_EQ(n == 1, step.aligned) << "the corner of the bounds is inside the box only when it is not turned";
+    }
+}
