@@ -10,12 +10,9 @@ namespace engine {
 
 int Collider::Layer() const { return Owner().Layer(); }
 
-Bounds Collider::Bounds() const {
-    // The box of the last sync stands while the object and the parameters
-    // are as they were then (the same product would be made again).
-    if (m_Proxy >= 0 && Owner().TransformVersion() == m_Version && !ParametersChanged()) return m_Bounds;
-    return geom::ShapeBounds(ComputeShape());
-}
+// Bounds() keeps the box of the last sync while the object and the
+// parameters are as they were then (the same product would be made again).
+Bounds Collider::BuildBounds() const { return geom::ShapeBounds(ComputeShape()); }
 
 void Collider::OnEnable() { PhysicsWorld::Of(GetWorld()).Register(*this); }
 

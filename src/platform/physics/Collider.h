@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Tags.h"
 #include "platform/physics/Bounds.h"
 #include "platform/physics/Shape.h"
@@ -27,8 +28,13 @@ public:
     void SetDetectTriggers(bool detect);
 
     int Layer() const;
-    // World-space box around the shape, from the current transform.
-    engine::Bounds Bounds() const;
+    // World-space box around the shape, from the current transform. Asked
+    // of many colliders every frame, so the common answer (the box of the
+    // last sync still stands) is found inline.
+    engine::Bounds Bounds() const {
+        if (m_Proxy >= 0 && Owner().TransformVersion() == m_Version && !ParametersChanged()) return m_Bounds;
+        return BuildBounds();
+    }
     // The shape as the physics world last synchronised it.
     const WorldShape& Shape() const { return m_Shape; }
     bool InPhysicsWorld() const { return m_Proxy >= 0; }
@@ -53,6 +59,7 @@ private:
     friend class CharacterController;
     // Rebuilds the shape when the transform or the parameters changed.
     bool Refresh(bool force);
+    engine::Bounds BuildBounds() const;
 
     WorldShape m_Shape;
     engine::Bounds m_Bounds;
