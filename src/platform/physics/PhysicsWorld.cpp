@@ -238,10 +238,43 @@ void PhysicsWorld::EnsureBroadPhase() {
         if (!p.moved) continue;
         p.moved = false;
         if (!p.live) continue;
-        Unfile(index);
-        File(index);
+        Refile(index);
     }
     m_Moved.clear();
+}
+
+// A moved collider's entry slides to its new place in its tier's list. The
+// lists are sorted by (minZ, proxy), an order with no ties, so the result is
+// the list that taking it out and putting it back would make; but only the
+// entries it passes move (a train or a pulled coin passes few, if any).
+void PhysicsWorld::Refile(int index) {
+    Proxy& p = m_Proxies[static_cast<std::size_t>(index)];
+    const float length = p.max.z - p.min.z;
+    if (!p.filed || !p.inBounds || TierOf(length) != p.tier) {
+        Unfile(index);
+        File(index);
+        return;
+    }
+    Tier& tier = m_Tiers[p.tier];
+    std::vector<Entry>& entries = tier.entries;
+    auto less = [](const Entry& a, const Entry& b) { return EntryLess(a.minZ, a.proxy, b.minZ, b.proxy); };
+    const auto it = std::lower_bound(entries.begin(), entries.end(), Entry{p.keyMinZ, 0.f, index}, less);
+    if (it == entries.end() || it->proxy != index) {
+        Unfile(index);
+        File(index);
+        return;
+    }
+    const Entry moved{p.min.z, p.max.z, index};
+    p.keyMinZ = p.min.z;
+    tier.maxLength = std::max(tier.maxLength, length);
+    *it = moved;
+    if (it + 1 != entries.end() && less(*(it + 1), moved)) {
+        const auto to = std::lower_bound(it + 1, entries.end(), moved, less);
+        std::rotate(it, it + 1, to);
+    } else if (it != entries.begin() && less(moved, *(it - 1))) {
+        const auto to = std::lower_bound(entries.begin(), it, moved, less);
+        std::rotate(to, it, it + 1);
+    }
 }
 
 template <class Fn>

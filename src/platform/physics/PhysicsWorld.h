@@ -156,6 +156,7 @@ private:
     void EnsureBroadPhase();
     void File(int index);
     void Unfile(int index);
+    void Refile(int index);
     void RebuildBroadPhase();
     void RefreshFresh();
     void Deliver(Collider& self, Collider& other);

@@ -518,3 +518,62 @@ TEST(QueryTest, ShapesRebuiltFromAMoveAreThoseOfAFullBuild) {
         EXPECT_EQ(n == 1, step.aligned) << "the corner of the bounds is inside the box only when it is not turned";
     }
 }
+
+// Colliders moved a few at a time slide along the broad phase's lists; the
+// lists (and so the order queries report in) must be the ones a world built
+// with everything already in place makes, whichever way the moves went:
+// forward, back, past many others, onto equal starts, into another tier.
+TEST(QueryTest, MovedCollidersAreFiledAsAFreshWorldFilesThem) {
+    struct Placed {
+        Vec3 position;
+        Vec3 size;
+    };
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> unit(0.f, 1.f);
+    std::vector<Placed> start, end;
+    for (int i = 0; i < 120; ++i) {
+        const Placed p{Vec3(unit(rng) * 20.f - 10.f, 0.f, std::floor(unit(rng) * 60.f) * 5.f),
+                       Vec3(2.f, 2.f, i % 15 == 0 ? 100.f : 1.f + std::floor(unit(rng) * 4.f))};
+        start.push_back(p);
+        end.push_back(p);
+    }
+    // Where some of them go: small steps, long jumps both ways, a start equal
+    // to others' (ties go by registration), a length that changes tier.
+    for (int i = 0; i < 120; i += 3) end[i].position.z += (i % 2 ? 2.5f : -7.f) * static_cast<float>(i % 9);
+    end[4].position.z = start[50].position.z;
+    end[8].position.z += 250.f;
+    end[10].position.z -= 250.f;
+    end[12].size.z = 200.f;
+    end[15].size.z = 1.f;
+
+    auto order = [](TestScene& s) {
+        std::vector<Collider*> found;
+        engine::PhysicsWorld::Of(s.world).Candidates(engine::Bounds(Vec3(0.f, 0.f, 150.f), Vec3(1e5f)), found);
+        std::vector<std::string> names;
+        for (Collider* c : found) names.push_back(c->Owner().Name());
+        return names;
+    };
+    TestScene moved, fresh;
+    std::vector<engine::BoxCollider*> boxes;
+    for (int i = 0; i < 120; ++i) {
+        boxes.push_back(&moved.Box(("B" + std::to_string(i)).c_str(), start[i].position, start[i].size));
+        fresh.Box(("B" + std::to_string(i)).c_str(), end[i].position, end[i].size);
+    }
+    auto& physics = engine::PhysicsWorld::Of(moved.world);
+    physics.SyncTransforms();
+    ASSERT_EQ(order(moved).size(), 120u);
+    // A handful per sync, so each move is filed on its own rather than by a re-sort.
+    for (int i = 0; i < 120; ++i) {
+        boxes[i]->Owner().SetPosition(end[i].position);
+        if (boxes[i]->size != end[i].size) {
+            boxes[i]->size = end[i].size;
+            boxes[i]->ShapeChanged();
+        }
+        if (i % 5 == 4) {
+            physics.SyncTransforms();
+            order(moved);  // a query files what moved
+        }
+    }
+    physics.SyncTransforms();
+    EXPECT_EQ(order(moved), order(fresh));
+}
