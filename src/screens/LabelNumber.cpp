@@ -9,10 +9,15 @@ namespace Tarnwick {
 void LabelNumber::OnCreate() { Prepare(); }
 
 void LabelNumber::Prepare() {
+    // Every glyph keeps a white label colour, so whatever repaints the labels
+    // (high contrast, and putting the colours back) never shows or hides one;
+    // a hidden glyph is switched off, so the interface's walks pass over it,
+    // and its vertices are clear besides.
     for (std::size_t i = 0; i < Digits.size(); ++i) {
         if (engine::UITextLabel* label = Digits[i].Get()) {
-            label->color = i == 0 ? White : Clear;
+            label->color = White;
             Utils::UpdateMeshVertexColor(*label, i == 0 ? White : Clear);
+            label->Owner().SetActive(i == 0);
         }
     }
     lastDigitEnable = 0;
@@ -20,11 +25,15 @@ void LabelNumber::Prepare() {
 
 void LabelNumber::SetNumber(int number) {
     if (number == lastDigitEnable) return;
-    for (std::size_t i = 0; i < Digits.size(); ++i) {
-        if (engine::UITextLabel* label = Digits[i].Get()) {
-            Utils::UpdateMeshVertexColor(*label, static_cast<int>(i) == number ? White : Clear);
-        }
-    }
+    auto show = [this](int digit, bool on) {
+        if (digit < 0 || static_cast<std::size_t>(digit) >= Digits.size()) return;
+        engine::UITextLabel* label = Digits[static_cast<std::size_t>(digit)].Get();
+        if (!label) return;
+        Utils::UpdateMeshVertexColor(*label, on ? White : Clear);
+        label->Owner().SetActive(on);
+    };
+    show(lastDigitEnable, false);
+    show(number, true);
     lastDigitEnable = number;
 }
 

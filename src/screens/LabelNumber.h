@@ -1,7 +1,7 @@
 #pragma once
 // One digit of a number display: ten glyph labels laid on top of each other,
-// child i showing digit i. Showing a digit only switches which glyph's
-// vertices are opaque; nothing is typeset again.
+// child i showing digit i. Showing a digit switches the old glyph off and the
+// new one on (its vertices opaque); nothing is typeset again.
 
 #include <array>
 

@@ -67,6 +67,35 @@ TEST_F(DigitsFixture, RowsShowTheValueRightAlignedAndOnlyOneGlyphPerDigitIsOpaqu
     EXPECT_LT(left, right);
 }
 
+// A digit shows one glyph however the labels' own colour is set (high
+// contrast paints every label of the HUD white and puts the colours back when
+// it goes off), and only the glyph shown is active, so the interface's walks
+// (hit tests, drawing) pass over the nine hidden ones.
+TEST_F(DigitsFixture, OneGlyphShowsWhateverColourTheLabelsAreGivenAndOnlyItIsWalked) {
+    display->SetScore(40);
+    std::vector<UITextLabel*> labels;
+    display->Owner().GetComponentsInChildren(labels, true);
+    ASSERT_EQ(labels.size(), 50u);
+    std::vector<Vec4> own;
+    for (UITextLabel* l : labels) {
+        own.push_back(l->color);
+        l->color = Vec4(1.f);
+    }
+    EXPECT_EQ(Opaque(3), "4");
+    EXPECT_EQ(Opaque(4), "0");
+    display->SetScore(41);
+    EXPECT_EQ(Opaque(4), "1");
+    for (std::size_t i = 0; i < labels.size(); ++i) labels[i]->color = own[i];
+    EXPECT_EQ(Opaque(3), "4");
+    EXPECT_EQ(Opaque(4), "1");
+    display->SetScore(52);
+    EXPECT_EQ(Opaque(3), "5");
+    EXPECT_EQ(Opaque(4), "2");
+    int active = 0;
+    for (UITextLabel* l : labels) active += l->Owner().ActiveInHierarchy();
+    EXPECT_EQ(active, 5) << "one glyph label per digit";
+}
+
 TEST(DigitUtils, CharactersAndArrays) {
     LogCapture log;
     EXPECT_EQ(Utils::CharToInt('0'), 0);
