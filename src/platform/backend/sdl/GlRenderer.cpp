@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -13,6 +15,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/UIAtlas.h"
 
 namespace engine::sdl {
 namespace {
@@ -302,8 +305,21 @@ void GlRenderer::ResolveTarget() {
 
 void GlRenderer::Draw(const DrawList& list) {
     m_LastDrawCalls = 0;
+    // Glyphs and pictures met for the first time (at the first frame, all
+    // of them) are rasterised on a helper thread while the scene's draws go
+    // to the driver, which compiles its shader variants at the first draws.
+    // The list is built, so nothing adds to the atlas until the join.
+    std::thread atlas;
+    if (UIAtlas::Get().HasPending()) {
+        try {
+            atlas = std::thread([] { UIAtlas::Get().Pixels(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the interface pass rasterises them itself.
+        }
+    }
     const bool target = BindTarget(list.view.width, list.view.height);
     DrawScene(list);
+    if (atlas.joinable()) atlas.join();
     DrawInterface(list);
     if (target) ResolveTarget();
 }
