@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -142,6 +143,25 @@ void BM_SyncAfterOriginShift(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SyncAfterOriginShift);
+
+// Pulled coins and trains: a few dozen colliders move a little each step,
+// only translating, and their entries slide along the broad phase.
+void BM_SyncAfterFewMoves(benchmark::State& state) {
+    Track& t = SharedTrack();
+    std::vector<engine::SceneObject*> movers;
+    for (auto* root : t.world.ActiveScene().Roots()) {
+        if (root->Name() == "Box" && movers.size() < static_cast<std::size_t>(state.range(0))) movers.push_back(root);
+    }
+    float step = 0.6f;
+    for (auto _ : state) {
+        for (engine::SceneObject* o : movers) o->Translate({0.f, 0.f, step});
+        step = -step;
+        t.physics->SyncTransforms();
+        engine::Collider* hits[1];
+        t.physics->OverlapSphere({0.f, 0.f, 0.f}, 1.f, 0, hits);  // settles the broad phase
+    }
+}
+BENCHMARK(BM_SyncAfterFewMoves)->Arg(4)->Arg(24);
 
 void BM_FixedStepTriggers(benchmark::State& state) {
     Track& t = SharedTrack();
