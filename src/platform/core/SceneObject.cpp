@@ -294,8 +294,11 @@ void SceneObject::SetRotation(Quat world) {
 }
 
 void SceneObject::SetPositionAndRotation(Vec3 world, Quat rotation) {
-    SetRotation(rotation);
-    SetPosition(world);
+    // Both local values come from the parent alone: one move to announce.
+    m_LocalRotation =
+        m_Parent ? glm::normalize(glm::inverse(m_Parent->Rotation()) * rotation) : glm::normalize(rotation);
+    m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+    MarkTransformDirty();
 }
 
 Vec3 SceneObject::Forward() const { return Rotation() * Vec3(0.f, 0.f, 1.f); }
