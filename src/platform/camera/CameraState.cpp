@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <cstring>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/SceneObject.h"

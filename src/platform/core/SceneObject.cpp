@@ -199,7 +199,7 @@ void SceneObject::MarkTransformDirty() {
 // The local matrix is translate * rotate * scale. Its columns are written
 // straight from the rotation's, and the parent's matrix multiplies only what
 // can be non-zero: the same values the full 4x4 products give, except that a
-// zero may come out with the other sign, for a third of the work. Position()
+// zero may come out with the other sign, for far less work. Position()
 // below repeats the last column's sums, so it must change with this.
 void SceneObject::UpdateWorldCache() const {
     if (!m_WorldDirty) return;
