@@ -55,6 +55,7 @@ void MovingTrain::OnActivate() {
     if (std::find(activeTrains.begin(), activeTrains.end(), this) == activeTrains.end()) activeTrains.emplace_back(this);
     SetEnabled(true);
     autoPilot = false;
+    m_Followed = false;
     if (!train && Owner().ChildCount() > 0) train = Owner().Child(0);
     if (!characterController && Character::main) characterController = Character::main->controller();
     if (train) {
@@ -73,7 +74,15 @@ void MovingTrain::Follow() {
     // approach rather than standing twice as far out as its anchor; runner
     // and train still meet exactly at the anchor.
     const float ahead = std::min(Owner().Position().z - runnerZ, kFollowReach);
-    train->SetPosition(Owner().TransformPoint({0.f, 0.f, speed * ahead}));
+    const engine::Vec3 target = Owner().TransformPoint({0.f, 0.f, speed * ahead});
+    // A train waiting out of reach stands at the same place frame after
+    // frame: while nothing above it moved either, placing it again would give
+    // the same position, and only make physics read its collider again.
+    if (m_Followed && target == m_FollowedTo && train->TransformVersion() == m_FollowedVersion) return;
+    train->SetPosition(target);
+    m_Followed = true;
+    m_FollowedTo = target;
+    m_FollowedVersion = train->TransformVersion();
 }
 
 void MovingTrain::OnUpdate() {

@@ -5,9 +5,11 @@
 // exactly at the anchor whatever the run speed; on auto-pilot it drives on by
 // itself at `speed` times the run speed.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
@@ -56,6 +58,11 @@ protected:
     void OnUpdate() override;
 
 private:
+    // Where Follow last placed the train, and the train's transform version
+    // just after.
+    bool m_Followed = false;
+    engine::Vec3 m_FollowedTo{0.f};
+    std::uint32_t m_FollowedVersion = 0;
     mutable engine::Ref<engine::SceneObject> m_BodyOf;
     mutable engine::Ref<engine::Collider> m_Body;
     void Initialise();

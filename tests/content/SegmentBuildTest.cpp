@@ -169,6 +169,29 @@ TEST_F(Built, OncomingTrainsMeetTheRunnerAtTheAnchor) {
     }
 }
 
+// A train waiting beyond its reach stands still without being placed again
+// each frame (physics then has nothing of it to read), and starts its
+// approach once the runner comes within reach.
+TEST_F(Built, AWaitingTrainIsNotPlacedAgainUntilTheRunnerComesWithinReach) {
+    const SegmentData data = Parse(R"(,
+        {"name": "Oncoming", "lane": "mid", "z": 300, "components": [{"type": "MovingTrain"}],
+         "children": [{"kind": "train", "length": 60}]})");
+    engine::SceneObject& seg = Build(data, RunnerObject().Position().z + 1500.f);
+    Step(3);
+    engine::SceneObject& train = *seg.Find("Oncoming")->Child(0);
+    const std::uint32_t version = train.TransformVersion();
+    const engine::Vec3 waiting = train.Position();
+    Step(10);
+    EXPECT_EQ(train.TransformVersion(), version) << "not placed again while waiting";
+    EXPECT_EQ(train.Position(), waiting);
+    // Within reach: the train follows the runner's approach again.
+    RunnerObject().Translate({0.f, 0.f, 1200.f});
+    Step(2);
+    EXPECT_NE(train.TransformVersion(), version);
+    EXPECT_LT(train.Position().z, waiting.z) << "it closed in as the runner came near";
+    world.DestroyNow(seg);
+}
+
 // Auto-pilot: a train already switched drives on at the run speed whatever
 // the runner does; a train whose segment is gone is skipped.
 TEST_F(Built, AutoPilotDrivesOnAndSkipsTrainsThatAreGone) {
