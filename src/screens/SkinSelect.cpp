@@ -91,7 +91,10 @@ void Turntable::OnUpdate() {
         const float step = 240.f * dt;
         m_Angle = std::abs(target - m_Angle) <= step ? 0.f : m_Angle + (target > m_Angle ? step : -step);
     }
+    // Standing still through a whole run: turned once, not once a frame.
+    if (m_Angle == m_TurnedTo) return;
     Owner().SetLocalRotation(engine::QuatFromEulerDegrees(engine::Vec3(0.f, m_Angle, 0.f)));
+    m_TurnedTo = m_Angle;
 }
 
 }  // namespace Tarnwick

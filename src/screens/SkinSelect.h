@@ -72,6 +72,7 @@ protected:
 private:
     float m_Angle = 0.f;  // degrees
     float m_Time = 0.f;   // seconds of swaying
+    float m_TurnedTo = -1.f;  // the angle last given to the object (none yet)
 };
 
 }  // namespace Tarnwick
