@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <type_traits>
 
 #include <glm/geometric.hpp>
 
@@ -368,12 +370,16 @@ void PhysicsWorld::OverlapBoxes(std::span<const AlignedBox> boxes, LayerMask mas
     if (autoSyncTransforms) SyncTransforms();
     // The same boxes and bounds the single queries would build, so each
     // box's answer is theirs bit for bit.
-    WorldShape shapes[kMaxBoxes];
+    // Room for the most boxes there can be, but only the ones used are built
+    // (never destroyed: there is nothing to destroy).
+    static_assert(std::is_trivially_destructible_v<WorldShape> && std::is_trivially_copyable_v<WorldShape>);
+    alignas(WorldShape) unsigned char shapeRoom[kMaxBoxes * sizeof(WorldShape)];
+    WorldShape* shapes = reinterpret_cast<WorldShape*>(shapeRoom);
     Vec3 lo[kMaxBoxes], hi[kMaxBoxes];
     const std::size_t used = std::min(n, kMaxBoxes);
     Vec3 unionLo(0.f), unionHi(0.f);
     for (std::size_t i = 0; i < used; ++i) {
-        shapes[i] = geom::MakeOrientedBox(boxes[i].center, boxes[i].halfExtents, IdentityQuat());
+        new (&shapes[i]) WorldShape(geom::MakeOrientedBox(boxes[i].center, boxes[i].halfExtents, IdentityQuat()));
         const Bounds b = geom::ShapeBounds(shapes[i]);
         lo[i] = b.min();
         hi[i] = b.max();
@@ -385,8 +391,9 @@ void PhysicsWorld::OverlapBoxes(std::span<const AlignedBox> boxes, LayerMask mas
         if (!Accept(c, mask, triggers)) return true;
         const Proxy& p = m_Proxies[static_cast<std::size_t>(c.m_Proxy)];
         for (std::size_t i = 0; i < used; ++i) {
+            if (!BoxesOverlap(p.min, p.max, lo[i], hi[i])) continue;
             std::size_t count = static_cast<std::size_t>(counts[i]);
-            if (count >= each || !BoxesOverlap(p.min, p.max, lo[i], hi[i]) || !Touches(c, shapes[i], true)) continue;
+            if (count >= each || !Touches(c, shapes[i], true)) continue;
             out[i * each + count++] = &c;
             counts[i] = static_cast<int>(count);
             if (count == each) --open;
