@@ -355,6 +355,17 @@ void World::InsertHook(Hook hook) {
         return a.order < b.order;
     });
     m_Hooks.insert(at, std::move(hook));
+    IndexHooks();
+}
+
+void World::IndexHooks() {
+    // The list is sorted by stage: each stage's hooks are one range.
+    std::size_t i = 0;
+    for (int s = 0; s < kStages; ++s) {
+        m_StageStart[s] = i;
+        while (i < m_Hooks.size() && static_cast<int>(m_Hooks[i].stage) == s) ++i;
+    }
+    m_StageStart[kStages] = m_Hooks.size();
 }
 
 void World::RemoveHook(HookId id) {
@@ -367,18 +378,17 @@ void World::RemoveHook(HookId id) {
     if (m_HookDepth == 0) {
         m_HooksRemoved = false;
         std::erase_if(m_Hooks, [](const Hook& h) { return h.removed; });
+        IndexHooks();
     }
 }
 
 void World::RunHooks(FrameStage stage) {
     ++m_HookDepth;
-    // The list is sorted by stage and never reshuffled while a hook runs
-    // (additions wait, removals only mark), so the stage's run is one range.
-    const auto first = std::lower_bound(m_Hooks.begin(), m_Hooks.end(), stage,
-                                        [](const Hook& h, FrameStage s) { return h.stage < s; });
-    for (std::size_t i = static_cast<std::size_t>(first - m_Hooks.begin()); i < m_Hooks.size(); ++i) {
+    // The list is never reshuffled while a hook runs (additions wait,
+    // removals only mark), so the stage's range stays as it was indexed.
+    const int s = static_cast<int>(stage);
+    for (std::size_t i = m_StageStart[s], end = m_StageStart[s + 1]; i < end; ++i) {
         Hook& h = m_Hooks[i];
-        if (h.stage != stage) break;
         if (!h.removed) detail::Shielded(h.fn);
     }
     --m_HookDepth;
@@ -386,6 +396,7 @@ void World::RunHooks(FrameStage stage) {
         if (m_HooksRemoved) {
             m_HooksRemoved = false;
             std::erase_if(m_Hooks, [](const Hook& h) { return h.removed; });
+            IndexHooks();
         }
         if (!m_AddedHooks.empty()) {
             auto added = std::move(m_AddedHooks);

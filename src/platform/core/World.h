@@ -177,6 +177,8 @@ private:
         bool removed = false;
     };
     void InsertHook(Hook hook);
+    void IndexHooks();
+    static constexpr int kStages = static_cast<int>(FrameStage::Count);
 
     // Lifecycle plumbing used by SceneObject and Component.
     void Awaken(SceneObject& object);
@@ -223,6 +225,7 @@ private:
     std::vector<Hook> m_AddedHooks;
     int m_HookDepth = 0;
     bool m_HooksRemoved = false;  // marked while hooks ran: swept after
+    std::size_t m_StageStart[kStages + 1] = {};  // where each stage's hooks begin in m_Hooks
     HookId m_NextHook = 1;
 
     RoutineRunner m_Routines{m_Time};
