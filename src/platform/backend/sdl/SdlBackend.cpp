@@ -21,6 +21,11 @@
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <malloc.h>
+#define PIBBET_HAS_MALLOC_TRIM 1
+#endif
+
 namespace engine::sdl {
 
 // --- Event sinks -------------------------------------------------------------
@@ -104,6 +109,21 @@ double MillisecondsSince(Uint64 start) {
     return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
+
+// The software driver allocates a binned copy of the scene (megabytes in
+// blocks of 64 KB) for every frame and frees it once drawn, alongside its
+// longer-lived allocations for compiled shaders and buffers. Freed pages stay
+// in the C library's heap, and as the two kinds interleave the free space
+// grows: measured in a window, 15 MB after 10 s and 24 MB after 5 minutes,
+// all of it resident. Once a second of frames the free pages go back to the
+// system; the next frames fault in what they use again.
+constexpr int kTrimEvery = 60;
+
+void ReturnFreedPages() {
+#ifdef PIBBET_HAS_MALLOC_TRIM
+    malloc_trim(0);
+#endif
+}
 }  // namespace
 
 struct WindowLoop::Impl {
@@ -123,6 +143,7 @@ struct WindowLoop::Impl {
     Uint64 last = 0;
     Uint64 frameStart = 0;
     long frame = 0;
+    int framesSinceTrim = 0;
     bool over = false;
     // How long frames took (simulation, drawing and the swap, not the pacing
     // wait), in tenths of a millisecond up to 200 ms; reported at the end.
@@ -322,6 +343,10 @@ bool WindowLoop::Step() {
         }
     }
     d.renderer.EndFrame();
+    if (++d.framesSinceTrim >= kTrimEvery) {
+        d.framesSinceTrim = 0;
+        ReturnFreedPages();
+    }
     d.CountFrame(now);
 
     if (d.options.frames >= 0 && d.frame >= d.options.frames) d.over = true;
