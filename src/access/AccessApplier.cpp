@@ -63,10 +63,8 @@ void AccessApplier::ApplyHighContrast(bool on) {
     engine::SceneObject* hud = GetWorld().FindObject("GameplayView");
     if (!hud) return;
     if (m_Labels.empty()) {
-        // Hidden ones too (a digit's other glyphs, badges not yet shown): they
-        // wear the same look when they come on.
         std::vector<engine::UITextLabel*> labels;
-        hud->GetComponentsInChildren(labels, true);
+        hud->GetComponentsInChildren(labels);
         for (engine::UITextLabel* l : labels) m_Labels.push_back({l, l->outlineWidth, l->outlineColor, l->color});
     }
     // A heavy black outline and full white text: readable over any part of the world.

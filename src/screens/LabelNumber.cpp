@@ -9,14 +9,12 @@ namespace Tarnwick {
 void LabelNumber::OnCreate() { Prepare(); }
 
 void LabelNumber::Prepare() {
-    // Every glyph keeps a white label colour, so whatever repaints the labels
-    // (high contrast, and putting the colours back) never shows or hides one;
-    // a hidden glyph is switched off, so the interface's walks pass over it,
-    // and its vertices are clear besides.
     for (std::size_t i = 0; i < Digits.size(); ++i) {
         if (engine::UITextLabel* label = Digits[i].Get()) {
-            label->color = White;
+            label->color = i == 0 ? White : Clear;
             Utils::UpdateMeshVertexColor(*label, i == 0 ? White : Clear);
+            // Hidden glyphs are switched off besides, so the interface's walks
+            // (every hit test and every drawing) pass over them.
             label->Owner().SetActive(i == 0);
         }
     }
@@ -25,15 +23,14 @@ void LabelNumber::Prepare() {
 
 void LabelNumber::SetNumber(int number) {
     if (number == lastDigitEnable) return;
-    auto show = [this](int digit, bool on) {
-        if (digit < 0 || static_cast<std::size_t>(digit) >= Digits.size()) return;
-        engine::UITextLabel* label = Digits[static_cast<std::size_t>(digit)].Get();
-        if (!label) return;
-        Utils::UpdateMeshVertexColor(*label, on ? White : Clear);
-        label->Owner().SetActive(on);
-    };
-    show(lastDigitEnable, false);
-    show(number, true);
+    for (std::size_t i = 0; i < Digits.size(); ++i) {
+        if (engine::UITextLabel* label = Digits[i].Get()) {
+            const bool shown = static_cast<int>(i) == number;
+            Utils::UpdateMeshVertexColor(*label, shown ? White : Clear);
+            // Only the glyphs that change switch: the other eight are off already.
+            if (static_cast<int>(i) == lastDigitEnable || shown) label->Owner().SetActive(shown);
+        }
+    }
     lastDigitEnable = number;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One digit of a number display: ten glyph labels laid on top of each other,
-// child i showing digit i. Showing a digit switches the old glyph off and the
-// new one on (its vertices opaque); nothing is typeset again.
+// child i showing digit i. Showing a digit switches which glyph's vertices
+// are opaque, and switches the hidden glyphs' objects off so the interface
+// walks skip them; nothing is typeset again.
 
 #include <array>
 

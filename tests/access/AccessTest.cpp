@@ -23,6 +23,10 @@
 #include "run/GameController.h"
 #include "run/GameUIManager.h"
 #include "run/RunFixture.h"
+#include "screens/DisplayScore.h"
+#include "screens/LabelNumber.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/UITextLabel.h"
 #include "platform/core/Log.h"
 #include "uikit/UIView.h"
 
@@ -80,6 +84,51 @@ void ExpectSame(const AccessValues& a, const AccessValues& b) {
 }
 
 }  // namespace
+
+// Turning high contrast on and off in a run leaves each HUD digit showing
+// exactly the glyph of its value: the glyphs show by their vertices, which a
+// label colour given and taken back must not undo.
+TEST_F(AccessRun, HighContrastKeepsOneGlyphShownPerHudDigit) {
+    StartRun();
+    StepSeconds(2.f);  // the HUD shown (drawn, its glyphs coloured as a frame colours them)
+    engine::SceneObject* hud = world.FindObject("GameplayView");
+    ASSERT_NE(hud, nullptr);
+    engine::SceneObject* row = hud->Find("Score");
+    ASSERT_NE(row, nullptr);
+    Tarnwick::DisplayScore* score = row->GetComponent<Tarnwick::DisplayScore>();
+    ASSERT_NE(score, nullptr);
+    // The glyphs drawn for each digit: laid out and coloured as a frame draws them.
+    auto drawn = [&] {
+        engine::UIGeometry g;
+        engine::UISystem::Of(world).BuildGeometry(g);
+        std::string shown;
+        for (const auto& digit : score->Digits) {
+            std::string glyphs;
+            for (std::size_t k = 0; k < 10; ++k) {
+                const engine::UITextLabel& label = *digit->Digits[k];
+                if (label.Owner().ActiveSelf() && label.CharacterCount() == 1 && (label.CharacterColor(0) >> 24) != 0)
+                    glyphs += static_cast<char>('0' + k);
+            }
+            shown += glyphs.size() == 1 ? glyphs : "[" + glyphs + "]";
+        }
+        return shown;
+    };
+    // The run goes on and its score with it: what is drawn is what the row shows.
+    ASSERT_EQ(drawn(), score->Shown());
+    AccessValues v = Access::Get();
+    v.highContrastHud = true;
+    Access::Set(v);
+    for (int i = 0; i < 30; ++i) {
+        Step(1);
+        ASSERT_EQ(drawn(), score->Shown()) << "high contrast on, frame " << i;
+    }
+    v.highContrastHud = false;
+    Access::Set(v);
+    for (int i = 0; i < 30; ++i) {
+        Step(1);
+        ASSERT_EQ(drawn(), score->Shown()) << "high contrast off again, frame " << i;
+    }
+}
 
 // Every setting survives a restart: stored under its own key, read back the same.
 TEST_F(AccessRun, EverySettingIsStoredUnderItsOwnKeyAndReadBackAfterARestart) {

@@ -67,33 +67,24 @@ TEST_F(DigitsFixture, RowsShowTheValueRightAlignedAndOnlyOneGlyphPerDigitIsOpaqu
     EXPECT_LT(left, right);
 }
 
-// A digit shows one glyph however the labels' own colour is set (high
-// contrast paints every label of the HUD white and puts the colours back when
-// it goes off), and only the glyph shown is active, so the interface's walks
-// (hit tests, drawing) pass over the nine hidden ones.
-TEST_F(DigitsFixture, OneGlyphShowsWhateverColourTheLabelsAreGivenAndOnlyItIsWalked) {
-    display->SetScore(40);
+// Only the glyph shown is switched on, so the interface's walks (hit tests,
+// drawing) pass over the nine hidden ones of every digit.
+TEST_F(DigitsFixture, OnlyTheGlyphShownIsSwitchedOn) {
     std::vector<UITextLabel*> labels;
     display->Owner().GetComponentsInChildren(labels, true);
     ASSERT_EQ(labels.size(), 50u);
-    std::vector<Vec4> own;
-    for (UITextLabel* l : labels) {
-        own.push_back(l->color);
-        l->color = Vec4(1.f);
+    for (int value : {0, 40, 41, 52, 99999, 7}) {
+        SCOPED_TRACE(value);
+        display->SetScore(value);
+        std::string on;
+        for (const auto& digit : display->Digits) {
+            for (std::size_t k = 0; k < 10; ++k) {
+                if (digit->Digits[k]->Owner().ActiveInHierarchy()) on += static_cast<char>('0' + k);
+            }
+        }
+        EXPECT_EQ(on, display->Shown()) << "one glyph switched on per digit, the one shown";
+        for (std::size_t i = 0; i < display->Digits.size(); ++i) EXPECT_EQ(Opaque(i), display->Shown().substr(i, 1));
     }
-    EXPECT_EQ(Opaque(3), "4");
-    EXPECT_EQ(Opaque(4), "0");
-    display->SetScore(41);
-    EXPECT_EQ(Opaque(4), "1");
-    for (std::size_t i = 0; i < labels.size(); ++i) labels[i]->color = own[i];
-    EXPECT_EQ(Opaque(3), "4");
-    EXPECT_EQ(Opaque(4), "1");
-    display->SetScore(52);
-    EXPECT_EQ(Opaque(3), "5");
-    EXPECT_EQ(Opaque(4), "2");
-    int active = 0;
-    for (UITextLabel* l : labels) active += l->Owner().ActiveInHierarchy();
-    EXPECT_EQ(active, 5) << "one glyph label per digit";
 }
 
 TEST(DigitUtils, CharactersAndArrays) {
