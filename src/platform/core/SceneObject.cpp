@@ -257,9 +257,7 @@ Mat4 SceneObject::WorldToLocal() const {
     return m_WorldToLocal;
 }
 
-Vec3 SceneObject::Position() const {
-    if (!m_Parent) return m_LocalPosition;
-    if (!m_WorldDirty) return Vec3(m_LocalToWorld[3]);
+Vec3 SceneObject::MovedPosition() const {
     // Objects that move every frame are asked where they are far more often
     // than for their whole matrix, so the position is worked out alone, with
     // the same sums in the same order as the cache's last column: cached and
@@ -271,11 +269,7 @@ Vec3 SceneObject::Position() const {
 
 // Like the position, the rotation and scale are products down the chain
 // that need no matrix: the same ones the cache makes.
-Quat SceneObject::Rotation() const {
-    if (!m_Parent) return m_LocalRotation;
-    if (!m_WorldDirty) return m_WorldRotation;
-    return m_Parent->Rotation() * m_LocalRotation;
-}
+Quat SceneObject::MovedRotation() const { return m_Parent->Rotation() * m_LocalRotation; }
 
 Vec3 SceneObject::LossyScale() const {
     if (!m_Parent) return m_LocalScale;

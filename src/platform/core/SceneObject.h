@@ -65,8 +65,18 @@ public:
     void SetLocalRotation(Quat q);
     void SetLocalScale(Vec3 s);
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    // Asked of many objects every frame: a root's or an unmoved object's
+    // answer is read inline, a moved one's is worked out (see the .cpp).
+    Vec3 Position() const {
+        if (!m_Parent) return m_LocalPosition;
+        if (!m_WorldDirty) return Vec3(m_LocalToWorld[3]);
+        return MovedPosition();
+    }
+    Quat Rotation() const {
+        if (!m_Parent) return m_LocalRotation;
+        if (!m_WorldDirty) return m_WorldRotation;
+        return MovedRotation();
+    }
     Vec3 LossyScale() const;
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
@@ -143,6 +153,8 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void MarkTransformDirty();
     void UpdateWorldCache() const;
+    Vec3 MovedPosition() const;
+    Quat MovedRotation() const;
     void RefreshActivation(bool parentActive);
 
     World* m_World;
