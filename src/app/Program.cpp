@@ -359,7 +359,9 @@ void StartUp(const std::filesystem::path& dataFolder, std::uint32_t seed) {
     engine::DataFolder::Set(dataFolder);
     engine::DataFolder::RemoveStaleTemporaries();
     engine::Settings::Load();
-    engine::Display::SeedReduceMotion(DesktopReducedMotion());
+    // Asking the desktop starts a program (about 5 ms): only the first start,
+    // before the player's own choice is stored, needs the answer.
+    if (!engine::Settings::HasKey(engine::Display::kReduceMotion)) engine::Display::SeedReduceMotion(DesktopReducedMotion());
     Access::Load();
     engine::RemoteConfig::Load();
     GameStats::Setup();
