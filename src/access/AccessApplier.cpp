@@ -16,6 +16,7 @@
 #include "platform/ui/UITextLabel.h"
 #include "run/GameController.h"
 #include "run/GameUIManager.h"
+#include "screens/DisplayScore.h"
 #include "uikit/UIView.h"
 
 namespace Tarnwick {
@@ -62,18 +63,36 @@ void AccessApplier::ResolvePauseBindings(const AccessValues& v) {
 void AccessApplier::ApplyHighContrast(bool on) {
     engine::SceneObject* hud = GetWorld().FindObject("GameplayView");
     if (!hud) return;
-    if (m_Labels.empty()) {
-        std::vector<engine::UITextLabel*> labels;
-        hud->GetComponentsInChildren(labels);
-        for (engine::UITextLabel* l : labels) m_Labels.push_back({l, l->outlineWidth, l->outlineColor, l->color});
-    }
     // A heavy black outline and full white text: readable over any part of the world.
+    constexpr float kOutlineWidth = 4.f;  // canvas units, the least a label gets
+    const engine::Vec4 black(0.f, 0.f, 0.f, 1.f), white(1.f);
+
+    // Gathered at every change, switched-off objects included (the whole HUD
+    // while the menu shows, a power-up badge put away): a label made since the
+    // last change is recorded with its own look before it first takes this one.
+    std::erase_if(m_Labels, [](const LabelLook& look) { return !look.label; });
+    std::vector<engine::UITextLabel*> labels;
+    hud->GetComponentsInChildren(labels, true);
+    for (engine::UITextLabel* l : labels) {
+        // A digit row's glyphs tell the digit shown by their colours, so the
+        // row outlines them itself, its later digits too.
+        if (l->Owner().GetComponentInParent<DisplayScore>()) continue;
+        const bool known = std::any_of(m_Labels.begin(), m_Labels.end(),
+                                       [l](const LabelLook& look) { return look.label.Get() == l; });
+        if (!known) m_Labels.push_back({l, l->outlineWidth, l->outlineColor, l->color});
+    }
     for (const LabelLook& look : m_Labels) {
         engine::UITextLabel* l = look.label.Get();
-        if (!l) continue;
-        l->outlineWidth = on ? std::max(look.outlineWidth, 4.f) : look.outlineWidth;
-        l->outlineColor = on ? engine::Vec4(0.f, 0.f, 0.f, 1.f) : look.outlineColor;
-        l->color = on ? engine::Vec4(1.f, 1.f, 1.f, 1.f) : look.color;
+        l->outlineWidth = on ? std::max(look.outlineWidth, kOutlineWidth) : look.outlineWidth;
+        l->outlineColor = on ? black : look.outlineColor;
+        l->color = on ? white : look.color;
+    }
+
+    std::vector<DisplayScore*> rows;
+    hud->GetComponentsInChildren(rows, true);
+    for (DisplayScore* row : rows) {
+        if (on) row->OverrideOutline(kOutlineWidth, black);
+        else row->RestoreOutline();
     }
 }
 

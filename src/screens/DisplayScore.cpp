@@ -39,6 +39,7 @@ void DisplayScore::AddDigit() {
     // Laid out now, whether or not the row is on screen yet: showing digits
     // later only recolours them.
     number->Prepare();
+    if (m_OutlineOverridden) number->OverrideOutline(m_OverrideWidth, m_OverrideColour);
     Digits.emplace_back(number);
     // Right-aligned row: the last digit at the right edge.
     const std::size_t count = Digits.size();
@@ -76,6 +77,22 @@ void DisplayScore::SetScore(int score) {
     std::size_t di = Digits.size();
     for (std::size_t ci = numbersArray.size(); ci > 0 && di > 0; --ci, --di) {
         if (LabelNumber* d = Digits[di - 1].Get()) d->SetNumber(Utils::CharToInt(numbersArray[ci - 1]));
+    }
+}
+
+void DisplayScore::OverrideOutline(float minWidth, engine::Vec4 colour) {
+    m_OutlineOverridden = true;
+    m_OverrideWidth = minWidth;
+    m_OverrideColour = colour;
+    for (auto& d : Digits) {
+        if (d) d->OverrideOutline(minWidth, colour);
+    }
+}
+
+void DisplayScore::RestoreOutline() {
+    m_OutlineOverridden = false;
+    for (auto& d : Digits) {
+        if (d) d->RestoreOutline();
     }
 }
 

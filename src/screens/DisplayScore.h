@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
 
@@ -27,6 +28,10 @@ public:
     int Score() const { return m_Score; }
     // The digits on screen now, left to right ("00007"), for tests and logs.
     std::string Shown() const;
+    // An outline over the digits' own (LabelNumber::OverrideOutline), for the
+    // digits there are and every one the row makes later, until restored.
+    void OverrideOutline(float minWidth, engine::Vec4 colour);
+    void RestoreOutline();
 
 protected:
     void OnCreate() override;
@@ -35,6 +40,9 @@ protected:
 private:
     void AddDigit();
     int m_Score = 0;
+    bool m_OutlineOverridden = false;
+    float m_OverrideWidth = 0.f;
+    engine::Vec4 m_OverrideColour{0.f};
 };
 
 }  // namespace Tarnwick

@@ -31,9 +31,24 @@ public:
     void Prepare();
     // The digit shown now.
     int Shown() const { return lastDigitEnable; }
+    // Outlines every glyph at least `minWidth` wide in `colour` in place of
+    // its own outline, the hidden glyphs too: an outline is drawn only where
+    // its glyph's vertices are opaque, so the digit shown stays the one glyph
+    // drawn, whenever it switches. The fill stays White.
+    void OverrideOutline(float minWidth, engine::Vec4 colour);
+    // Each glyph's own outline again.
+    void RestoreOutline();
 
 protected:
     void OnCreate() override;
+
+private:
+    struct Outline {
+        float width = 0.f;
+        engine::Vec4 colour{0.f};
+    };
+    std::array<Outline, 10> m_OwnOutline{};  // kept while an override is on
+    bool m_Overridden = false;
 };
 
 }  // namespace Tarnwick
