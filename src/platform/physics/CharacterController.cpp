@@ -23,6 +23,11 @@ constexpr float kMovedMargin = 4.f;  // world units a collider may have moved si
 bool FiniteVec(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool AabbOverlap(const Bounds& a, const Bounds& b) { return a.Intersects(b); }
+// Bounds::Intersects with the second box's corners given.
+bool AabbOverlap(const Bounds& a, Vec3 b0, Vec3 b1) {
+    const Vec3 a0 = a.min(), a1 = a.max();
+    return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+}
 }  // namespace
 
 CharacterController::CharacterController() {
@@ -59,31 +64,31 @@ float CharacterController::CosSlope() const {
     return std::cos(std::clamp(slopeLimit, 0.f, 89.f) * 0.0174532925f);
 }
 
-CharacterController::Contact CharacterController::ContactWith(const Collider& solid, Vec3 pos, float r,
+CharacterController::Contact CharacterController::ContactWith(const Solid& solid, Vec3 pos, float r,
                                                               float halfCore) const {
     Contact c;
-    const Vec3 a = pos - Vec3(0.f, halfCore, 0.f), b = pos + Vec3(0.f, halfCore, 0.f);
     const engine::Bounds mine(pos, Vec3(2.f * r, 2.f * (halfCore + r), 2.f * r));
-    if (!AabbOverlap(mine, solid.m_Bounds)) return c;
-    const geom::SegmentContact near = geom::ClosestToSegment(solid.m_Shape, a, b);
+    if (!AabbOverlap(mine, solid.lo, solid.hi)) return c;
+    const Vec3 a = pos - Vec3(0.f, halfCore, 0.f), b = pos + Vec3(0.f, halfCore, 0.f);
+    const geom::SegmentContact near = geom::ClosestToSegment(solid.collider->m_Shape, a, b);
     if (near.distance > 1e-5f) {
         c.depth = r - near.distance;
         c.normal = (near.onSegment - near.onShape) / near.distance;
         return c;
     }
-    const geom::Push push = geom::CorePenetration(solid.m_Shape, a, b, r);
+    const geom::Push push = geom::CorePenetration(solid.collider->m_Shape, a, b, r);
     c.depth = push.depth;
     c.normal = push.normal;
     return c;
 }
 
-bool CharacterController::TryStep(const Collider& solid, Vec3& pos, float r, float halfCore) const {
+bool CharacterController::TryStep(const Solid& solid, Vec3& pos, float r, float halfCore) const {
     const float foot = pos.y - halfCore - r;
-    const float top = solid.m_Bounds.max().y;
+    const float top = solid.hi.y;
     if (top <= foot || top - foot > stepOffset) return false;
     const Vec3 lifted = pos + Vec3(0.f, top - foot + kStepClear, 0.f);
-    for (const Collider* other : m_Solids) {
-        if (ContactWith(*other, lifted, r, halfCore).depth > kSlop) return false;
+    for (const Solid& other : m_Solids) {
+        if (ContactWith(other, lifted, r, halfCore).depth > kSlop) return false;
     }
     pos = lifted;
     return true;
@@ -93,12 +98,12 @@ bool CharacterController::TryStep(const Collider& solid, Vec3& pos, float r, flo
 // walkable ground straight up (so running up a ramp keeps the forward speed),
 // walls and steep slopes sideways only (so a wall never lifts the mover),
 // ceilings along their normal.
-bool CharacterController::Resolve(Vec3& pos, float r, float halfCore, bool grounded, CollisionFlags& flags) const {
-    const float cosSlope = CosSlope();
+bool CharacterController::Resolve(Vec3& pos, float r, float halfCore, float cosSlope, bool grounded,
+                                  CollisionFlags& flags) const {
     for (int iter = 0; iter < kIterations; ++iter) {
         bool any = false;
-        for (const Collider* solid : m_Solids) {
-            const Contact c = ContactWith(*solid, pos, r, halfCore);
+        for (const Solid& solid : m_Solids) {
+            const Contact c = ContactWith(solid, pos, r, halfCore);
             if (c.depth <= kSlop) continue;
             any = true;
             const Vec3 n = c.normal;
@@ -110,7 +115,7 @@ bool CharacterController::Resolve(Vec3& pos, float r, float halfCore, bool groun
                 pos += n * c.depth;
                 flags |= CollisionFlags::Above;
             } else {
-                if (stepOffset > 0.f && grounded && TryStep(*solid, pos, r, halfCore)) {
+                if (stepOffset > 0.f && grounded && TryStep(solid, pos, r, halfCore)) {
                     flags |= CollisionFlags::Below;
                     continue;
                 }
@@ -126,8 +131,8 @@ bool CharacterController::Resolve(Vec3& pos, float r, float halfCore, bool groun
         }
         if (!any) return true;
     }
-    for (const Collider* solid : m_Solids) {
-        if (ContactWith(*solid, pos, r, halfCore).depth > kGiveUp) return false;
+    for (const Solid& solid : m_Solids) {
+        if (ContactWith(solid, pos, r, halfCore).depth > kGiveUp) return false;
     }
     return true;
 }
@@ -160,20 +165,22 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
             continue;
         }
         const int layer = c->Layer();
-        if (layer >= 0 && layer < LayerCount && (collisionMask & Layers::Bit(layer))) m_Solids.push_back(c);
+        if (layer >= 0 && layer < LayerCount && (collisionMask & Layers::Bit(layer)))
+            m_Solids.push_back(Solid{c, c->m_Bounds.min(), c->m_Bounds.max()});
     }
 
     const float length = glm::length(motion);
     const float maxStep = std::max(0.5f * r, 0.02f);
     const int steps = std::clamp(static_cast<int>(std::ceil(length / maxStep)), 1, kMaxSubSteps);
     const Vec3 step = motion / static_cast<float>(steps);
+    const float cosSlope = CosSlope();
     CollisionFlags flags = CollisionFlags::None;
     bool grounded = m_Grounded;
     Vec3 pos = start;
     for (int i = 0; i < steps; ++i) {
         const Vec3 before = pos;
         pos += step;
-        if (!Resolve(pos, r, halfCore, grounded, flags)) {
+        if (!Resolve(pos, r, halfCore, cosSlope, grounded, flags)) {
             pos = before;
             flags |= CollisionFlags::Sides;
             break;
@@ -191,9 +198,8 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
     // Resting on the ground without pressing into it still counts as standing.
     if (!Any(flags & CollisionFlags::Below) && motion.y <= 0.f) {
         const Vec3 probe = pos - Vec3(0.f, std::max(skinWidth, 1e-3f), 0.f);
-        const float cosSlope = CosSlope();
-        for (const Collider* solid : m_Solids) {
-            const Contact c = ContactWith(*solid, probe, r, halfCore);
+        for (const Solid& solid : m_Solids) {
+            const Contact c = ContactWith(solid, probe, r, halfCore);
             if (c.depth > 0.f && c.normal.y >= cosSlope) {
                 flags |= CollisionFlags::Below;
                 break;

@@ -67,16 +67,22 @@ private:
         float depth = 0.f;
         Vec3 normal{0.f, 1.f, 0.f};
     };
-    Contact ContactWith(const Collider& solid, Vec3 pos, float r, float halfCore) const;
-    bool Resolve(Vec3& pos, float r, float halfCore, bool grounded, CollisionFlags& flags) const;
-    bool TryStep(const Collider& solid, Vec3& pos, float r, float halfCore) const;
+    // A solid the move may meet, with its box's corners worked out once per
+    // move (the solids stand still while the capsule is resolved against them).
+    struct Solid {
+        const Collider* collider;
+        Vec3 lo, hi;
+    };
+    Contact ContactWith(const Solid& solid, Vec3 pos, float r, float halfCore) const;
+    bool Resolve(Vec3& pos, float r, float halfCore, float cosSlope, bool grounded, CollisionFlags& flags) const;
+    bool TryStep(const Solid& solid, Vec3& pos, float r, float halfCore) const;
     float CosSlope() const;
 
     bool m_Grounded = false;
     CollisionFlags m_Flags = CollisionFlags::None;
     Vec3 m_Velocity{0.f};
     std::vector<Collider*> m_Candidates;
-    std::vector<Collider*> m_Solids;
+    std::vector<Solid> m_Solids;
     std::vector<Collider*> m_Triggers;
     float m_SyncedHeight = 0.f, m_SyncedRadius = 0.f;
     Vec3 m_SyncedCenter{0.f};

@@ -386,12 +386,19 @@ void PhysicsWorld::OverlapBoxes(std::span<const AlignedBox> boxes, LayerMask mas
         unionLo = i == 0 ? lo[i] : glm::min(unionLo, lo[i]);
         unionHi = i == 0 ? hi[i] : glm::max(unionHi, hi[i]);
     }
+    // Boxes side by side (lanes) share their heights and lengths with the
+    // union, which every candidate already overlaps: then only X is left to compare.
+    bool sideBySide = true;
+    for (std::size_t i = 0; i < used && sideBySide; ++i) {
+        sideBySide = lo[i].y == unionLo.y && lo[i].z == unionLo.z && hi[i].y == unionHi.y && hi[i].z == unionHi.z;
+    }
     std::size_t open = used;
     ForEachCandidate(unionLo, unionHi, [&](Collider& c) {
         if (!Accept(c, mask, triggers)) return true;
         const Proxy& p = m_Proxies[static_cast<std::size_t>(c.m_Proxy)];
         for (std::size_t i = 0; i < used; ++i) {
-            if (!BoxesOverlap(p.min, p.max, lo[i], hi[i])) continue;
+            if (sideBySide ? !(p.min.x <= hi[i].x && p.max.x >= lo[i].x) : !BoxesOverlap(p.min, p.max, lo[i], hi[i]))
+                continue;
             std::size_t count = static_cast<std::size_t>(counts[i]);
             if (count >= each || !Touches(c, shapes[i], true)) continue;
             out[i * each + count++] = &c;
