@@ -193,14 +193,21 @@ TEST_F(HighContrastHud, OnBeforeTheRunReachesEveryDigitTheRowsMake) {
 
 // Toggled while the run goes on and the digits keep changing: every frame
 // each digit draws exactly the glyph of its value, outlined as the setting says.
+// Another setting changed meanwhile applies everything again, which must not
+// take the high-contrast look for a label's own.
 TEST_F(HighContrastHud, ToggledInARunEveryFrameDrawsOneGlyphPerDigit) {
     const std::vector<Look> own = OwnLooks();
+    const std::vector<LabelLook> ownLabels = PlainLabels();
     StartRun();
     StepSeconds(2.f);
     ExpectRows(false, &own);
     for (const bool on : {true, false, true, false}) {
         SCOPED_TRACE(on ? "on" : "off");
         SetContrast(on);
+        AccessValues v = Access::Get();
+        v.masterVolume = v.masterVolume > 0.5f ? 0.4f : 0.8f;
+        Access::Set(v);
+        ExpectPlainLabels(on, ownLabels);
         for (int i = 0; i < 20; ++i) {
             Step(1);
             ExpectRows(on, &own);
