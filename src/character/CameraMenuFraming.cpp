@@ -23,6 +23,8 @@ void CameraMenuFraming::Band(float& top, float& bottom) const {
     bottom = std::clamp(1.f - bandBottom * scale / screenH, top + 0.1f, 1.f);
 }
 
+bool CameraMenuFraming::PosesAlone() const { return (character ? character.Get() : Character::main.Get()) != nullptr; }
+
 void CameraMenuFraming::PostPipelineStageCallback(engine::VirtualCamera&, engine::CameraStage stage,
                                                   engine::CameraState& state, float) {
     if (stage != engine::CameraStage::Aim) return;

@@ -37,6 +37,8 @@ public:
 
     void PostPipelineStageCallback(engine::VirtualCamera& vcam, engine::CameraStage stage,
                                    engine::CameraState& state, float deltaTime) override;
+    // With a runner to frame, the pose comes from it, the screen and the band alone.
+    bool PosesAlone() const override;
 
     // The band's top and bottom as shares of the screen height from the top.
     void Band(float& top, float& bottom) const;

@@ -15,6 +15,12 @@ public:
     // Called after every stage of the camera's pipeline, every frame.
     virtual void PostPipelineStageCallback(VirtualCamera& vcam, CameraStage stage, CameraState& state,
                                            float deltaTime) = 0;
+    // True while the extension keeps nothing from one frame to the next and
+    // this frame sets the whole raw pose and focus by itself, from the field
+    // of view alone of what the stages before it gave. A camera whose
+    // extensions all say so owes nothing to its earlier frames, so no one
+    // needs it worked out while it is neither live nor blended from.
+    virtual bool PosesAlone() const { return false; }
 
 protected:
     void OnEnable() override;

@@ -58,18 +58,19 @@ CameraState BlendStates(const CameraState& from, const CameraState& to, float t)
     return out;
 }
 
-void PoseWriter::Place(SceneObject& object, Vec3 position, Quat rotation) {
+bool PoseWriter::Place(SceneObject& object, Vec3 position, Quat rotation) {
     // Bits, not values: a negative zero would be written as one.
     if (m_Object.Get() == &object && object.TransformVersion() == m_Version &&
         std::memcmp(&position, &m_Position, sizeof position) == 0 &&
         std::memcmp(&rotation, &m_Rotation, sizeof rotation) == 0) {
-        return;
+        return false;
     }
     object.SetPositionAndRotation(position, rotation);
     m_Object = &object;
     m_Version = object.TransformVersion();
     m_Position = position;
     m_Rotation = rotation;
+    return true;
 }
 
 }  // namespace engine

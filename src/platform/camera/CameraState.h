@@ -43,7 +43,8 @@ CameraState BlendStates(const CameraState& from, const CameraState& to, float t)
 // (a menu's, a shop's) then cost their children and readers nothing.
 class PoseWriter {
 public:
-    void Place(SceneObject& object, Vec3 position, Quat rotation);
+    // True when the pose was written (false: the object already stood there).
+    bool Place(SceneObject& object, Vec3 position, Quat rotation);
 
 private:
     Ref<SceneObject> m_Object;    // written last; another one is always written

@@ -69,9 +69,22 @@ float CameraSystem::BlendProgress() const {
 }
 
 void CameraSystem::Update(float dt, float unscaledDt) {
-    for (std::size_t i = 0; i < m_Cameras.size(); ++i) m_Cameras[i]->UpdatePipeline(dt);
+    // Needed this frame: the live one and the ones a blend may start or go on from.
+    const VirtualCamera* live0 = PickLive();
+    const VirtualCamera* wasLive = m_Live.Get();
+    const VirtualCamera* from = m_BlendFrom.Get();
+    for (std::size_t i = 0; i < m_Cameras.size(); ++i) {
+        VirtualCamera* c = m_Cameras[i];
+        c->m_Waiting = c != live0 && c != wasLive && c != from && c->CanWait();
+        if (!c->m_Waiting) c->UpdatePipeline(dt);
+    }
 
     VirtualCamera* live = PickLive();
+    // A pipeline raised a camera that waited: it is worked out now.
+    if (live && live->m_Waiting) {
+        live->m_Waiting = false;
+        live->UpdatePipeline(dt);
+    }
     if (live != m_Live.Get()) {
         if (live && m_HasOutput) {
             const bool wasBlending = IsBlending();

@@ -2,7 +2,9 @@
 // Picks the live virtual camera after every frame's late update, blends to a
 // newly live one, and moves the main rendering camera to the result.
 // Every enabled virtual camera runs its pipeline each frame, live or not, so
-// a camera that goes live is already where it should be.
+// a camera that goes live is already where it should be; only one that owes
+// nothing to earlier frames (VirtualCamera::CanWait) waits, unseen, until it
+// is live or blended from, and is then worked out on the spot.
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "platform/camera/VirtualCamera.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -49,8 +50,24 @@ void VirtualCamera::RunExtensions(CameraStage stage, float dt) {
     for (CameraExtension* e : m_Extensions) e->PostPipelineStageCallback(*this, stage, m_State, dt);
 }
 
+bool VirtualCamera::CanWait() const {
+    if (m_Extensions.empty() || Owner().ChildCount() != 0) return false;
+    for (const CameraExtension* e : m_Extensions) {
+        if (!e->PosesAlone()) return false;
+    }
+    const CameraNoise* noise = Noise();
+    return !noise || !noise->IsActiveAndEnabled();
+}
+
 void VirtualCamera::UpdatePipeline(float dt) {
     SceneObject& self = Owner();
+    // A camera of its own pose alone that stood still: the run would read the
+    // same pose and lens and write nothing.
+    if (m_Still && m_Extensions.empty() && !follow && !lookAt && self.TransformVersion() == m_StillVersion &&
+        std::memcmp(&fieldOfView, &m_State.fieldOfView, sizeof fieldOfView) == 0) {
+        const CameraNoise* noise = Noise();
+        if (!noise || !noise->IsActiveAndEnabled()) return;
+    }
     m_State.positionCorrection = Vec3(0.f);
     m_State.orientationCorrection = IdentityQuat();
     m_State.fieldOfView = fieldOfView;
@@ -71,7 +88,8 @@ void VirtualCamera::UpdatePipeline(float dt) {
     RunExtensions(CameraStage::Noise, dt);
     RunExtensions(CameraStage::Finalize, dt);
 
-    m_Pose.Place(self, m_State.rawPosition, m_State.rawOrientation);
+    m_Still = !m_Pose.Place(self, m_State.rawPosition, m_State.rawOrientation);
+    m_StillVersion = self.TransformVersion();
 }
 
 void VirtualCamera::OnEnable() {
@@ -80,6 +98,7 @@ void VirtualCamera::OnEnable() {
     m_State.rawPosition = Owner().Position();
     m_State.rawOrientation = Owner().Rotation();
     m_State.fieldOfView = fieldOfView;
+    m_Still = false;
     system.Register(*this);
 }
 

@@ -9,6 +9,12 @@
 // Finalize. Extensions on the same object are called after every stage. The
 // raw pose is then written back to the object, so smoothing done by an
 // extension carries over to the next frame.
+//
+// Two kinds of camera skip runs that could only repeat or go unseen:
+// a camera with no extension, noise or targets that stood still at its last
+// run (nothing above moved, same lens) would compute the same state again;
+// and a camera that owes nothing to earlier frames (CanWait) is worked out
+// only while the camera system needs it, its object left where it was meanwhile.
 
 #include <vector>
 
@@ -48,6 +54,10 @@ public:
     // Runs the pipeline once (the camera system does this every frame).
     void UpdatePipeline(float deltaTime);
     bool IsLive() const;
+    // Every extension poses the camera alone this frame (there is at least
+    // one), no noise stage runs and no child hangs from its object: what it
+    // computes depends on this frame alone.
+    bool CanWait() const;
 
     // Extensions join and leave through these (they do it themselves when enabled).
     void AddExtension(CameraExtension& extension);
@@ -64,6 +74,10 @@ private:
     std::uint64_t m_ActivationOrder = 0;
     CameraState m_State;
     PoseWriter m_Pose;
+    friend class CameraSystem;
+    bool m_Waiting = false;            // left alone by the camera system this frame
+    bool m_Still = false;              // the last run wrote nothing: the object stood at its pose
+    std::uint32_t m_StillVersion = 0;  // the object's transform version then
     std::vector<CameraExtension*> m_Extensions;
 };
 
