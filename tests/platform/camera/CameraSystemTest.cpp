@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -411,6 +412,117 @@ TEST_F(CameraSystemTest, AStillCameraIsNotRewrittenButAMovedParentIsFollowed) {
         StepFrames(world, 1);
         EXPECT_NEAR(glm::distance(Rendered(), Vec3(0.f, 2.f, 10.f * static_cast<float>(i) - 6.f)), 0.f, 1e-4f);
     }
+}
+
+// Frames a target from a fixed offset, keeping nothing between frames; it
+// says it poses alone only when told to, so two worlds can run the same
+// script with and without the waiting.
+class FramesTarget : public CameraExtension {
+public:
+    Ref<SceneObject> target;
+    Vec3 offset{0.f, 0.f, -5.f};
+    bool alone = true;
+    int runs = 0;
+    bool PosesAlone() const override { return alone && target; }
+    void PostPipelineStageCallback(VirtualCamera&, CameraStage stage, CameraState& state, float) override {
+        if (stage != CameraStage::Aim || !target) return;
+        ++runs;
+        state.rawPosition = target->Position() + offset;
+        state.rawOrientation = LookRotation(-offset);
+        state.focus = target->Position();
+        state.hasFocus = true;
+    }
+};
+
+TEST_F(CameraSystemTest, ACameraThatPosesAloneWaitsUnseenUntilItIsLiveOrBlendedFrom) {
+    struct Case {
+        const char* name;
+        bool alone;
+        bool child;  // something hangs from the camera's object and would see it move
+        bool waits;
+    };
+    const Case cases[] = {
+        {"posing alone: left alone while unseen", true, false, true},
+        {"an extension that may keep state: run every frame", false, false, false},
+        {"a child on the camera: run every frame", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        SceneObject& target = w.CreateObject("Target");
+        w.CreateObject("Plain").AddComponent<VirtualCamera>().SetPriority(10);
+        SceneObject& o = w.CreateObject("Framing");
+        o.SetPosition({1.f, 2.f, 3.f});
+        VirtualCamera& v = o.AddComponent<VirtualCamera>();
+        FramesTarget& ext = o.AddComponent<FramesTarget>();
+        ext.target = &target;
+        ext.alone = c.alone;
+        if (c.child) w.CreateObject("Child", &o);
+        for (int i = 1; i <= 5; ++i) {
+            target.SetPosition({0.f, 0.f, 10.f * static_cast<float>(i)});
+            w.Frame(1.f / 60.f);
+        }
+        EXPECT_EQ(ext.runs, c.waits ? 0 : 5);
+        if (c.waits) EXPECT_EQ(o.Position(), Vec3(1.f, 2.f, 3.f)) << "its object is left where it was";
+        // Raised: worked out on the frame it goes live, from where the target is now.
+        target.SetPosition({0.f, 0.f, 70.f});
+        v.SetPriority(20);
+        w.Frame(1.f / 60.f);
+        EXPECT_EQ(CameraSystem::Of(w).LiveCamera(), &v);
+        EXPECT_EQ(v.State().rawPosition, Vec3(0.f, 0.f, 65.f));
+        EXPECT_EQ(o.Position(), Vec3(0.f, 0.f, 65.f));
+    }
+}
+
+TEST_F(CameraSystemTest, WaitingCamerasGiveTheSameFramesBlendsAndInterruptedBlendsBitForBit) {
+    // Two worlds, one script: in the first both framing cameras wait while
+    // unseen, in the second they run every frame. What reaches the rendering
+    // camera must not differ by a bit on any frame.
+    struct Rig {
+        World w;
+        SceneObject* target = nullptr;
+        VirtualCamera* a = nullptr;
+        VirtualCamera* b = nullptr;
+        Camera* main = nullptr;
+        explicit Rig(bool wait) {
+            main = &w.CreateObject("Main").AddComponent<Camera>();
+            target = &w.CreateObject("Target");
+            for (VirtualCamera** cam : {&a, &b}) {
+                SceneObject& o = w.CreateObject("Framing");
+                *cam = &o.AddComponent<VirtualCamera>();
+                FramesTarget& ext = o.AddComponent<FramesTarget>();
+                ext.target = target;
+                ext.alone = wait;
+                ext.offset = cam == &a ? Vec3(-8.f, 4.f, -12.f) : Vec3(10.f, 6.f, 20.f);
+            }
+            CameraSystem::Of(w).defaultBlendTime = 0.5f;
+            a->SetPriority(10);
+        }
+        void Frame(int i) {
+            target->SetPosition({std::sin(0.1f * static_cast<float>(i)) * 5.f, 0.f, 3.f * static_cast<float>(i)});
+            // b goes live, a takes over again half way through the blend, then b again for good.
+            if (i == 20) b->SetPriority(20);
+            if (i == 35) a->SetPriority(30);
+            if (i == 80) b->SetPriority(40);
+            w.Frame(1.f / 60.f);
+        }
+    };
+    Rig waiting(true), running(false);
+    for (int i = 0; i < 140; ++i) {
+        waiting.Frame(i);
+        running.Frame(i);
+        SCOPED_TRACE(i);
+        const CameraState& x = CameraSystem::Of(waiting.w).Output();
+        const CameraState& y = CameraSystem::Of(running.w).Output();
+        ASSERT_EQ(std::memcmp(&x.rawPosition, &y.rawPosition, sizeof x.rawPosition), 0);
+        ASSERT_EQ(std::memcmp(&x.rawOrientation, &y.rawOrientation, sizeof x.rawOrientation), 0);
+        ASSERT_EQ(std::memcmp(&x.focus, &y.focus, sizeof x.focus), 0);
+        const Vec3 p = waiting.main->Owner().Position(), q = running.main->Owner().Position();
+        ASSERT_EQ(std::memcmp(&p, &q, sizeof p), 0);
+    }
+    // And the waiting did happen: fewer runs in the first world.
+    EXPECT_LT(waiting.a->Owner().GetComponent<FramesTarget>()->runs + waiting.b->Owner().GetComponent<FramesTarget>()->runs,
+              running.a->Owner().GetComponent<FramesTarget>()->runs + running.b->Owner().GetComponent<FramesTarget>()->runs);
 }
 
 }  // namespace
