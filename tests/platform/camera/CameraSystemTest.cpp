@@ -463,7 +463,9 @@ TEST_F(CameraSystemTest, ACameraThatPosesAloneWaitsUnseenUntilItIsLiveOrBlendedF
             w.Frame(1.f / 60.f);
         }
         EXPECT_EQ(ext.runs, c.waits ? 0 : 5);
-        if (c.waits) EXPECT_EQ(o.Position(), Vec3(1.f, 2.f, 3.f)) << "its object is left where it was";
+        if (c.waits) {
+            EXPECT_EQ(o.Position(), Vec3(1.f, 2.f, 3.f)) << "its object is left where it was";
+        }
         // Raised: worked out on the frame it goes live, from where the target is now.
         target.SetPosition({0.f, 0.f, 70.f});
         v.SetPriority(20);
