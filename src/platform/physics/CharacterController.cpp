@@ -65,12 +65,14 @@ float CharacterController::CosSlope() const {
 }
 
 CharacterController::Contact CharacterController::ContactWith(const Solid& solid, Vec3 pos, float r,
-                                                              float halfCore) const {
+                                                              float halfCore, float slop) const {
     Contact c;
     const engine::Bounds mine(pos, Vec3(2.f * r, 2.f * (halfCore + r), 2.f * r));
     if (!AabbOverlap(mine, solid.lo, solid.hi)) return c;
     const Vec3 a = pos - Vec3(0.f, halfCore, 0.f), b = pos + Vec3(0.f, halfCore, 0.f);
-    const geom::SegmentContact near = geom::ClosestToSegment(solid.collider->m_Shape, a, b);
+    bool apart = false;
+    const geom::SegmentContact near = geom::ClosestToSegmentOrApart(solid.collider->m_Shape, a, b, r, slop, apart);
+    if (apart) return c;
     if (near.distance > 1e-5f) {
         c.depth = r - near.distance;
         c.normal = (near.onSegment - near.onShape) / near.distance;
@@ -88,7 +90,7 @@ bool CharacterController::TryStep(const Solid& solid, Vec3& pos, float r, float 
     if (top <= foot || top - foot > stepOffset) return false;
     const Vec3 lifted = pos + Vec3(0.f, top - foot + kStepClear, 0.f);
     for (const Solid& other : m_Solids) {
-        if (ContactWith(other, lifted, r, halfCore).depth > kSlop) return false;
+        if (ContactWith(other, lifted, r, halfCore, kSlop).depth > kSlop) return false;
     }
     pos = lifted;
     return true;
@@ -103,7 +105,7 @@ bool CharacterController::Resolve(Vec3& pos, float r, float halfCore, float cosS
     for (int iter = 0; iter < kIterations; ++iter) {
         bool any = false;
         for (const Solid& solid : m_Solids) {
-            const Contact c = ContactWith(solid, pos, r, halfCore);
+            const Contact c = ContactWith(solid, pos, r, halfCore, kSlop);
             if (c.depth <= kSlop) continue;
             any = true;
             const Vec3 n = c.normal;
@@ -132,7 +134,7 @@ bool CharacterController::Resolve(Vec3& pos, float r, float halfCore, float cosS
         if (!any) return true;
     }
     for (const Solid& solid : m_Solids) {
-        if (ContactWith(solid, pos, r, halfCore).depth > kGiveUp) return false;
+        if (ContactWith(solid, pos, r, halfCore, kGiveUp).depth > kGiveUp) return false;
     }
     return true;
 }
@@ -199,7 +201,7 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
     if (!Any(flags & CollisionFlags::Below) && motion.y <= 0.f) {
         const Vec3 probe = pos - Vec3(0.f, std::max(skinWidth, 1e-3f), 0.f);
         for (const Solid& solid : m_Solids) {
-            const Contact c = ContactWith(solid, probe, r, halfCore);
+            const Contact c = ContactWith(solid, probe, r, halfCore, 0.f);
             if (c.depth > 0.f && c.normal.y >= cosSlope) {
                 flags |= CollisionFlags::Below;
                 break;

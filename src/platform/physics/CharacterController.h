@@ -73,7 +73,8 @@ private:
         const Collider* collider;
         Vec3 lo, hi;
     };
-    Contact ContactWith(const Solid& solid, Vec3 pos, float r, float halfCore) const;
+    // Contacts no deeper than `slop` may come back as none (depth 0).
+    Contact ContactWith(const Solid& solid, Vec3 pos, float r, float halfCore, float slop) const;
     bool Resolve(Vec3& pos, float r, float halfCore, float cosSlope, bool grounded, CollisionFlags& flags) const;
     bool TryStep(const Solid& solid, Vec3& pos, float r, float halfCore) const;
     float CosSlope() const;

@@ -410,6 +410,53 @@ void SegmentSegment(Vec3 p1, Vec3 d1, Vec3 p2, Vec3 d2, float& s, float& t) {
 
 }  // namespace
 
+namespace {
+// The box or ramp case of ClosestToSegment, from the segment in the shape's frame.
+SegmentContact PolytopeToSegment(const WorldShape& s, Vec3 a, Vec3 b, Vec3 p, Vec3 d) {
+    SegmentContact out;
+    const float t = PolytopeMinimum(s, p, d);
+    const Vec3 q = p + d * t;
+    const Vec3 near = LocalClosest(s, q);
+    out.onSegment = a + (b - a) * t;
+    out.onShape = FromLocal(s, near);
+    const Vec3 gap = q - near;
+    out.distance = std::sqrt(glm::dot(gap, gap));
+    return out;
+}
+}  // namespace
+
+SegmentContact ClosestToSegmentOrApart(const WorldShape& s, Vec3 a, Vec3 b, float radius, float slop, bool& apart) {
+    apart = false;
+    // A ramp's nearest point to a point rounded onto its slope may be that
+    // point itself, a hair outside its box: only boxes take the floor.
+    if (s.kind != ShapeKind::Box) return ClosestToSegment(s, a, b);
+    const Vec3 p = ToLocal(s, a);
+    const Vec3 d = ToLocal(s, b) - p;
+    // Every point the exact search can pick is p + d t with t in [0, 1], and
+    // rounding keeps each coordinate between p's and (p + d)'s. The box's
+    // nearest point is the clamp of the picked one, so on each axis the exact
+    // gap is at least the gap between those coordinates and the box, worked
+    // out with the same subtractions; the squares, sum and root only keep
+    // that order. A coordinate that is not finite leaves it to the exact search.
+    const Vec3 e = p + d;
+    if (!std::isfinite(p.x + p.y + p.z + e.x + e.y + e.z)) return PolytopeToSegment(s, a, b, p, d);
+    Vec3 floor(0.f);
+    for (int i = 0; i < 3; ++i) {
+        const float lo = std::min(p[i], e[i]), hi = std::max(p[i], e[i]);
+        if (lo > s.half[i]) {
+            floor[i] = lo - s.half[i];
+        } else if (hi < -s.half[i]) {
+            floor[i] = -s.half[i] - hi;
+        }
+    }
+    const float least = std::sqrt(glm::dot(floor, floor));
+    if (least > 1e-5f && radius - least <= slop) {
+        apart = true;
+        return {};
+    }
+    return PolytopeToSegment(s, a, b, p, d);
+}
+
 SegmentContact ClosestToSegment(const WorldShape& s, Vec3 a, Vec3 b) {
     SegmentContact out;
     switch (s.kind) {
@@ -431,15 +478,7 @@ SegmentContact ClosestToSegment(const WorldShape& s, Vec3 a, Vec3 b) {
     case ShapeKind::Box:
     case ShapeKind::Wedge: {
         const Vec3 p = ToLocal(s, a);
-        const Vec3 d = ToLocal(s, b) - p;
-        const float t = PolytopeMinimum(s, p, d);
-        const Vec3 q = p + d * t;
-        const Vec3 near = LocalClosest(s, q);
-        out.onSegment = a + (b - a) * t;
-        out.onShape = FromLocal(s, near);
-        const Vec3 gap = q - near;
-        out.distance = std::sqrt(glm::dot(gap, gap));
-        return out;
+        return PolytopeToSegment(s, a, b, p, ToLocal(s, b) - p);
     }
     }
     out.distance = glm::length(out.onSegment - out.onShape);

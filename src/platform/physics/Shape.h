@@ -56,6 +56,12 @@ struct SegmentContact {
 };
 // Nearest points between the segment [a, b] and the shape.
 SegmentContact ClosestToSegment(const WorldShape& s, Vec3 a, Vec3 b);
+// The same, unless the shape is a box that a sphere of `radius` swept along
+// the segment can reach no deeper than `slop` into: a floor under the
+// distance (the gap between the segment's box and the shape's, in the
+// shape's frame, which the exact distance can only exceed, rounding
+// included) shows it first. Then `apart` is set and nothing else worked out.
+SegmentContact ClosestToSegmentOrApart(const WorldShape& s, Vec3 a, Vec3 b, float radius, float slop, bool& apart);
 
 // Direction and distance that push the segment [a, b], grown by `radius`, out
 // of a solid it has entered with its core. Used only when the core itself

@@ -97,6 +97,51 @@ TEST(ShapeTest, SegmentDistanceMatchesTheSearchOnRandomShapes) {
     }
 }
 
+// The mover's early answer for boxes: when it says a swept sphere reaches
+// no deeper than the slop, the exact distance agrees; otherwise it hands
+// back the exact answer to the bit. Capsules resting on a box, off by a hair
+// either way, are the cases the floor must not get wrong.
+TEST(ShapeTest, SegmentApartAnswerAgreesWithTheExactDistance) {
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> unit(-1.f, 1.f);
+    std::uniform_real_distribution<float> size(0.2f, 400.f);
+    auto vec = [&](float scale) { return Vec3(unit(rng), unit(rng), unit(rng)) * scale; };
+    int apartSeen = 0, restingApart = 0;
+    for (int i = 0; i < 6000; ++i) {
+        const bool aligned = i % 2 == 0;
+        const engine::Quat q = aligned ? engine::IdentityQuat()
+                                       : glm::normalize(engine::Quat(unit(rng), unit(rng), unit(rng), unit(rng)));
+        const Vec3 half(size(rng) * 0.5f, size(rng) * 0.05f, size(rng) * 0.5f);
+        const WorldShape box = engine::geom::MakeOrientedBox(vec(3000.f), half, q);
+        const float radius = 1.5f, halfCore = 3.f;
+        Vec3 mid = box.center + vec(half.x + 10.f);
+        if (i % 3 == 0) {
+            // Standing on top, as the mover leaves a grounded capsule: feet on the face give or take a few ulps.
+            mid = box.center + Vec3(unit(rng) * half.x, half.y + halfCore + radius, unit(rng) * half.z);
+            mid.y = std::nextafter(mid.y, unit(rng) < 0.f ? -1e9f : 1e9f);
+        }
+        const Vec3 a = mid - Vec3(0.f, halfCore, 0.f), b = mid + Vec3(0.f, halfCore, 0.f);
+        for (float slop : {0.f, 1e-4f, 1e-2f}) {
+            SCOPED_TRACE("case " + std::to_string(i) + " slop " + std::to_string(slop));
+            bool apart = true;
+            const SegmentContact got = engine::geom::ClosestToSegmentOrApart(box, a, b, radius, slop, apart);
+            const SegmentContact exact = engine::geom::ClosestToSegment(box, a, b);
+            if (apart) {
+                ++apartSeen;
+                if (i % 3 == 0 && aligned) ++restingApart;
+                EXPECT_GT(exact.distance, 1e-5f);
+                EXPECT_LE(radius - exact.distance, slop);
+            } else {
+                EXPECT_EQ(std::memcmp(&got.distance, &exact.distance, sizeof got.distance), 0);
+                EXPECT_EQ(std::memcmp(&got.onSegment, &exact.onSegment, sizeof got.onSegment), 0);
+                EXPECT_EQ(std::memcmp(&got.onShape, &exact.onShape, sizeof got.onShape), 0);
+            }
+        }
+    }
+    EXPECT_GT(apartSeen, 1000);
+    EXPECT_GT(restingApart, 100) << "capsules resting on a box should be answered early";
+}
+
 TEST(ShapeTest, SegmentDistanceAtFacesEdgesAndSlopes) {
     const WorldShape box = engine::geom::MakeOrientedBox(Vec3(0.f), Vec3(2.f, 3.f, 4.f), engine::IdentityQuat());
     WorldShape wedge = box;
