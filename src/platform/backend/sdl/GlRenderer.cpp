@@ -2,7 +2,6 @@
 
 #include <GLES3/gl3.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <system_error>
@@ -123,14 +122,7 @@ void main() {
 
 GlRenderer::~GlRenderer() { Shutdown(); }
 
-bool GlRenderer::Init(int samples) {
-    GLint most = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &most);
-    m_WantedSamples = std::max(0, std::min(samples, static_cast<int>(most)));
-    GLint alphaBits = 0;
-    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
-    m_WindowHasAlpha = alphaBits > 0;
-    m_TargetFailed = false;
+bool GlRenderer::Init() {
     m_Program = LinkProgram("Scene", kVertex, kFragment);
     m_SkyProgram = LinkProgram("Sky", kSkyVertex, kSkyFragment);
     if (!m_Program || !m_SkyProgram) return false;
@@ -173,7 +165,6 @@ void GlRenderer::Shutdown() {
     if (m_PreviousFrame) glDeleteSync(static_cast<GLsync>(m_PreviousFrame));
     m_PreviousFrame = nullptr;
     m_Ui.Shutdown();
-    DeleteTarget();
     for (MeshBuffers& m : m_Meshes) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -217,92 +208,6 @@ GlRenderer::MeshBuffers& GlRenderer::Buffers(std::uint32_t id) {
     return b;
 }
 
-void GlRenderer::DeleteTarget() {
-    if (m_Target.fbo) glDeleteFramebuffers(1, &m_Target.fbo);
-    if (m_Target.colour) glDeleteRenderbuffers(1, &m_Target.colour);
-    if (m_Target.depth) glDeleteRenderbuffers(1, &m_Target.depth);
-    m_Target = {};
-}
-
-bool GlRenderer::BindTarget(int width, int height) {
-    if (m_TargetFailed || width <= 0 || height <= 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return false;
-    }
-    if (m_Target.fbo && m_Target.width == width && m_Target.height == height) {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Target.fbo);
-        return true;
-    }
-    DeleteTarget();
-    glGenFramebuffers(1, &m_Target.fbo);
-    glGenRenderbuffers(1, &m_Target.colour);
-    glGenRenderbuffers(1, &m_Target.depth);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Target.fbo);
-    // Resolving samples into the window needs the window's own format.
-    glBindRenderbuffer(GL_RENDERBUFFER, m_Target.colour);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_WantedSamples, m_WindowHasAlpha ? GL_RGBA8 : GL_RGB8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Target.colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_Target.depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_WantedSamples, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_Target.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        DeleteTarget();
-        GiveUpSamples("made");
-        return m_TargetFailed ? false : BindTarget(width, height);
-    }
-    m_Target.width = width;
-    m_Target.height = height;
-    GLint samples = 0;
-    glBindRenderbuffer(GL_RENDERBUFFER, m_Target.colour);
-    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &samples);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    m_Target.samples = samples;
-    Log::Info("Drawing into a ", width, "x", height, " target with ", samples, " samples per pixel");
-    return true;
-}
-
-// A target the driver refuses: one without samples next (a plain copy into
-// the window works with any driver), and if even that fails, the window
-// itself, without depth. Said once each.
-void GlRenderer::GiveUpSamples(const char* what) {
-    if (m_WantedSamples > 0) {
-        Log::Warning("A ", m_WantedSamples, "-sample picture could not be ", what, "; drawing without smoothed edges");
-        m_WantedSamples = 0;
-    } else {
-        Log::Warning("No picture of our own could be ", what, "; drawing straight into the window");
-        m_TargetFailed = true;
-    }
-}
-
-void GlRenderer::ResolveTarget() {
-    const int w = m_Target.width, h = m_Target.height;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Target.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // The first resolve is checked alone: errors left by earlier calls are not its own.
-    if (!m_ResolveChecked) {
-        for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-        }
-    }
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    if (!m_ResolveChecked) {
-        // Once: a driver that cannot resolve into this window shows nothing, so say so and draw into it directly.
-        m_ResolveChecked = true;
-        if (glGetError() != GL_NO_ERROR) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            DeleteTarget();
-            m_ResolveChecked = false;
-            GiveUpSamples("resolved into the window");
-            return;
-        }
-    }
-    // Nothing of the samples is needed once resolved: the next frame clears them.
-    const GLenum spent[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
-    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, spent);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 void GlRenderer::Draw(const DrawList& list) {
     m_LastDrawCalls = 0;
     // Glyphs and pictures met for the first time (at the first frame, all
@@ -317,11 +222,9 @@ void GlRenderer::Draw(const DrawList& list) {
             // No thread to be had: the interface pass rasterises them itself.
         }
     }
-    const bool target = BindTarget(list.view.width, list.view.height);
     DrawScene(list);
     if (atlas.joinable()) atlas.join();
     DrawInterface(list);
-    if (target) ResolveTarget();
 }
 
 void GlRenderer::DrawScene(const DrawList& list) {

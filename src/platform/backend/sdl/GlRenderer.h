@@ -5,13 +5,6 @@
 // transparent batches; diffuse light, ambient, distance fog and the
 // curved-world bend in the vertex shader. Needs a current GL context.
 //
-// The picture is drawn into a multisampled target of the renderer's own and
-// resolved into the window at the end of each draw, instead of asking the
-// window for a multisampled surface: with the software driver that surface
-// costs tens of milliseconds at context creation and at the first swap, on
-// the way to the first picture, while the renderer's target is made at the
-// first draw. The window then needs neither samples nor a depth buffer.
-//
 // At most two frames are in flight: the one the driver is drawing and the
 // one being submitted. A software driver otherwise keeps accepting frames
 // faster than it rasterises them, and every queued frame holds its own
@@ -38,9 +31,7 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Compiles the programs. False (after one log line) if the context cannot.
-    // `samples`: of the target the picture is drawn into (fewer if the
-    // driver offers fewer; 0 draws straight into the window).
-    bool Init(int samples = kSamples);
+    bool Init();
     void Shutdown();
     void Draw(const DrawList& list);
     // Call once per presented frame, after the swap: fences this frame and
@@ -48,11 +39,6 @@ public:
     void EndFrame();
     // Draw calls issued by the last Draw, the sky included.
     int LastDrawCalls() const { return m_LastDrawCalls; }
-    // Samples per pixel of the target drawn into last (0: the window itself).
-    int TargetSamples() const { return m_Target.samples; }
-
-    // Smooth edges: four samples per pixel.
-    static constexpr int kSamples = 4;
 
 private:
     struct MeshBuffers {
@@ -60,27 +46,11 @@ private:
         int indexCount = 0;
     };
     MeshBuffers& Buffers(std::uint32_t mesh);
-    // Binds the target for a picture of width x height (made or remade at
-    // that size); false when the picture goes straight into the window.
-    bool BindTarget(int width, int height);
-    void ResolveTarget();
-    void DeleteTarget();
-    void GiveUpSamples(const char* what);
     void DrawScene(const DrawList& list);
     void DrawSky(const RenderEnvironment& env);
     void DrawInterface(const DrawList& list);
 
     GlUiPass m_Ui;
-
-    struct Target {
-        unsigned fbo = 0, colour = 0, depth = 0;
-        int width = 0, height = 0, samples = 0;
-    };
-    Target m_Target;
-    int m_WantedSamples = 0;
-    bool m_TargetFailed = false;  // logged once; the window is drawn into
-    bool m_ResolveChecked = false;
-    bool m_WindowHasAlpha = false;
 
     unsigned m_Program = 0, m_SkyProgram = 0, m_SkyVao = 0;
     unsigned m_InstanceBuffer = 0;

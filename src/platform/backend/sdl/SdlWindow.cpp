@@ -48,9 +48,7 @@ SdlWindow::SdlWindow(const Options& o) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The renderer draws into a multisampled target of its own and resolves
-    // it into the window: the window needs no depth and no samples.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -58,11 +56,13 @@ SdlWindow::SdlWindow(const Options& o) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-    // No samples: a multisampled window costs the software driver tens of
-    // milliseconds before the first picture, and the renderer smooths the
-    // edges in a target of its own.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    // Smooth edges where the driver offers multisampling; without it, a plain
+    // context. The window's own samples, not a target of the renderer's: the
+    // software driver resolves a window's samples at the swap in a fraction
+    // of a millisecond, while resolving a multisampled renderbuffer into the
+    // window (glBlitFramebuffer) took it about 8 ms a frame at 540x960.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
     // Offscreen pictures keep the size asked for; a real window fits its screen.
     int width = o.width, height = o.height;
     SDL_Rect usable{0, 0, 0, 0};
@@ -73,6 +73,14 @@ SdlWindow::SdlWindow(const Options& o) {
     SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                           height, flags);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        if (window) SDL_DestroyWindow(window);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  flags);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+    }
     if (!window) {
         Log::Error("The window could not be opened: ", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -90,8 +98,10 @@ SdlWindow::SdlWindow(const Options& o) {
     // Without real vsync (offscreen, some X servers) this fails; the run loop paces itself.
     SDL_GL_SetSwapInterval(o.offscreen ? 0 : 1);
     m_Context = context;
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
     Log::Info("OpenGL ES: ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " (",
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ")");
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), "), ", samples, " samples per pixel");
 }
 
 SdlWindow::~SdlWindow() {
