@@ -198,7 +198,16 @@ bool RaySphere(Vec3 c, float r, Vec3 o, Vec3 d, float& t) {
 
 }  // namespace
 
+namespace {
+// The default axes, to the bit: most boxes (segment parts, every query) keep them.
+bool IdentityAxes(const WorldShape& s) {
+    static const Vec3 kAxes[3] = {Vec3(1.f, 0.f, 0.f), Vec3(0.f, 1.f, 0.f), Vec3(0.f, 0.f, 1.f)};
+    return std::memcmp(s.axis, kAxes, sizeof kAxes) == 0;
+}
+}  // namespace
+
 bool IsAxisAligned(const WorldShape& s) {
+    if (IdentityAxes(s)) return true;
     for (const Vec3& a : s.axis) {
         const int zeros = (a.x == 0.f) + (a.y == 0.f) + (a.z == 0.f);
         if (zeros != 2 || std::fabs(a.x + a.y + a.z) != 1.f) return false;
@@ -270,6 +279,12 @@ Bounds ShapeBounds(const WorldShape& s) {
     switch (s.kind) {
     case ShapeKind::Box:
     case ShapeKind::Wedge:
+        // Along the default axes with sizes above zero and finite, the sum
+        // below is each half size plus positive zeros: the half sizes themselves.
+        if (s.half.x > 0.f && s.half.y > 0.f && s.half.z > 0.f && std::isfinite(s.half.x + s.half.y + s.half.z) &&
+            IdentityAxes(s)) {
+            return Bounds(s.center, s.half * 2.f);
+        }
         ext = glm::abs(s.axis[0]) * s.half.x + glm::abs(s.axis[1]) * s.half.y + glm::abs(s.axis[2]) * s.half.z;
         break;
     case ShapeKind::Sphere:
