@@ -68,6 +68,7 @@ PhysicsWorld::PhysicsWorld(World& world) : m_World(&world) {
     m_Events.reserve(128);
     m_Hits.reserve(256);
     m_Scratch.reserve(256);
+    m_Seen.reserve(512);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -392,21 +393,27 @@ void PhysicsWorld::OverlapBoxes(std::span<const AlignedBox> boxes, LayerMask mas
     for (std::size_t i = 0; i < used && sideBySide; ++i) {
         sideBySide = lo[i].y == unionLo.y && lo[i].z == unionLo.z && hi[i].y == unionHi.y && hi[i].z == unionHi.z;
     }
-    std::size_t open = used;
+    // The walk lists the candidates in its order, then each box takes its
+    // own from the list in that order: what the boxes taken in turn during
+    // the walk would get, with less kept at hand per candidate.
+    m_Seen.clear();
     ForEachCandidate(unionLo, unionHi, [&](Collider& c) {
-        if (!Accept(c, mask, triggers)) return true;
-        const Proxy& p = m_Proxies[static_cast<std::size_t>(c.m_Proxy)];
-        for (std::size_t i = 0; i < used; ++i) {
-            if (sideBySide ? !(p.min.x <= hi[i].x && p.max.x >= lo[i].x) : !BoxesOverlap(p.min, p.max, lo[i], hi[i]))
-                continue;
-            std::size_t count = static_cast<std::size_t>(counts[i]);
-            if (count >= each || !Touches(c, shapes[i], true)) continue;
-            out[i * each + count++] = &c;
-            counts[i] = static_cast<int>(count);
-            if (count == each) --open;
-        }
-        return open > 0;
+        if (Accept(c, mask, triggers)) m_Seen.push_back(Seen{&c, &m_Proxies[static_cast<std::size_t>(c.m_Proxy)]});
+        return true;
     });
+    for (std::size_t i = 0; i < used; ++i) {
+        const Vec3 boxLo = lo[i], boxHi = hi[i];
+        std::size_t count = 0;
+        for (const Seen& s : m_Seen) {
+            const Proxy& p = *s.proxy;
+            if (sideBySide ? !(p.min.x <= boxHi.x && p.max.x >= boxLo.x) : !BoxesOverlap(p.min, p.max, boxLo, boxHi))
+                continue;
+            if (!Touches(*s.collider, shapes[i], true)) continue;
+            out[i * each + count++] = s.collider;
+            if (count == each) break;
+        }
+        counts[i] = static_cast<int>(count);
+    }
 }
 
 int PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask,

@@ -179,6 +179,11 @@ private:
     std::vector<Ref<Collider>> m_Events;  // detector, trigger, detector, trigger, ...
     std::vector<RaycastHit> m_Hits;
     std::vector<Collider*> m_Scratch;
+    struct Seen {
+        Collider* collider;
+        const Proxy* proxy;
+    };
+    std::vector<Seen> m_Seen;  // OverlapBoxes' candidates, in the walk's order
     bool m_Stepping = false;
 };
 
