@@ -30,11 +30,19 @@ WorldShape BoxCollider::ComputeShape() const {
     return s;
 }
 
-bool BoxCollider::ParametersChanged() const { return center != m_SyncedCenter || size != m_SyncedSize; }
+// Asked of every collider the bot sees, every frame: the same bits answer
+// at once (changed only if they hold a NaN, as the comparison of values
+// says); other bits are compared as values (a zero of the other sign is no change).
+bool BoxCollider::ParametersChanged() const {
+    if (std::memcmp(&center, &m_SyncedCenter, sizeof center) == 0 && std::memcmp(&size, &m_SyncedSize, sizeof size) == 0)
+        return m_SyncedNaN;
+    return center != m_SyncedCenter || size != m_SyncedSize;
+}
 
 void BoxCollider::CaptureParameters() {
     m_SyncedCenter = center;
     m_SyncedSize = size;
+    m_SyncedNaN = center != center || size != size;
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@ protected:
 private:
     Vec3 m_SyncedCenter{0.f};
     Vec3 m_SyncedSize{1.f};
+    bool m_SyncedNaN = false;  // a synced value is not a number (never equal to itself)
     // The axes and half sizes last built, with the matrix columns and size
     // they came from: an object that only moves (a train, a pulled coin)
     // keeps them, and only its centre is worked out again.
