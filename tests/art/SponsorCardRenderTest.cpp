@@ -27,16 +27,12 @@ using namespace Tarnwick;
 
 namespace {
 
-struct Shape {
-    const char* name;
-    int width, height;
-    bool tv;
-};
+using Shape = testsupport::Screen;
 
 class SponsorCardRender : public testsupport::RunFixture, public ::testing::WithParamInterface<Shape> {
 protected:
     void SetUp() override {
-        m_Shape.emplace(GetParam().tv, GetParam().width, GetParam().height);
+        m_Shape.emplace(GetParam());
         RunFixture::SetUp();
         gpu = std::make_unique<engine::sdl::OffscreenRenderer>(GetParam().width, GetParam().height);
         if (!gpu->Ok()) GTEST_SKIP() << "no GL ES 3 context in this environment";
@@ -160,6 +156,6 @@ TEST_P(SponsorCardRender, TheCardWearsTheGamesFinishAndItsCloseIsAlwaysClear) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SponsorCardRender,
                          ::testing::Values(Shape{"Portrait", 540, 960, false}, Shape{"Tv", 1280, 720, true}),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+                         testsupport::ScreenName);
 
 }  // namespace

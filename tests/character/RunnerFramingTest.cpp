@@ -25,11 +25,7 @@ using engine::Vec3;
 
 namespace {
 
-struct Screen {
-    const char* name;
-    int width, height;
-    bool tv;
-};
+using testsupport::Screen;
 
 // Pixel bounds, top row first.
 struct Box {
@@ -39,7 +35,7 @@ struct Box {
 class RunnerFraming : public testsupport::RunFixture, public ::testing::WithParamInterface<Screen> {
 protected:
     void SetUp() override {
-        m_Shape.emplace(GetParam().tv, GetParam().width, GetParam().height);
+        m_Shape.emplace(GetParam());
         RunFixture::SetUp();
     }
     void TearDown() override {
@@ -122,6 +118,6 @@ const Screen kScreens[] = {
     {"Window16x9", 1280, 720, false},
 };
 INSTANTIATE_TEST_SUITE_P(Screens, RunnerFraming, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<Screen>& i) { return std::string(i.param.name); });
+                         testsupport::ScreenName);
 
 }  // namespace

@@ -3,9 +3,22 @@
 // screen of width x height) for a scope, and puts back the device it found:
 // a test that runs as a TV must not leave the next test on one.
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "platform/core/Application.h"
 
 namespace testsupport {
+
+// One screen a parameterised test runs on; its name becomes the test's.
+struct Screen {
+    const char* name;
+    int width, height;
+    bool tv;
+};
+
+inline std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) { return info.param.name; }
 
 class DeviceShape {
 public:
@@ -18,6 +31,7 @@ public:
         engine::Application::Configure(info);
         engine::Application::SetScreenSize(width, height);
     }
+    explicit DeviceShape(const Screen& screen) : DeviceShape(screen.tv, screen.width, screen.height) {}
     ~DeviceShape() {
         engine::Application::Configure(m_Saved);
         engine::Application::SetScreenSize(m_Width, m_Height);
