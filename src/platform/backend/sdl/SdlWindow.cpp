@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -39,7 +41,22 @@ SdlWindow::SdlWindow(const Options& o) {
         if (set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         if (set("WAYLAND_DISPLAY") && !set("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // Under X11, video start opens the input method, and the local one
+    // parses the locale's whole compose table (about 11 ms). The game reads
+    // no text, only keys, so the table is not wanted: it is pointed at an
+    // empty file for that call alone, and the variable restored before
+    // anything the game starts (a browser for the privacy page) inherits it.
+    std::optional<std::string> composeFile;
+    if (!o.offscreen) {
+        if (const char* was = std::getenv("XCOMPOSEFILE")) composeFile = was;
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
+    }
+    const int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!o.offscreen) {
+        if (composeFile) setenv("XCOMPOSEFILE", composeFile->c_str(), 1);
+        else unsetenv("XCOMPOSEFILE");
+    }
+    if (videoStarted != 0) {
         if (o.offscreen) Log::Error("SDL video could not start: ", SDL_GetError());
         else Log::Error("The display could not be opened (", SDL_GetError(), "): check DISPLAY, or run with --offscreen or --headless");
         return;
@@ -53,6 +70,17 @@ SdlWindow::SdlWindow(const Options& o) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
+#ifndef __EMSCRIPTEN__
+    // SDL loads the GL library with the first GL window and, under X11,
+    // makes a throwaway context to read the driver's extensions, with the
+    // attributes then set. A multisampled throwaway costs the software driver
+    // about 30 ms of shader compiling at every start; loaded here, before the
+    // samples are asked for, it is a plain one. The window takes its own hold
+    // on the library, so this one is given back once the window is made.
+    const bool heldLibrary = SDL_GL_LoadLibrary(nullptr) == 0;
+#else
+    const bool heldLibrary = false;
+#endif
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -81,6 +109,7 @@ SdlWindow::SdlWindow(const Options& o) {
                                   flags);
         context = window ? SDL_GL_CreateContext(window) : nullptr;
     }
+    if (heldLibrary) SDL_GL_UnloadLibrary();
     if (!window) {
         Log::Error("The window could not be opened: ", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
