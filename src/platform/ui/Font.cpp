@@ -7,6 +7,14 @@
 #include <string>
 #include <string_view>
 
+#if !defined(__EMSCRIPTEN__) && __has_include(<sys/mman.h>)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define PIBBET_MAP_FONTS 1
+#endif
+
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #if defined(__GNUC__)
@@ -29,8 +37,32 @@
 
 namespace engine {
 
+namespace {
+// A face's bytes: the file mapped where the system can (only the tables and
+// glyphs text asks for are ever paged in; a face is most of a megabyte, and
+// reading it whole cost about half a millisecond of every start), else read.
+class FontBytes {
+public:
+    FontBytes() = default;
+    FontBytes(const FontBytes&) = delete;
+    FontBytes& operator=(const FontBytes&) = delete;
+    ~FontBytes() { Clear(); }
+
+    bool Load(const std::filesystem::path& file);
+    void Clear();
+    const unsigned char* Data() const { return m_Mapped ? m_Mapped : m_Read.data(); }
+    std::size_t Size() const { return m_Mapped ? m_MappedSize : m_Read.size(); }
+
+private:
+    bool Read(const std::filesystem::path& file);
+    const unsigned char* m_Mapped = nullptr;
+    std::size_t m_MappedSize = 0;
+    std::vector<unsigned char> m_Read;
+};
+}  // namespace
+
 struct Font::Impl {
-    std::vector<unsigned char> data;
+    FontBytes data;
     stbtt_fontinfo info{};
     float scale = 1.f;
 };
@@ -76,23 +108,57 @@ std::filesystem::path SystemFile(FontFace face) {
 }
 #endif
 
-bool ReadFile(const std::filesystem::path& file, std::vector<unsigned char>& out) {
+}  // namespace
+
+// Shorter than a font's table directory: nothing stb_truetype could read.
+constexpr std::size_t kSmallestFace = 12;
+
+bool FontBytes::Load(const std::filesystem::path& file) {
+    Clear();
+#ifdef PIBBET_MAP_FONTS
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= static_cast<off_t>(kSmallestFace)) {
+        const auto size = static_cast<std::size_t>(st.st_size);
+        void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            ::close(fd);
+            m_Mapped = static_cast<const unsigned char*>(at);
+            m_MappedSize = size;
+            return true;
+        }
+    }
+    ::close(fd);
+    // Not a file that maps (a pipe, a special file system): read it instead.
+#endif
+    return Read(file);
+}
+
+bool FontBytes::Read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
     // In one read of the file's size: byte by byte through a stream iterator
     // a face of several hundred kilobytes took milliseconds.
     const std::streamoff size = in.tellg();
     if (size < 0) return false;
-    out.resize(static_cast<std::size_t>(size));
+    m_Read.resize(static_cast<std::size_t>(size));
     in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
-        out.clear();
+    if (size > 0 && !in.read(reinterpret_cast<char*>(m_Read.data()), size)) {
+        m_Read.clear();
         return false;
     }
-    // Shorter than a font's table directory: nothing stb_truetype could read.
-    return out.size() >= 12;
+    return m_Read.size() >= kSmallestFace;
 }
-}  // namespace
+
+void FontBytes::Clear() {
+#ifdef PIBBET_MAP_FONTS
+    if (m_Mapped) ::munmap(const_cast<unsigned char*>(m_Mapped), m_MappedSize);
+#endif
+    m_Mapped = nullptr;
+    m_MappedSize = 0;
+    m_Read.clear();
+}
 
 Font& Font::Get(FontFace face) {
     static Font regular(FontFace::Regular);
@@ -102,11 +168,11 @@ Font& Font::Get(FontFace face) {
 
 Font::Font(FontFace face) : m_Impl(std::make_unique<Impl>()) {
     auto read = [this](const std::filesystem::path& file) {
-        if (!ReadFile(file, m_Impl->data)) return false;
-        const int offset = stbtt_GetFontOffsetForIndex(m_Impl->data.data(), 0);
-        if (offset >= 0 && stbtt_InitFont(&m_Impl->info, m_Impl->data.data(), offset)) return true;
+        if (!m_Impl->data.Load(file)) return false;
+        const int offset = stbtt_GetFontOffsetForIndex(m_Impl->data.Data(), 0);
+        if (offset >= 0 && stbtt_InitFont(&m_Impl->info, m_Impl->data.Data(), offset)) return true;
         Log::Warning("Font file ", file.string(), " is not a face this game can read; trying the next");
-        m_Impl->data.clear();
+        m_Impl->data.Clear();
         return false;
     };
     std::filesystem::path used;
@@ -123,7 +189,7 @@ Font::Font(FontFace face) : m_Impl(std::make_unique<Impl>()) {
     }
 #endif
     if (used.empty()) {
-        m_Impl->data.clear();
+        m_Impl->data.Clear();
         Log::Warning("Font ", FileName(face),
                      " not found (neither shipped with the game nor known to fontconfig); text will not be drawn");
         return;
