@@ -1,9 +1,14 @@
 #include "track/SegmentLoader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -449,6 +454,56 @@ bool LoadSegmentFile(const std::filesystem::path& path, SegmentData& out, std::s
     return ParseSegment(s, path.filename().string(), out, error);
 }
 
+namespace {
+// A file of the library as read: its segment, or why it was refused.
+struct ParsedFile {
+    std::shared_ptr<SegmentData> data;
+    std::string error;
+};
+
+void ParseInto(const std::filesystem::path& path, ParsedFile& out) {
+    try {
+        auto data = std::make_shared<SegmentData>();
+        if (LoadSegmentFile(path, *data, out.error)) out.data = std::move(data);
+    } catch (const std::exception& e) {
+        out.error = e.what();
+    }
+}
+
+// The files are read and parsed side by side (parsing is most of the time a
+// start spends before its first frame); each result lands in its file's
+// place, so what is kept, refused and logged is what reading them in turn
+// gives. Parsing touches nothing shared: the faults are gathered per file.
+std::vector<ParsedFile> ParseFiles(const std::vector<std::filesystem::path>& files) {
+    std::vector<ParsedFile> parsed(files.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next.fetch_add(1); i < files.size(); i = next.fetch_add(1)) ParseInto(files[i], parsed[i]);
+    };
+#ifndef __EMSCRIPTEN__
+    // A few helpers: the library is a few dozen small files, and a helper
+    // costs about as much to start as a file takes to parse.
+    constexpr std::size_t kFilesPerHelper = 6, kMostHelpers = 3;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min({files.size() / kFilesPerHelper, cores - 1, kMostHelpers});
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the rest is parsed here
+        }
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+#else
+    work();
+#endif
+    return parsed;
+}
+}  // namespace
+
 std::vector<std::shared_ptr<const SegmentData>> LoadSegmentLibrary(const std::filesystem::path& dir,
                                                                    std::vector<RefusedSegmentFile>* refused) {
     std::vector<std::shared_ptr<const SegmentData>> library;
@@ -462,10 +517,12 @@ std::vector<std::shared_ptr<const SegmentData>> LoadSegmentLibrary(const std::fi
         return library;
     }
     std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
-        auto data = std::make_shared<SegmentData>();
-        std::string error;
-        if (!LoadSegmentFile(path, *data, error)) {
+    std::vector<ParsedFile> parsed = ParseFiles(files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::filesystem::path& path = files[i];
+        std::shared_ptr<SegmentData>& data = parsed[i].data;
+        const std::string& error = parsed[i].error;
+        if (!data) {
             engine::Log::Warning("Segment file '", path.filename().string(), "' skipped: ", error);
             if (refused) refused->push_back({path.filename().string(), error});
             continue;

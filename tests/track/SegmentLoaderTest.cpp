@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+#include <cstdio>
 
 #include "platform/core/Log.h"
 #include "track/SegmentLoader.h"
@@ -157,6 +159,54 @@ TEST(SegmentLoader, LibrarySkipsBadFilesWithOneLineEach) {
     EXPECT_TRUE(LoadSegmentLibrary(dir).empty());
     EXPECT_TRUE(LoadSegmentLibrary(dir / "missing").empty());
     std::filesystem::remove_all(dir);
+}
+
+// A library large enough to be parsed side by side keeps what reading the
+// files in turn keeps: file-name order, the first file of a name, and one
+// warning per refused file, in that order too.
+TEST(SegmentLoader, LargeLibraryKeepsFileOrderAndTheFirstOfEachName) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("pibbet-segments-many-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto named = [](const std::string& name) {
+        return R"({"name": ")" + name + R"(", "length": 300, "nodes": [{"kind": "track"}]})";
+    };
+    for (int i = 0; i < 40; ++i) {
+        char file[32];
+        std::snprintf(file, sizeof file, "%02d.json", i);
+        if (i % 7 == 3) {
+            std::ofstream(dir / file) << "{ broken";
+        } else {
+            // Every fifth takes the name of the file before it.
+            std::ofstream(dir / file) << named("S" + std::to_string(i % 5 == 4 ? i - 1 : i));
+        }
+    }
+    engine::LogCapture log;
+    std::vector<RefusedSegmentFile> why;
+    const auto library = LoadSegmentLibrary(dir, &why);
+    std::vector<std::string> files, refusedFiles;
+    for (const auto& s : library) files.push_back(s->file);
+    for (const auto& r : why) refusedFiles.push_back(r.file);
+    std::vector<std::string> logged;
+    for (const auto& line : log.Lines()) logged.push_back(line.text.substr(0, line.text.find("' skipped")));
+    std::vector<std::string> expectedLogged;
+    for (const auto& f : refusedFiles) expectedLogged.push_back("Segment file '" + f);
+    std::filesystem::remove_all(dir);
+
+    // Files 3, 10, 17... are broken; 4, 9, 14... repeat the name before them,
+    // unless the file before was broken and so named nothing (24 after 23).
+    std::vector<std::string> expectedKept, expectedRefused;
+    for (int i = 0; i < 40; ++i) {
+        char file[32];
+        std::snprintf(file, sizeof file, "%02d.json", i);
+        const bool broken = i % 7 == 3;
+        const bool repeats = !broken && i % 5 == 4 && (i - 1) % 7 != 3;
+        (broken || repeats ? expectedRefused : expectedKept).push_back(file);
+    }
+    EXPECT_EQ(files, expectedKept);
+    EXPECT_EQ(refusedFiles, expectedRefused);
+    EXPECT_EQ(logged, expectedLogged);
 }
 
 // The built-in library: every file loads, there are at least 30 segments,
