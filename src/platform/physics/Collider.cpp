@@ -52,6 +52,7 @@ bool Collider::Refresh(bool force) {
     }
     m_Bounds = geom::ShapeBounds(m_Shape);
     m_AxisAligned = m_Shape.kind == ShapeKind::Box && geom::IsAxisAligned(m_Shape);
+    m_TightBounds = m_Shape.kind != ShapeKind::Wedge || geom::IsAxisAligned(m_Shape);
     return true;
 }
 

@@ -70,6 +70,9 @@ private:
     bool m_WarnedOutside = false;
     bool m_DetectTriggers = false;
     bool m_AxisAligned = false;  // a box whose axes are world axes: its bounds are its shape
+    // Its bounds are the shape's own extent along each world axis (every
+    // shape but a wedge turned off the world axes, whose box is larger).
+    bool m_TightBounds = false;
     bool m_HasShape = false;     // m_Shape, m_Bounds and m_AxisAligned were built at least once
 };
 

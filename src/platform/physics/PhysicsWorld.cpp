@@ -344,8 +344,28 @@ void PhysicsWorld::SyncTransforms() {
 // Two boxes along the world axes touch exactly when their bounds do, and
 // the broad phase has compared the bounds already: only other pairs need
 // the shapes' own test.
-bool PhysicsWorld::Touches(const Collider& c, const WorldShape& query, bool queryAligned) {
-    return (queryAligned && c.m_AxisAligned) || geom::Overlaps(c.m_Shape, query);
+//
+// Nor does a shape whose bounds are its extent (a ramp, a turned box) when
+// a query box along the world axes holds those bounds on two axes and
+// overlaps them on the third: the shape reaches every point of its extent
+// on that axis (it is convex), each of them inside the box on the other two,
+// so they share a point. With a margin well above the rounding of the
+// full test, that test could only say the same.
+bool PhysicsWorld::TouchesAligned(const Collider& c, const WorldShape& query, const Vec3& queryLo, const Vec3& queryHi) {
+    constexpr float kMargin = 0.1f;  // world units; the full test's rounding is under a thousandth here
+    if (c.m_TightBounds) {
+        const Vec3 lo = c.m_Bounds.min(), hi = c.m_Bounds.max();
+        int inside = 0, across = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (lo[i] >= queryLo[i] + kMargin && hi[i] <= queryHi[i] - kMargin) {
+                ++inside;
+            } else if (std::min(hi[i], queryHi[i]) - std::max(lo[i], queryLo[i]) > kMargin) {
+                ++across;
+            }
+        }
+        if (inside == 3 || (inside == 2 && across == 1)) return true;
+    }
+    return geom::Overlaps(c.m_Shape, query);
 }
 
 int PhysicsWorld::Overlap(const WorldShape& query, LayerMask mask, std::span<Collider*> out, QueryTriggers triggers) {
@@ -353,9 +373,12 @@ int PhysicsWorld::Overlap(const WorldShape& query, LayerMask mask, std::span<Col
     if (autoSyncTransforms) SyncTransforms();
     const Bounds b = geom::ShapeBounds(query);
     const bool aligned = query.kind == ShapeKind::Box && geom::IsAxisAligned(query);
+    const Vec3 lo = b.min(), hi = b.max();
     std::size_t count = 0;
-    ForEachCandidate(b.min(), b.max(), [&](Collider& c) {
-        if (Accept(c, mask, triggers) && Touches(c, query, aligned)) out[count++] = &c;
+    ForEachCandidate(lo, hi, [&](Collider& c) {
+        if (Accept(c, mask, triggers) &&
+            (aligned ? c.m_AxisAligned || TouchesAligned(c, query, lo, hi) : geom::Overlaps(c.m_Shape, query)))
+            out[count++] = &c;
         return count < out.size();
     });
     return static_cast<int>(count);
@@ -408,7 +431,7 @@ void PhysicsWorld::OverlapBoxes(std::span<const AlignedBox> boxes, LayerMask mas
             const Proxy& p = *s.proxy;
             if (sideBySide ? !(p.min.x <= boxHi.x && p.max.x >= boxLo.x) : !BoxesOverlap(p.min, p.max, boxLo, boxHi))
                 continue;
-            if (!Touches(*s.collider, shapes[i], true)) continue;
+            if (!s.collider->m_AxisAligned && !TouchesAligned(*s.collider, shapes[i], lo[i], hi[i])) continue;
             out[i * each + count++] = s.collider;
             if (count == each) break;
         }

@@ -147,7 +147,9 @@ private:
     template <class Fn>
     void ForEachCandidate(Vec3 lo, Vec3 hi, Fn&& fn);
     bool Accept(const Collider& c, LayerMask mask, QueryTriggers triggers) const;
-    static bool Touches(const Collider& c, const WorldShape& query, bool queryAligned);
+    // Whether a query box along the world axes (its bounds queryLo..queryHi)
+    // touches a collider that is not such a box itself.
+    static bool TouchesAligned(const Collider& c, const WorldShape& query, const Vec3& queryLo, const Vec3& queryHi);
     // Colliders touching `query`, in broad-phase order, as many as `out` holds.
     int Overlap(const WorldShape& query, LayerMask mask, std::span<Collider*> out, QueryTriggers triggers);
     // Sorts m_Hits nearest first and copies what fits into `out`.

@@ -271,6 +271,56 @@ TEST(QueryTest, BroadPhaseAgreesWithTestingEveryCollider) {
     check(-4000.f);
 }
 
+// Box queries along the world axes answer for ramps and turned boxes what
+// the full shape test answers, also where the query holds such a shape on
+// two axes and only crosses it on the third (found without the full test)
+// and where it barely reaches it.
+TEST(QueryTest, AlignedBoxesAgreeWithTheShapeTestOnRampsAndTurnedBoxes) {
+    TestScene s;
+    std::mt19937 rng(4321);
+    std::uniform_real_distribution<float> lane(-30.f, 30.f), along(0.f, 3000.f), unit(0.f, 1.f);
+    std::vector<Collider*> all;
+    for (int i = 0; i < 600; ++i) {
+        auto& obj = s.world.CreateObject("C" + std::to_string(i));
+        obj.SetPosition(Vec3(lane(rng), unit(rng) * 20.f, along(rng)));
+        const float kind = unit(rng);
+        // Turned by quarter turns (still along the axes), mirrored, or by any angle.
+        const float turn = kind < 0.3f ? 90.f * std::floor(unit(rng) * 4.f) : unit(rng) * 360.f;
+        obj.SetRotation(engine::QuatFromEulerDegrees(Vec3(0.f, turn, kind > 0.9f ? 30.f : 0.f)));
+        if (kind > 0.45f && kind < 0.6f) obj.SetLocalScale(Vec3(-1.f, 1.f, 1.f));
+        if (kind < 0.6f) {
+            auto& r = obj.AddComponent<engine::RampCollider>();
+            r.size = Vec3(4.f + unit(rng) * 10.f, 2.f + unit(rng) * 10.f, 10.f + unit(rng) * 60.f);
+            all.push_back(&r);
+        } else {
+            auto& b = obj.AddComponent<engine::BoxCollider>();
+            b.size = Vec3(1.f + unit(rng) * 8.f, 1.f + unit(rng) * 8.f, 1.f + unit(rng) * 40.f);
+            all.push_back(&b);
+        }
+    }
+    auto& physics = engine::PhysicsWorld::Of(s.world);
+    physics.SyncTransforms();
+    std::vector<Collider*> hits(256);
+    std::mt19937 qrng(8);
+    int total = 0;
+    for (int q = 0; q < 600; ++q) {
+        // Lane-like boxes: narrow, tall and long, so many hold what they meet on two axes.
+        const Vec3 centre(lane(qrng), unit(qrng) * 20.f, along(qrng));
+        const Vec3 half(1.f + unit(qrng) * 10.f, 5.f + unit(qrng) * 40.f, 5.f + unit(qrng) * 250.f);
+        const int n = physics.OverlapBox(centre, half, engine::IdentityQuat(), engine::AllLayers, hits);
+        std::vector<Collider*> got(hits.begin(), hits.begin() + n), want;
+        const engine::WorldShape box = engine::geom::MakeOrientedBox(centre, half, engine::IdentityQuat());
+        for (Collider* col : all) {
+            if (engine::geom::Overlaps(col->ComputeShape(), box)) want.push_back(col);
+        }
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        ASSERT_EQ(got, want) << "query " << q;
+        total += n;
+    }
+    EXPECT_GT(total, 1000);  // the queries do find things
+}
+
 // Lanes looked down in one walk: each box's part holds exactly what its own
 // OverlapBox gives, in the same order, cut at the same buffer size, over a
 // track of straight, mirrored and turned boxes, ramps, triggers and spheres.
