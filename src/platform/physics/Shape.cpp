@@ -649,8 +649,59 @@ bool Raycast(const WorldShape& s, Vec3 o, Vec3 dir, float maxDistance, float& di
     return false;
 }
 
+namespace {
+// The axis a unit direction runs along (either way), or -1 when it is not one.
+int AlongAxis(Vec3 dir) {
+    for (int k = 0; k < 3; ++k) {
+        const int i = (k + 1) % 3, j = (k + 2) % 3;
+        if (std::fabs(dir[k]) == 1.f && dir[i] == 0.f && dir[j] == 0.f) return k;
+    }
+    return -1;
+}
+
+bool FiniteBox(const WorldShape& s) {
+    return std::isfinite(s.center.x + s.center.y + s.center.z + s.half.x + s.half.y + s.half.z);
+}
+
+// Two boxes on the default axes, swept along one of them: the separating-axis
+// test's own sums, on the only projections it makes. Every vertex of such a
+// box lies at its centre plus or minus its half size, to the bit, on each
+// axis, and so does every projection the full test takes. Across the sweep
+// the test only asks whether the spans overlap; along it the first axis it
+// tries is the target's own face axis, which sets the entry and exit the
+// later axes along the sweep repeat (their spans are the same, negated).
+bool AlignedBoxSweep(const WorldShape& target, const WorldShape& box, Vec3 dir, int k, float maxDistance,
+                     float& distance, Vec3& normal) {
+    float p0[3], p1[3], q0[3], q1[3];
+    for (int i = 0; i < 3; ++i) {
+        p0[i] = target.center[i] - target.half[i];
+        p1[i] = target.center[i] + target.half[i];
+        q0[i] = box.center[i] - box.half[i];
+        q1[i] = box.center[i] + box.half[i];
+        if (i != k && !(q1[i] >= p0[i] && q0[i] <= p1[i])) return false;
+    }
+    const float v = dir[k];
+    float enter = (p0[k] - q1[k]) / v, exit = (p1[k] - q0[k]) / v;
+    if (enter > exit) std::swap(enter, exit);
+    if (exit < 0.f || enter > maxDistance) return false;
+    if (enter <= 0.f) {
+        distance = 0.f;
+        normal = -dir;
+        return true;
+    }
+    distance = enter;
+    const Vec3 best = target.axis[k];
+    normal = glm::dot(best, dir) > 0.f ? -best : best;
+    return true;
+}
+}  // namespace
+
 bool BoxSweep(const WorldShape& target, const WorldShape& box, Vec3 dir, float maxDistance, float& distance,
               Vec3& normal) {
+    if (target.kind == ShapeKind::Box && box.kind == ShapeKind::Box && IdentityAxes(target) && IdentityAxes(box) &&
+        FiniteBox(target) && FiniteBox(box)) {
+        if (const int k = AlongAxis(dir); k >= 0) return AlignedBoxSweep(target, box, dir, k, maxDistance, distance, normal);
+    }
     if (target.IsPolytope()) return SweptSat(MakePoly(target), MakePoly(box), dir, maxDistance, distance, normal);
     // Round targets: conservative advancement. The gap shrinks by at most the
     // distance travelled, so stepping by the gap never skips the contact.

@@ -224,6 +224,48 @@ TEST(ShapeTest, BoxesAlongTheAxesOverlapAsTheirBounds) {
     }
 }
 
+// Sweeps of boxes on the default axes along an axis are answered without
+// the general test; they must give its hit, distance and normal to the bit.
+// The same boxes with a signed zero in an axis (the same box to every sum)
+// still take the general test, which is the reference.
+TEST(ShapeTest, BoxSweepsAlongAnAxisAnswerAsTheGeneralTest) {
+    std::mt19937 rng(2024);
+    std::uniform_real_distribution<float> at(-30.f, 30.f), size(0.f, 12.f), far(-3000.f, 3000.f), unit(0.f, 1.f);
+    auto general = [](WorldShape s) {
+        s.axis[0] = Vec3(1.f, -0.f, 0.f);
+        return s;
+    };
+    int hits = 0, atOnce = 0;
+    for (int n = 0; n < 20000; ++n) {
+        // Coordinates near the origin and far down the track (coarser rounding),
+        // half sizes of zero included, spans that just touch included.
+        const Vec3 base(0.f, 0.f, n % 2 ? far(rng) : 0.f);
+        const WorldShape target = engine::geom::MakeOrientedBox(
+            base + Vec3(at(rng), at(rng), at(rng)), Vec3(size(rng), n % 7 == 0 ? 0.f : size(rng), size(rng)),
+            engine::IdentityQuat());
+        WorldShape box = engine::geom::MakeOrientedBox(base + Vec3(at(rng), at(rng), at(rng)),
+                                                       Vec3(size(rng), size(rng), size(rng)), engine::IdentityQuat());
+        if (n % 5 == 0) box.center.x = target.center.x + target.half.x + box.half.x;  // touching across
+        const int k = n % 3;
+        Vec3 dir(0.f);
+        dir[k] = unit(rng) < 0.5f ? -1.f : 1.f;
+        const float reach = unit(rng) * 60.f;
+        float d1 = -1.f, d2 = -1.f;
+        Vec3 n1(9.f), n2(9.f);
+        const bool h1 = engine::geom::BoxSweep(target, box, dir, reach, d1, n1);
+        const bool h2 = engine::geom::BoxSweep(general(target), general(box), dir, reach, d2, n2);
+        ASSERT_EQ(h1, h2) << "sweep " << n;
+        if (!h1) continue;
+        ++hits;
+        if (d1 == 0.f) ++atOnce;
+        ASSERT_EQ(std::memcmp(&d1, &d2, sizeof d1), 0) << "sweep " << n << ": " << d1 << " against " << d2;
+        ASSERT_EQ(n1, n2) << "sweep " << n;
+    }
+    EXPECT_GT(hits, 1000);
+    EXPECT_GT(atOnce, 100);
+    EXPECT_GT(hits - atOnce, 500);
+}
+
 }  // namespace
 
 // Boxes without a turn skip rotating their axes; they must come out exactly
