@@ -57,13 +57,7 @@ void AddQuad(engine::MeshData& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal
 }  // namespace
 
 void AddLongBox(engine::MeshData& mesh, Vec3 centre, Vec3 size) {
-    // Slabs side by side: the caps between them lie inside the solid and are never seen.
-    const int slices = SlicesFor(size.z);
-    const float step = size.z / static_cast<float>(slices);
-    for (int i = 0; i < slices; ++i) {
-        const float z = centre.z - size.z * 0.5f + step * (static_cast<float>(i) + 0.5f);
-        engine::MeshBuilder::AddBox(mesh, {centre.x, centre.y, z}, {size.x, size.y, step});
-    }
+    engine::MeshBuilder::AddSlicedBox(mesh, centre, size, SlicesFor(size.z));
 }
 
 engine::MeshId LongBox(float length) {
@@ -72,10 +66,7 @@ engine::MeshId LongBox(float length) {
     const std::string name = "art.longbox." + std::to_string(slices);
     if (engine::MeshId found = engine::Meshes::Find(name, ~0u); found != ~0u) return found;
     engine::MeshData mesh;
-    const float step = 1.f / static_cast<float>(slices);
-    for (int i = 0; i < slices; ++i) {
-        engine::MeshBuilder::AddBox(mesh, {0.f, 0.f, -0.5f + step * (static_cast<float>(i) + 0.5f)}, {1.f, 1.f, step});
-    }
+    engine::MeshBuilder::AddSlicedBox(mesh, {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}, slices);
     return engine::Meshes::Register(std::move(mesh), name);
 }
 
@@ -123,17 +114,11 @@ engine::MeshId RailsMesh(float length) {
     const std::string name = "track.rails." + std::to_string(slices);
     if (engine::MeshId found = engine::Meshes::Find(name, ~0u); found != ~0u) return found;
     engine::MeshData mesh;
-    const float step = 1.f / static_cast<float>(slices);
-    mesh.vertices.reserve(static_cast<std::size_t>(6 * slices * 24));
-    mesh.indices.reserve(static_cast<std::size_t>(6 * slices * 36));
+    mesh.vertices.reserve(static_cast<std::size_t>(6 * (slices * 16 + 8)));
+    mesh.indices.reserve(static_cast<std::size_t>(6 * (slices * 24 + 12)));
     for (int lane = -1; lane <= 1; ++lane) {
         const float x = static_cast<float>(lane) * kLaneSpacing;
-        for (float side : {-3.5f, 3.5f}) {
-            for (int i = 0; i < slices; ++i) {
-                engine::MeshBuilder::AddBox(mesh, {x + side, 0.95f, -0.5f + step * (static_cast<float>(i) + 0.5f)},
-                                            {0.6f, 0.7f, step});
-            }
-        }
+        for (float side : {-3.5f, 3.5f}) engine::MeshBuilder::AddSlicedBox(mesh, {x + side, 0.95f, 0.f}, {0.6f, 0.7f, 1.f}, slices);
     }
     return engine::Meshes::Register(std::move(mesh), name);
 }

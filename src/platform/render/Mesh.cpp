@@ -58,6 +58,22 @@ void AddBox(MeshData& mesh, Vec3 c, Vec3 size) {
     AddFace(mesh, c - Vec3(0, 0, h.z), {-h.x, 0, 0}, {0, h.y, 0}, {0, 0, -1});
 }
 
+void AddSlicedBox(MeshData& mesh, Vec3 c, Vec3 size, int slices) {
+    slices = std::max(slices, 1);
+    const Vec3 h = size * 0.5f;
+    const float step = size.z / static_cast<float>(slices);
+    for (int i = 0; i < slices; ++i) {
+        const Vec3 s(c.x, c.y, c.z - h.z + step * (static_cast<float>(i) + 0.5f));
+        const float hz = step * 0.5f;
+        AddFace(mesh, s + Vec3(h.x, 0, 0), {0, 0, -hz}, {0, h.y, 0}, {1, 0, 0});
+        AddFace(mesh, s - Vec3(h.x, 0, 0), {0, 0, hz}, {0, h.y, 0}, {-1, 0, 0});
+        AddFace(mesh, s + Vec3(0, h.y, 0), {h.x, 0, 0}, {0, 0, -hz}, {0, 1, 0});
+        AddFace(mesh, s - Vec3(0, h.y, 0), {h.x, 0, 0}, {0, 0, hz}, {0, -1, 0});
+    }
+    AddFace(mesh, c + Vec3(0, 0, h.z), {h.x, 0, 0}, {0, h.y, 0}, {0, 0, 1});
+    AddFace(mesh, c - Vec3(0, 0, h.z), {-h.x, 0, 0}, {0, h.y, 0}, {0, 0, -1});
+}
+
 void AddWedge(MeshData& mesh, Vec3 c, Vec3 size) {
     const Vec3 h = size * 0.5f;
     // Corners: bottom at y = -h, the high edge at +Z.

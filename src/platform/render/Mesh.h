@@ -47,6 +47,11 @@ struct MeshData {
 namespace MeshBuilder {
 // Adds an axis-aligned box with flat faces, centred on `centre`.
 void AddBox(MeshData& mesh, Vec3 centre, Vec3 size);
+// Adds a box whose four long sides are cut into `slices` equal lengths along
+// Z, so a bend applied per vertex can curve it; only its two ends are capped.
+// Slabs side by side would do the same, but the software renderer sets up
+// every cap between them that faces the camera, hidden inside the solid or not.
+void AddSlicedBox(MeshData& mesh, Vec3 centre, Vec3 size, int slices);
 // Adds a Y-axis prism with `sides` flat facets and caps.
 void AddCylinder(MeshData& mesh, Vec3 centre, float radius, float height, int sides);
 // Adds a wedge: zero height at -Z rising to full height at +Z (a ramp climbed going forward).
