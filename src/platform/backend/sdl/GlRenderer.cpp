@@ -34,11 +34,13 @@ uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 uniform vec4 uBend;  // vertical size, vertical offset, horizontal size, horizontal offset
 uniform float uBendOn;
-out vec3 vNormal;
-out vec2 vUv;
+// Three varyings, not five: the software renderer sets up every varying of
+// every triangle it bins, so fewer of them is less work and memory a frame.
+// The shade values are the same at all three corners, so interpolating them
+// gives them back unchanged.
+out vec4 vNormalDistance;
+out vec4 vUvShade;
 flat out vec4 vTint;
-flat out vec2 vShade;
-out float vDistance;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -47,11 +49,9 @@ void main() {
     float h = max(d - uBend.w, 0.0);
     world.y -= uBendOn * uBend.x * v * v * 0.001;
     world.x += uBendOn * uBend.z * h * h * 0.001;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vUv = aUv;
+    vNormalDistance = vec4(transpose(inverse(mat3(model))) * aNormal, distance(world.xyz, uCamPos));
+    vUvShade = vec4(aUv, aShade);
     vTint = aTint;
-    vShade = aShade;
-    vDistance = distance(world.xyz, uCamPos);
     gl_Position = uViewProj * world;
 }
 )";
@@ -65,15 +65,16 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-in vec3 vNormal;
-in vec2 vUv;
+in vec4 vNormalDistance;
+in vec4 vUvShade;
 flat in vec4 vTint;
-flat in vec2 vShade;
-in float vDistance;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vTint;
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(vNormalDistance.xyz);
+    float vDistance = vNormalDistance.w;
+    vec2 vUv = vUvShade.xy;
+    vec2 vShade = vUvShade.zw;
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
     vec3 c = mix(lit, base.rgb, vShade.x);
