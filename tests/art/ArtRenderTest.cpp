@@ -712,21 +712,28 @@ TEST(ArtBuilders, TrackSleepersAndRailsAreSharedMeshesThatFitEveryLength) {
             meshes.insert(r->mesh);
             const engine::MeshData& mesh = engine::Meshes::Get(r->mesh);
             const engine::Mat4& toSegment = r->Owner().LocalToWorld();
-            for (std::size_t box = 0; box + 24 <= mesh.vertices.size(); box += 24) {
-                float lo = 1e9f, hi = -1e9f;
-                for (std::size_t v = box; v < box + 24; ++v) {
-                    const float z = (toSegment * engine::Vec4(mesh.vertices[v].position, 1.f)).z;
-                    lo = std::min(lo, z);
-                    hi = std::max(hi, z);
-                }
-                if (name == "Sleepers") {
+            const auto segmentZ = [&](std::size_t v) {
+                return (toSegment * engine::Vec4(mesh.vertices[v].position, 1.f)).z;
+            };
+            if (name == "Sleepers") {
+                for (std::size_t box = 0; box + 24 <= mesh.vertices.size(); box += 24) {
+                    float lo = 1e9f, hi = -1e9f;
+                    for (std::size_t v = box; v < box + 24; ++v) {
+                        lo = std::min(lo, segmentZ(v));
+                        hi = std::max(hi, segmentZ(v));
+                    }
                     ++sleeperBoxes;
                     sleeperRows.insert(std::lround((lo + hi) * 5.f));
-                } else {
-                    railLo = std::min(railLo, lo);
-                    railHi = std::max(railHi, hi);
-                    longestSlice = std::max(longestSlice, hi - lo);
                 }
+            } else {
+                // The bend moves vertices, so what matters is how far apart
+                // the rails' cuts lie along Z, wherever they come from.
+                std::vector<float> cuts;
+                for (std::size_t v = 0; v < mesh.vertices.size(); ++v) cuts.push_back(segmentZ(v));
+                std::sort(cuts.begin(), cuts.end());
+                railLo = std::min(railLo, cuts.front());
+                railHi = std::max(railHi, cuts.back());
+                for (std::size_t i = 1; i < cuts.size(); ++i) longestSlice = std::max(longestSlice, cuts[i] - cuts[i - 1]);
             }
         }
         const long rows = std::lround(length / 5.f);
