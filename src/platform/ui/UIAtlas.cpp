@@ -97,7 +97,17 @@ const AtlasRegion* UIAtlas::FindSprite(std::string_view name) const {
 
 const std::vector<std::uint8_t>& UIAtlas::Pixels() {
     // The texels exist only once a renderer asks: headless runs never hold them.
-    if (m_Pixels.empty()) m_Pixels.assign(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height), 0);
+    // Rows are added at the top, so the texels already written stay in place.
+    constexpr int kFirstRows = 256;
+    const int placed = m_ShelfY + m_ShelfHeight;
+    int rows = std::max(m_HeldRows, kFirstRows);
+    while (rows < placed && rows < m_Height) rows *= 2;
+    rows = std::min(rows, m_Height);
+    if (rows != m_HeldRows) {
+        m_Pixels.resize(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(rows), 0);
+        m_HeldRows = rows;
+        ++m_Version;
+    }
     if (m_Pending.empty()) return m_Pixels;
     std::vector<std::uint8_t> scratch;
     for (Pending& p : m_Pending) {

@@ -42,8 +42,15 @@ public:
 
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
-    // Rasterises what is pending, then returns the texels (row 0 at the bottom).
+    // Rasterises what is pending, then returns the texels (row 0 at the bottom):
+    // Width() x HeldHeight() of them.
     const std::vector<std::uint8_t>& Pixels();
+    // Rows of texels held: the rows regions were placed in, rounded up to a
+    // power of two. A session fills a few hundred of the 2048 rows regions are
+    // laid out in (their UVs count in Height()), so the texels and the texture
+    // made from them hold only those; a texture of HeldHeight() rows is
+    // sampled at v * Height() / HeldHeight().
+    int HeldHeight() const { return m_HeldRows; }
     // Grows when new texels were written; the renderer re-uploads then.
     std::uint32_t Version() const { return m_Version; }
     bool HasPending() const { return !m_Pending.empty(); }
@@ -56,6 +63,7 @@ private:
     };
     int m_Width = 2048, m_Height = 2048;
     int m_ShelfX = 0, m_ShelfY = 0, m_ShelfHeight = 0;
+    int m_HeldRows = 0;
     std::vector<std::uint8_t> m_Pixels;
     std::vector<Pending> m_Pending;
     std::unordered_map<std::string, AtlasRegion> m_Sprites;

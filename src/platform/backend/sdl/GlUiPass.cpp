@@ -18,11 +18,12 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aEdge;
 uniform vec2 uScreen;
+uniform float uAtlasRows;  // the layout's rows over the texture's
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vEdge;
 void main() {
-    vUv = aUv;
+    vUv = vec2(aUv.x, aUv.y * uAtlasRows);
     vColor = aColor;
     vEdge = aEdge;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
@@ -54,6 +55,7 @@ bool GlUiPass::Init() {
     if (!m_Program) return false;
     u_Screen = glGetUniformLocation(m_Program, "uScreen");
     u_Atlas = glGetUniformLocation(m_Program, "uAtlas");
+    u_AtlasRows = glGetUniformLocation(m_Program, "uAtlasRows");
 
     glGenVertexArrays(1, &m_Vao);
     glBindVertexArray(m_Vao);
@@ -101,7 +103,8 @@ void GlUiPass::UploadAtlas() {
     if (m_AtlasUploaded && atlas.Version() == m_AtlasVersion) return;
     glBindTexture(GL_TEXTURE_2D, m_Texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.HeldHeight(), 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    m_AtlasRows = static_cast<float>(atlas.Height()) / static_cast<float>(atlas.HeldHeight());
     m_AtlasVersion = atlas.Version();
     m_AtlasUploaded = true;
 }
@@ -134,6 +137,7 @@ int GlUiPass::Draw(const UIGeometry& geometry, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_Texture);
     glUniform1i(u_Atlas, 0);
+    glUniform1f(u_AtlasRows, m_AtlasRows);
     int calls = 0;
     for (const UIBatch& b : geometry.batches) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,

@@ -25,7 +25,8 @@ private:
     std::size_t m_VboBytes = 0, m_IboBytes = 0;
     std::uint32_t m_AtlasVersion = 0;
     bool m_AtlasUploaded = false;
-    int u_Screen = -1, u_Atlas = -1;
+    int u_Screen = -1, u_Atlas = -1, u_AtlasRows = -1;
+    float m_AtlasRows = 1.f;
 };
 
 }  // namespace engine::sdl
