@@ -113,6 +113,27 @@ void BM_BoxCastCoinSweep(benchmark::State& state) {
 }
 BENCHMARK(BM_BoxCastCoinSweep);
 
+// The bot's look down the three lanes: two seconds of running at top speed
+// ahead, from the feet up, ramps and trains among what it meets.
+void BM_LaneLook(benchmark::State& state) {
+    Track& t = SharedTrack();
+    std::vector<engine::Collider*> seen(256 * 3);
+    int counts[3];
+    int i = 0;
+    for (auto _ : state) {
+        const Vec3 at = t.At(i++);
+        const float reach = 440.f;
+        engine::PhysicsWorld::AlignedBox boxes[3];
+        for (int lane = 0; lane < 3; ++lane) {
+            boxes[lane] = {Vec3{20.f * static_cast<float>(lane - 1), 30.f, at.z + reach * 0.5f},
+                           Vec3{6.f, 40.f, reach * 0.5f + 12.f}};
+        }
+        t.physics->OverlapBoxes(boxes, engine::AllLayers, seen, counts, engine::QueryTriggers::Collide);
+        benchmark::DoNotOptimize(counts);
+    }
+}
+BENCHMARK(BM_LaneLook);
+
 void BM_RaycastShadow(benchmark::State& state) {
     Track& t = SharedTrack();
     engine::RaycastHit hit;
