@@ -143,7 +143,11 @@ bool GlRenderer::Init() {
     u_SkyHorizon = glGetUniformLocation(m_SkyProgram, "uSkyHorizon");
     glGenVertexArrays(1, &m_SkyVao);
     glGenBuffers(1, &m_InstanceBuffer);
-    return m_Ui.Init();
+    if (!m_Ui.Init()) return false;
+    // Every program is linked: the compiler's tables (several megabytes of
+    // built-in functions in the software driver) can go.
+    glReleaseShaderCompiler();
+    return true;
 }
 
 void GlRenderer::EndFrame() {
