@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #if !defined(__EMSCRIPTEN__) && __has_include(<sys/mman.h>)
 #include <fcntl.h>
@@ -32,6 +33,7 @@
 #include "platform/core/Resources.h"
 
 #ifdef PIBBET_FONTCONFIG
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -80,29 +82,71 @@ std::vector<std::filesystem::path> ShippedFiles(FontFace face) {
 }
 
 #ifdef PIBBET_FONTCONFIG
+// fontconfig is opened only when a shipped face is missing: a start with the
+// game's own faces (every installed game, every headless run) never loads it
+// and the libraries it brings, about half a millisecond of every start.
+struct Fontconfig {
+    decltype(&FcInitLoadConfigAndFonts) initLoadConfigAndFonts = nullptr;
+    decltype(&FcNameParse) nameParse = nullptr;
+    decltype(&FcPatternAddBool) patternAddBool = nullptr;
+    decltype(&FcConfigSubstitute) configSubstitute = nullptr;
+    decltype(&FcDefaultSubstitute) defaultSubstitute = nullptr;
+    decltype(&FcFontMatch) fontMatch = nullptr;
+    decltype(&FcPatternGetString) patternGetString = nullptr;
+    decltype(&FcPatternDestroy) patternDestroy = nullptr;
+};
+
+const Fontconfig* OpenFontconfig() {
+    static const Fontconfig calls = [] {
+        Fontconfig fc;
+        void* lib = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = ::dlerror();
+            Log::Warning("fontconfig cannot be opened (", why ? why : "no reason given", "); only the game's own faces are used");
+            return fc;
+        }
+        auto find = [lib](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+            return fn != nullptr;
+        };
+        const bool all = find(fc.initLoadConfigAndFonts, "FcInitLoadConfigAndFonts") && find(fc.nameParse, "FcNameParse") &&
+                         find(fc.patternAddBool, "FcPatternAddBool") && find(fc.configSubstitute, "FcConfigSubstitute") &&
+                         find(fc.defaultSubstitute, "FcDefaultSubstitute") && find(fc.fontMatch, "FcFontMatch") &&
+                         find(fc.patternGetString, "FcPatternGetString") && find(fc.patternDestroy, "FcPatternDestroy");
+        if (!all) {
+            Log::Warning("fontconfig lacks a call the game uses; only the game's own faces are used");
+            return Fontconfig{};
+        }
+        return fc;
+    }();
+    return calls.initLoadConfigAndFonts ? &calls : nullptr;
+}
+
 // Without shipped faces, the system's own choice for the family (the same
 // faces where the distribution has them, its closest match elsewhere).
 std::filesystem::path SystemFile(FontFace face) {
+    const Fontconfig* fc = OpenFontconfig();
+    if (!fc) return {};
     // Loading the configuration and its font list is the slow part of a
     // lookup (tens of milliseconds at start-up): both faces share one.
-    static FcConfig* const config = FcInitLoadConfigAndFonts();
+    static FcConfig* const config = fc->initLoadConfigAndFonts();
     if (!config) return {};
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face == FontFace::Bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+    FcPattern* pattern = fc->nameParse(reinterpret_cast<const FcChar8*>(face == FontFace::Bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
     std::filesystem::path file;
     if (pattern) {
         // stb_truetype reads outline faces only; bitmap faces would match too.
-        FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+        fc->patternAddBool(pattern, FC_OUTLINE, FcTrue);
+        fc->configSubstitute(config, pattern, FcMatchPattern);
+        fc->defaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        if (FcPattern* match = fc->fontMatch(config, pattern, &result)) {
             FcChar8* name = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name) {
+            if (fc->patternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name) {
                 file = reinterpret_cast<const char*>(name);
             }
-            FcPatternDestroy(match);
+            fc->patternDestroy(match);
         }
-        FcPatternDestroy(pattern);
+        fc->patternDestroy(pattern);
     }
     return file;
 }
