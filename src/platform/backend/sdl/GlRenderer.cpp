@@ -157,12 +157,20 @@ void GlRenderer::EndFrame() {
     // the frames from running ahead of the display: nothing to wait for.
 #else
     GLsync current = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!m_OneFrameInFlight) WaitForPreviousFrame();
+    else if (m_PreviousFrame) glDeleteSync(static_cast<GLsync>(m_PreviousFrame));
+    m_PreviousFrame = current;
+#endif
+}
+
+void GlRenderer::WaitForPreviousFrame() {
+#ifndef __EMSCRIPTEN__
     if (GLsync previous = static_cast<GLsync>(m_PreviousFrame)) {
         // Flushes first, so the wait cannot stall on commands never submitted.
         glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
         glDeleteSync(previous);
+        m_PreviousFrame = nullptr;
     }
-    m_PreviousFrame = current;
 #endif
 }
 
@@ -215,6 +223,7 @@ GlRenderer::MeshBuffers& GlRenderer::Buffers(std::uint32_t id) {
 
 void GlRenderer::Draw(const DrawList& list) {
     m_LastDrawCalls = 0;
+    if (m_OneFrameInFlight) WaitForPreviousFrame();
     // Glyphs and pictures met for the first time (at the first frame, all
     // of them) are rasterised on a helper thread while the scene's draws go
     // to the driver, which compiles its shader variants at the first draws.

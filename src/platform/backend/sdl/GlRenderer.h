@@ -37,6 +37,11 @@ public:
     // Call once per presented frame, after the swap: fences this frame and
     // waits until the one before it has been drawn.
     void EndFrame();
+    // One frame in flight: Draw first waits until the frame before has been
+    // drawn, so the driver never holds two frames' binned scenes. A window's
+    // swap on the software driver already waits for its picture; offscreen
+    // frames are sent this way too, so they hold what a window holds.
+    void SetOneFrameInFlight(bool on) { m_OneFrameInFlight = on; }
     // Draw calls issued by the last Draw, the sky included.
     int LastDrawCalls() const { return m_LastDrawCalls; }
 
@@ -57,7 +62,9 @@ private:
     std::size_t m_InstanceCapacity = 0;
     std::vector<MeshBuffers> m_Meshes;
     int m_LastDrawCalls = 0;
+    void WaitForPreviousFrame();
     void* m_PreviousFrame = nullptr;  // GLsync of the frame before the last
+    bool m_OneFrameInFlight = false;
     // Uniform locations.
     int u_ViewProj = -1, u_CamPos = -1, u_Bend = -1, u_BendOn = -1, u_Color = -1,
         u_Blob = -1, u_LightDir = -1, u_LightColor = -1, u_Ambient = -1, u_FogColor = -1, u_FogRange = -1;

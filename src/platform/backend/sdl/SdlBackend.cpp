@@ -290,6 +290,9 @@ bool WindowLoop::Open() {
         return false;
     }
     d.rendererUp = true;
+    // Offscreen frames have no swap that waits for the picture: without this
+    // the driver would hold two frames' binned scenes where a window holds one.
+    d.renderer.SetOneFrameInFlight(o.offscreen);
     d.drawHook = d.world.AddHook(FrameStage::Render, [&d, &render] {
         d.renderer.Draw(render.BuildDrawList(d.drawableW, d.drawableH));
     });
