@@ -191,6 +191,7 @@ void PhysicsWorld::File(int index) {
     auto it = std::lower_bound(tier.entries.begin(), tier.entries.end(), index, [&](const Entry& e, int idx) {
         return EntryLess(e.minZ, e.proxy, p.keyMinZ, idx);
     });
+    p.entryHint = static_cast<std::uint32_t>(it - tier.entries.begin());
     tier.entries.insert(it, Entry{p.min.z, p.max.z, index});
 }
 
@@ -226,8 +227,15 @@ void PhysicsWorld::RebuildBroadPhase() {
     for (Tier& tier : m_Tiers) {
         std::sort(tier.entries.begin(), tier.entries.end(),
                   [](const Entry& a, const Entry& b) { return EntryLess(a.minZ, a.proxy, b.minZ, b.proxy); });
+        NoteHints(tier.entries, 0, tier.entries.size());
     }
     m_Moved.clear();
+}
+
+void PhysicsWorld::NoteHints(const std::vector<Entry>& entries, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        m_Proxies[static_cast<std::size_t>(entries[i].proxy)].entryHint = static_cast<std::uint32_t>(i);
+    }
 }
 
 void PhysicsWorld::EnsureBroadPhase() {
@@ -261,7 +269,12 @@ void PhysicsWorld::Refile(int index) {
     Tier& tier = m_Tiers[p.tier];
     std::vector<Entry>& entries = tier.entries;
     auto less = [](const Entry& a, const Entry& b) { return EntryLess(a.minZ, a.proxy, b.minZ, b.proxy); };
-    const auto it = std::lower_bound(entries.begin(), entries.end(), Entry{p.keyMinZ, 0.f, index}, less);
+    // Its own entry is the one holding its proxy (a proxy has one entry):
+    // where it last stood, unless an entry filed or taken out before it
+    // shifted it, then found by its key.
+    auto it = p.entryHint < entries.size() && entries[p.entryHint].proxy == index
+                  ? entries.begin() + p.entryHint
+                  : std::lower_bound(entries.begin(), entries.end(), Entry{p.keyMinZ, 0.f, index}, less);
     if (it == entries.end() || it->proxy != index) {
         Unfile(index);
         File(index);
@@ -271,12 +284,17 @@ void PhysicsWorld::Refile(int index) {
     p.keyMinZ = p.min.z;
     tier.maxLength = std::max(tier.maxLength, length);
     *it = moved;
+    const auto at = [&](auto i) { return static_cast<std::size_t>(i - entries.begin()); };
     if (it + 1 != entries.end() && less(*(it + 1), moved)) {
         const auto to = std::lower_bound(it + 1, entries.end(), moved, less);
         std::rotate(it, it + 1, to);
+        NoteHints(entries, at(it), at(to));
     } else if (it != entries.begin() && less(moved, *(it - 1))) {
         const auto to = std::lower_bound(entries.begin(), it, moved, less);
         std::rotate(to, it, it + 1);
+        NoteHints(entries, at(to), at(it + 1));
+    } else {
+        p.entryHint = static_cast<std::uint32_t>(at(it));
     }
 }
 

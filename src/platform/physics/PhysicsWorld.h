@@ -117,6 +117,9 @@ private:
         std::uint32_t version = 0;  // owner's transform version the shape was built from
         Vec3 min{0.f}, max{0.f};
         float keyMinZ = 0.f;  // minZ under which the entry is filed
+        // Where the entry stood in its tier's list when last placed: tried
+        // first, and searched for only when another entry has taken the place.
+        std::uint32_t entryHint = 0;
         std::uint32_t serial = 0;
         bool live = false;
         bool inBounds = false;
@@ -159,6 +162,8 @@ private:
     void File(int index);
     void Unfile(int index);
     void Refile(int index);
+    // Tells the proxies of entries [from, to) where their entries now stand.
+    void NoteHints(const std::vector<Entry>& entries, std::size_t from, std::size_t to);
     void RebuildBroadPhase();
     void RefreshFresh();
     void Deliver(Collider& self, Collider& other);

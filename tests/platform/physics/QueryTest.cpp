@@ -613,17 +613,25 @@ TEST(QueryTest, MovedCollidersAreFiledAsAFreshWorldFilesThem) {
     physics.SyncTransforms();
     ASSERT_EQ(order(moved).size(), 120u);
     // A handful per sync, so each move is filed on its own rather than by a re-sort.
+    // Colliders joining near the front meanwhile shift every entry after them,
+    // so entries move after their places in the lists have changed.
+    std::vector<engine::BoxCollider*> joined;
     for (int i = 0; i < 120; ++i) {
         boxes[i]->Owner().SetPosition(end[i].position);
         if (boxes[i]->size != end[i].size) {
             boxes[i]->size = end[i].size;
             boxes[i]->ShapeChanged();
         }
+        if (i % 5 == 2) {
+            joined.push_back(&moved.Box(("J" + std::to_string(i)).c_str(), Vec3(0.f, 0.f, static_cast<float>(i % 7)),
+                                        Vec3(1.f)));
+        }
         if (i % 5 == 4) {
             physics.SyncTransforms();
             order(moved);  // a query files what moved
         }
     }
+    for (engine::BoxCollider* j : joined) j->SetEnabled(false);
     physics.SyncTransforms();
     EXPECT_EQ(order(moved), order(fresh));
 }
