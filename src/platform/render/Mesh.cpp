@@ -61,17 +61,30 @@ void AddBox(MeshData& mesh, Vec3 c, Vec3 size) {
 void AddSlicedBox(MeshData& mesh, Vec3 c, Vec3 size, int slices) {
     slices = std::max(slices, 1);
     const Vec3 h = size * 0.5f;
-    const float step = size.z / static_cast<float>(slices);
+    const float x0 = c.x - h.x, x1 = c.x + h.x, y0 = c.y - h.y, y1 = c.y + h.y;
+    const float start = c.z - h.z, step = size.z / static_cast<float>(slices);
+    // Every cut is worked out once, so neighbouring slices meet on the same
+    // bits and no hairline opens between them.
+    const auto cut = [&](int i) { return i == slices ? c.z + h.z : start + step * static_cast<float>(i); };
+    // Corners in the order a flat face takes them (uv 00, 10, 11, 01).
+    const auto quad = [&mesh](Vec3 a, Vec3 b, Vec3 d, Vec3 e, Vec3 n) {
+        const std::uint32_t i = Base(mesh);
+        mesh.vertices.push_back({a, n, {0.f, 0.f}});
+        mesh.vertices.push_back({b, n, {1.f, 0.f}});
+        mesh.vertices.push_back({d, n, {1.f, 1.f}});
+        mesh.vertices.push_back({e, n, {0.f, 1.f}});
+        mesh.indices.insert(mesh.indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+    };
     for (int i = 0; i < slices; ++i) {
-        const Vec3 s(c.x, c.y, c.z - h.z + step * (static_cast<float>(i) + 0.5f));
-        const float hz = step * 0.5f;
-        AddFace(mesh, s + Vec3(h.x, 0, 0), {0, 0, -hz}, {0, h.y, 0}, {1, 0, 0});
-        AddFace(mesh, s - Vec3(h.x, 0, 0), {0, 0, hz}, {0, h.y, 0}, {-1, 0, 0});
-        AddFace(mesh, s + Vec3(0, h.y, 0), {h.x, 0, 0}, {0, 0, -hz}, {0, 1, 0});
-        AddFace(mesh, s - Vec3(0, h.y, 0), {h.x, 0, 0}, {0, 0, hz}, {0, -1, 0});
+        const float z0 = cut(i), z1 = cut(i + 1);
+        quad({x1, y0, z1}, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {1, 0, 0});
+        quad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {-1, 0, 0});
+        quad({x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {x0, y1, z0}, {0, 1, 0});
+        quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, {0, -1, 0});
     }
-    AddFace(mesh, c + Vec3(0, 0, h.z), {h.x, 0, 0}, {0, h.y, 0}, {0, 0, 1});
-    AddFace(mesh, c - Vec3(0, 0, h.z), {-h.x, 0, 0}, {0, h.y, 0}, {0, 0, -1});
+    const float front = cut(slices), back = cut(0);
+    quad({x0, y0, front}, {x1, y0, front}, {x1, y1, front}, {x0, y1, front}, {0, 0, 1});
+    quad({x1, y0, back}, {x0, y0, back}, {x0, y1, back}, {x1, y1, back}, {0, 0, -1});
 }
 
 void AddWedge(MeshData& mesh, Vec3 c, Vec3 size) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -332,6 +333,41 @@ TEST(Meshes, BuiltInShapesAreClosedOutwardFacingAndUnitSized) {
         if (c.closed) {
             EXPECT_GT(volume, 0.0);
         }
+    }
+}
+
+// A sliced box is the box it stands for, cut only along its long sides: the
+// bend can curve it, and no cap sits inside it for the renderer to set up.
+TEST(Meshes, SlicedBoxIsTheBoxCutAlongZWithOnlyItsEndsCapped) {
+    const Vec3 centre(3.f, 1.f, 40.f), size(2.f, 0.5f, 80.f);
+    for (int slices : {1, 3, 8}) {
+        SCOPED_TRACE(slices);
+        MeshData mesh;
+        MeshBuilder::AddSlicedBox(mesh, centre, size, slices);
+        Vec3 lo, hi;
+        mesh.Bounds(lo, hi);
+        EXPECT_EQ(lo, centre - size * 0.5f);
+        EXPECT_EQ(hi, centre + size * 0.5f);
+        EXPECT_EQ(mesh.TriangleCount(), static_cast<std::size_t>(8 * slices + 4));
+        double volume = 0.0;
+        std::vector<float> cuts;
+        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+            const Vertex& a = mesh.vertices[mesh.indices[t]];
+            const Vertex& b = mesh.vertices[mesh.indices[t + 1]];
+            const Vertex& d = mesh.vertices[mesh.indices[t + 2]];
+            const Vec3 n = glm::cross(b.position - a.position, d.position - a.position);
+            EXPECT_GT(glm::dot(n, a.normal), 0.f) << "triangle " << t / 3;
+            volume += glm::dot(a.position, glm::cross(b.position, d.position)) / 6.0;
+            if (a.normal.z != 0.f) {
+                EXPECT_TRUE(a.position.z == lo.z || a.position.z == hi.z) << "a cap inside the box at z " << a.position.z;
+            }
+            for (const Vertex* v : {&a, &b, &d}) cuts.push_back(v->position.z);
+        }
+        // Closed and facing out: the surface encloses exactly the box.
+        EXPECT_NEAR(volume, static_cast<double>(size.x * size.y * size.z), 1e-3);
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        EXPECT_EQ(cuts.size(), static_cast<std::size_t>(slices + 1));
     }
 }
 
