@@ -131,7 +131,12 @@ public:
     T* Get() const { return detail::IsLive(m_Index, m_Generation) ? m_Ptr : nullptr; }
     explicit operator bool() const { return detail::IsLive(m_Index, m_Generation); }
     T* operator->() const {
-        if (!detail::IsLive(m_Index, m_Generation)) detail::CallThroughEmptyRef(detail::TypeName<T>());
+        if (!detail::IsLive(m_Index, m_Generation)) [[unlikely]] {
+            // The name is worked out while compiling: the check stays small
+            // enough to inline wherever a handle is called through.
+            constexpr std::string_view type = detail::TypeName<T>();
+            detail::CallThroughEmptyRef(type);
+        }
         return m_Ptr;
     }
     T& operator*() const { return *operator->(); }
