@@ -28,14 +28,19 @@ constexpr float kPi = 3.14159265358979f;
 
 std::uint32_t Base(const MeshData& mesh) { return static_cast<std::uint32_t>(mesh.vertices.size()); }
 
+// A flat quad through four corners in turn (uv 00, 10, 11, 01), facing n.
+void AddCorners(MeshData& mesh, Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 n) {
+    const std::uint32_t b = Base(mesh);
+    mesh.vertices.push_back({p0, n, {0.f, 0.f}});
+    mesh.vertices.push_back({p1, n, {1.f, 0.f}});
+    mesh.vertices.push_back({p2, n, {1.f, 1.f}});
+    mesh.vertices.push_back({p3, n, {0.f, 1.f}});
+    mesh.indices.insert(mesh.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+}
+
 // A flat quad c-u-v, c+u-v, c+u+v, c-u+v; with u x v = n it faces n.
 void AddFace(MeshData& mesh, Vec3 c, Vec3 u, Vec3 v, Vec3 n) {
-    const std::uint32_t b = Base(mesh);
-    mesh.vertices.push_back({c - u - v, n, {0.f, 0.f}});
-    mesh.vertices.push_back({c + u - v, n, {1.f, 0.f}});
-    mesh.vertices.push_back({c + u + v, n, {1.f, 1.f}});
-    mesh.vertices.push_back({c - u + v, n, {0.f, 1.f}});
-    mesh.indices.insert(mesh.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    AddCorners(mesh, c - u - v, c + u - v, c + u + v, c - u + v, n);
 }
 
 void AddTriangle(MeshData& mesh, Vec3 a, Vec3 b, Vec3 c) {
@@ -66,25 +71,16 @@ void AddSlicedBox(MeshData& mesh, Vec3 c, Vec3 size, int slices) {
     // Every cut is worked out once, so neighbouring slices meet on the same
     // bits and no hairline opens between them.
     const auto cut = [&](int i) { return i == slices ? c.z + h.z : start + step * static_cast<float>(i); };
-    // Corners in the order a flat face takes them (uv 00, 10, 11, 01).
-    const auto quad = [&mesh](Vec3 a, Vec3 b, Vec3 d, Vec3 e, Vec3 n) {
-        const std::uint32_t i = Base(mesh);
-        mesh.vertices.push_back({a, n, {0.f, 0.f}});
-        mesh.vertices.push_back({b, n, {1.f, 0.f}});
-        mesh.vertices.push_back({d, n, {1.f, 1.f}});
-        mesh.vertices.push_back({e, n, {0.f, 1.f}});
-        mesh.indices.insert(mesh.indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
-    };
     for (int i = 0; i < slices; ++i) {
         const float z0 = cut(i), z1 = cut(i + 1);
-        quad({x1, y0, z1}, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {1, 0, 0});
-        quad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {-1, 0, 0});
-        quad({x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {x0, y1, z0}, {0, 1, 0});
-        quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, {0, -1, 0});
+        AddCorners(mesh, {x1, y0, z1}, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {1, 0, 0});
+        AddCorners(mesh, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {-1, 0, 0});
+        AddCorners(mesh, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {x0, y1, z0}, {0, 1, 0});
+        AddCorners(mesh, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, {0, -1, 0});
     }
     const float front = cut(slices), back = cut(0);
-    quad({x0, y0, front}, {x1, y0, front}, {x1, y1, front}, {x0, y1, front}, {0, 0, 1});
-    quad({x1, y0, back}, {x0, y0, back}, {x0, y1, back}, {x1, y1, back}, {0, 0, -1});
+    AddCorners(mesh, {x0, y0, front}, {x1, y0, front}, {x1, y1, front}, {x0, y1, front}, {0, 0, 1});
+    AddCorners(mesh, {x1, y0, back}, {x0, y0, back}, {x0, y1, back}, {x1, y1, back}, {0, 0, -1});
 }
 
 void AddWedge(MeshData& mesh, Vec3 c, Vec3 size) {

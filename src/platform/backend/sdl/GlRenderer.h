@@ -6,9 +6,10 @@
 // curved-world bend in the vertex shader. Needs a current GL context.
 //
 // At most two frames are in flight: the one the driver is drawing and the
-// one being submitted. A software driver otherwise keeps accepting frames
-// faster than it rasterises them, and every queued frame holds its own
-// binned copy of the scene (about 11 MB for a game frame at 540x960).
+// one being submitted (one, with SetOneFrameInFlight). A software driver
+// otherwise keeps accepting frames faster than it rasterises them, and every
+// queued frame holds its own binned copy of the scene (about 11 MB for a game
+// frame at 540x960).
 
 #include <cstdint>
 #include <vector>
